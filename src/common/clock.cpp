@@ -1,0 +1,28 @@
+#include "common/clock.h"
+
+namespace kx {
+
+namespace {
+QDateTime &fixedNow()
+{
+    static QDateTime fixed;
+    return fixed;
+}
+} // namespace
+
+QDateTime now()
+{
+    return fixedNow().isValid() ? fixedNow() : QDateTime::currentDateTime();
+}
+
+QDate today()
+{
+    return now().date();
+}
+
+void setFixedNow(const QDateTime &fixed)
+{
+    fixedNow() = fixed;
+}
+
+} // namespace kx

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The program's message boxes and input box: real QMessageBox / QInputDialog
+// windows run with exec(), so tests answer them as a person would.
+namespace msg {
+
+inline const QString ErrorTitle = QStringLiteral(" H i b a !");
+
+// OK button, critical icon; title " H i b a !" unless given.
+void error(QWidget *parent, const QString &text, const QString &title = ErrorTitle);
+// OK button, information icon.
+void info(QWidget *parent, const QString &title, const QString &text);
+// OK button, warning icon.
+void warning(QWidget *parent, const QString &title, const QString &text);
+// Yes and No buttons, question icon; true for Yes.
+bool question(QWidget *parent, const QString &text, const QString &title);
+
+// A text input box with prompt, title and default text; Cancel gives an empty text.
+QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText = {});
+
+} // namespace msg
+
+// Loads Qt's own Hungarian texts for its buttons and dialogs ("Igen", "Nem", "Mégse").
+// Returns false when the translation is not installed.
+bool installHungarianQtTranslation();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QStringList>
+#include <QTreeWidget>
+
+// A report-style list: columns with heading, width in twips and alignment;
+// rows of texts numbered from 1 in display order; an optional check box per
+// row; sorting by a key column compared as texts, ascending.
+class ReportList : public QTreeWidget {
+    Q_OBJECT
+public:
+    enum class Align { Left, Right, Center };
+
+    explicit ReportList(QWidget *parent = nullptr);
+
+    void addColumn(const QString &heading, int widthTwips, Align align = Align::Left);
+    int columnCountDefined() const { return columnCount(); }
+
+    // Removes every row (the columns stay).
+    void clearRows();
+    // Adds a row at the end (or at its sort place when sorting is on) and
+    // returns its 1-based position; missing texts are empty.
+    int addRow(const QStringList &texts);
+    int rowCount() const;
+    // The text of column 'column' (from 0) of row 'row' (from 1); empty when out of range.
+    QString text(int row, int column) const;
+    QStringList rowTexts(int row) const;
+
+    // Sorts by 'column' (from 0), ascending by text; rows added later take their sorted place.
+    void setSortKey(int column);
+    void setSorted(bool on);
+    bool isSorted() const { return m_sorted; }
+    int sortKey() const { return m_sortKey; }
+
+    // A check box on every row: shown ticked or not; the program never reads it back.
+    void setCheckBoxes(bool on);
+    void setRowChecked(int row, bool checked);
+    bool isRowChecked(int row) const;
+
+    // Simulates a user's click on a row, as tests and keyboard selection do.
+    void clickRow(int row);
+
+signals:
+    // A row was clicked; 'row' counts from 1 in display order.
+    void rowClicked(int row);
+    // A column heading was clicked; 'position' counts from 1.
+    void headingClicked(int position);
+
+private:
+    void resort();
+    bool m_sorted = false;
+    int m_sortKey = 0;
+    bool m_checkBoxes = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The one folder all record files live in: the program's folder and the
+// working directory of the record layer at once. A vehicle's log lives in a
+// sub-folder named by its trimmed plate.
+class DataFolder {
+public:
+    explicit DataFolder(QString root);
+
+    const QString &root() const { return m_root; }
+    // A shared file by bare name: "rendsz.dat" -> <root>/rendsz.dat.
+    QString file(const QString &name) const;
+
+    // A plate names a folder only when, trimmed, it is not empty, not "." or
+    // "..", and holds no '/', '\' or NUL: anything else could leave the data folder.
+    static bool isSafePlate(const QString &plate);
+    // <root>/<trimmed plate>, or nullopt for an unsafe plate.
+    std::optional<QString> vehicleFolder(const QString &plate) const;
+    // <root>/<trimmed plate>/<name>, or nullopt for an unsafe plate.
+    std::optional<QString> vehicleFile(const QString &plate, const QString &name) const;
+    // Creates the vehicle's folder (and the data folder) when missing.
+    bool createVehicleFolder(const QString &plate, QString *error = nullptr) const;
+
+    // The per-user data folder used when no --data-dir is given.
+    static QString defaultRoot();
+
+private:
+    QString m_root;
+};
+
+// File names of the record files and their temporary files.
+namespace files {
+inline const QString Napiadat = QStringLiteral("napiadat.dat");
+inline const QString NapiadatTemp = QStringLiteral("napiadatx.dat");
+inline const QString Gumik = QStringLiteral("Gumik.dat");
+inline const QString Szerviz = QStringLiteral("Szerviz.dat");
+inline const QString SharedTemp = QStringLiteral("xx.dat"); // for Gumik.dat and Szerviz.dat
+inline const QString Alkatr = QStringLiteral("alkatr.dat");
+inline const QString AlkatrTemp = QStringLiteral("alkx.dat");
+inline const QString Megjegyz = QStringLiteral("megjegyz.dat");
+inline const QString MegjegyzTemp = QStringLiteral("megjx.dat");
+inline const QString Figyel = QStringLiteral("figyel.dat");
+inline const QString FigyDatum = QStringLiteral("figyDatum.dat");
+inline const QString FigyDatumTemp = QStringLiteral("fD.dat");
+inline const QString Rendsz = QStringLiteral("rendsz.dat");
+inline const QString RendszTemp = QStringLiteral("rendszxx.dat");
+inline const QString Set = QStringLiteral("set.dat");
+} // namespace files

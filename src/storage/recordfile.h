@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// A file of fixed-length records, record n (from 1) at byte (n - 1) * length.
+// Opens (creating an empty file when missing) on construction, closes on
+// destruction. Keep one alive only for one operation, and never across a
+// message box or a modal window.
+class RecordFile {
+public:
+    RecordFile(const QString &path, int recordLength);
+    ~RecordFile();
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
+    RecordFile(RecordFile &&) noexcept;
+
+    // False when the file could not be opened or created (e.g. its folder is missing).
+    bool isOpen() const;
+    const QString &path() const { return m_path; }
+    int recordLength() const { return m_length; }
+
+    // File length / record length as a real number, 0 when not open.
+    double count() const;
+    // The whole records only: a partial tail is never a record.
+    qint64 wholeCount() const;
+
+    // Record n's bytes; empty for n outside 1..wholeCount() (decodes as the zero record).
+    QByteArray readRaw(qint64 n) const;
+    template <class R> R read(qint64 n) const { return R::decode(readRaw(n)); }
+
+    // Writes record n, 1 <= n <= wholeCount() + 1 (n = wholeCount() + 1 appends).
+    // Checked: false with errorString() set when the write did not fully reach the file.
+    bool writeRaw(qint64 n, const QByteArray &bytes);
+    template <class R> bool write(qint64 n, const R &record) { return writeRaw(n, record.encode()); }
+    template <class R> bool append(const R &record) { return writeRaw(wholeCount() + 1, record.encode()); }
+
+    QString errorString() const { return m_error; }
+
+private:
+    QString m_path;
+    int m_length;
+    mutable QFile m_file;
+    QString m_error;
+};
+
+// Reads every whole record of a file in order; a missing or unopenable file gives none.
+template <class R> QList<R> readAll(const QString &path)
+{
+    QList<R> out;
+    RecordFile f(path, R::Length);
+    const qint64 n = f.wholeCount();
+    out.reserve(n);
+    for (qint64 i = 1; i <= n; ++i)
+        out.append(f.read<R>(i));
+    return out;
+}
+
+// Deletes record 'number' of the file by copying every other record, in order,
+// into 'tempPath' written from empty, flushing it to disk and renaming it over
+// the file in one step. The original stays whole until the rename; on failure
+// it is untouched, the temporary file is removed and 'error' says what failed.
+bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
+                  QString *error = nullptr);
