@@ -1,0 +1,482 @@
+#include "main/frmKordax.h"
+
+#include "common/clock.h"
+#include "common/window.h"
+#include "controls/datepicker.h"
+#include "controls/messages.h"
+#include "controls/reportlist.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+// A label above the control it names.
+QWidget *labelled(const QString &caption, QWidget *control)
+{
+    auto *box = new QWidget;
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto *label = new QLabel(caption);
+    label->setBuddy(control);
+    v->addWidget(label);
+    v->addWidget(control);
+    return box;
+}
+
+QLineEdit *summaryBox(const char *name)
+{
+    auto *box = named(new QLineEdit, name);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+} // namespace
+
+frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
+    : QMainWindow(parent), m_folder(folder)
+{
+    setObjectName(QStringLiteral("frmKordax"));
+
+    Timer1 = named(new QTimer(this), "Timer1");
+    Timer1->setInterval(5000);
+
+    buildMenu();
+
+    auto *central = new QWidget;
+    auto *grid = new QGridLayout(central);
+    grid->addWidget(buildHead(), 0, 0, 1, 2);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildTank());
+    left->addWidget(buildAlkatresz());
+    left->addWidget(buildButtons());
+    left->addStretch(1);
+    grid->addLayout(left, 1, 0);
+    grid->addWidget(buildListArea(), 1, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(buildSummary(), 3);
+    bottom->addWidget(buildStatistics(), 2);
+    bottom->addWidget(buildWarnings(), 1);
+    grid->addLayout(bottom, 2, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+    setCentralWidget(central);
+
+    // The fuel price is worked out when the cost box is left, so the litres come before the cost.
+    setTabOrder(txKmOra, txTankoltLiter);
+    setTabOrder(txTankoltLiter, txTankoltKtg);
+
+    // The switch starts ticked; start-up sets it from the settings and only a
+    // real change of its state runs the switch handling.
+    Check1->setChecked(true);
+    connect(Check1, &QCheckBox::toggled, this, &frmKordax::Check1_Click);
+    Timer1->start();
+}
+
+frmKordax::~frmKordax() = default;
+
+QString frmKordax::titleText(const QString &version)
+{
+    return QStringLiteral("Kordax költség nyilvántartó - ") + version;
+}
+
+QString frmKordax::currentPlate() const
+{
+    return Combo1->currentText().trimmed();
+}
+
+void frmKordax::buildMenu()
+{
+    auto add = [this](const QString &text, const char *name) {
+        QAction *a = menuBar()->addAction(text);
+        a->setObjectName(QString::fromUtf8(name));
+        return a;
+    };
+    mnuKilep = add(QStringLiteral("&Kilépés"), "mnuKilep");
+    mnuSetup = add(QStringLiteral("&Beállítások"), "mnuSetup");
+    mnuGumik = add(QStringLiteral("&Gumik"), "mnuGumik");
+    mnuSzerviz = add(QStringLiteral("&Javítások - Szervíz"), "mnuSzerviz");
+    mnuPrint = add(QStringLiteral("Ny&omtatás"), "mnuPrint");
+    connect(mnuKilep, &QAction::triggered, this, &frmKordax::mnuKilep_Click);
+}
+
+QWidget *frmKordax::buildHead()
+{
+    DTPicker1 = named(new DatePicker, "DTPicker1");
+
+    txMegjegyzes = named(new QComboBox, "txMegjegyzes");
+    txMegjegyzes->setEditable(true);
+    txMegjegyzes->setInsertPolicy(QComboBox::NoInsert);
+    txMegjegyzes->setMinimumWidth(220);
+
+    cmdMegjegyzes = named(new QPushButton(QStringLiteral("Felvesz")), "cmdMegjegyzes");
+    cmdMegjegyzes->setToolTip(QStringLiteral("Megjegyzés szöveg felvétele..."));
+
+    txMegjKtg = named(new QLineEdit, "txMegjKtg");
+    txMegjKtg->setMaximumWidth(100);
+
+    Combo1 = named(new QComboBox, "Combo1");
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setMinimumWidth(120);
+
+    auto *head = new QWidget;
+    auto *h = new QHBoxLayout(head);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(labelled(QStringLiteral("Dátum"), DTPicker1));
+    auto *note = new QWidget;
+    auto *noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    noteRow->addWidget(txMegjegyzes, 1);
+    noteRow->addWidget(cmdMegjegyzes);
+    h->addWidget(labelled(QStringLiteral("Megjegyzés"), note), 2);
+    h->addWidget(labelled(QStringLiteral("Költség:"), txMegjKtg));
+    h->addStretch(1);
+    h->addWidget(labelled(QStringLiteral("Rendszám"), Combo1));
+    return head;
+}
+
+QGroupBox *frmKordax::buildTank()
+{
+    FrameTank = named(new QGroupBox(QStringLiteral("Tankolás")), "FrameTank");
+    txKmOra = named(new QLineEdit, "txKmOra");
+    txTankoltLiter = named(new QLineEdit, "txTankoltLiter");
+    txTankoltKtg = named(new QLineEdit, "txTankoltKtg");
+    lbFtperLiter = named(new QLabel, "lbFtperLiter");
+    lbFtperLiter->setMinimumWidth(70);
+    lbFtperLiter->setFrameShape(QFrame::StyledPanel);
+    lbFtperLiter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ChkTeletank = named(new QCheckBox(QStringLiteral("Tele tankolva")), "ChkTeletank");
+    ChkTeletank->setChecked(true);
+
+    auto *g = new QGridLayout(FrameTank);
+    g->addWidget(new QLabel(QStringLiteral("Km óra állás")), 0, 0);
+    g->addWidget(txKmOra, 0, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Liter")), 1, 0);
+    g->addWidget(txTankoltLiter, 1, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Tankolt költség")), 2, 0);
+    g->addWidget(txTankoltKtg, 2, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Üzemanyag ár")), 3, 0);
+    g->addWidget(lbFtperLiter, 3, 1);
+    g->addWidget(new QLabel(QStringLiteral("liter")), 3, 2);
+    g->addWidget(ChkTeletank, 4, 0, 1, 3);
+    return FrameTank;
+}
+
+QGroupBox *frmKordax::buildAlkatresz()
+{
+    FrameAlkatresz = named(new QGroupBox(QStringLiteral("Alkatrész csere")), "FrameAlkatresz");
+    txAlkatresz = named(new QComboBox, "txAlkatresz");
+    txAlkatresz->setEditable(true);
+    txAlkatresz->setInsertPolicy(QComboBox::NoInsert);
+    cmdAlkatresz = named(new QPushButton(QStringLiteral("Felvesz")), "cmdAlkatresz");
+    cmdAlkatresz->setToolTip(QStringLiteral("Alkatrész szöveg felvétele..."));
+    txAlkatreszKtg = named(new QLineEdit, "txAlkatreszKtg");
+    ChkOlajcsere = named(new QCheckBox(QStringLiteral("Olajcsere")), "ChkOlajcsere");
+    ChkSzurocsere = named(new QCheckBox(QStringLiteral("Szűrőbetét csere")), "ChkSzurocsere");
+    ChkGyertyacsere = named(new QCheckBox(QStringLiteral("Gyertya csere")), "ChkGyertyacsere");
+    cmd_figyel = named(new QPushButton(QStringLiteral("&Figyelmeztetés")), "cmd_figyel");
+    cmd_figyel->setToolTip(QStringLiteral("Figyelmeztetés felvitele"));
+
+    auto *v = new QVBoxLayout(FrameAlkatresz);
+    v->addWidget(new QLabel(QStringLiteral("Alkatrész megnevezése")));
+    auto *row = new QHBoxLayout;
+    row->addWidget(txAlkatresz, 1);
+    row->addWidget(cmdAlkatresz);
+    v->addLayout(row);
+    auto *cost = new QHBoxLayout;
+    cost->addWidget(new QLabel(QStringLiteral("Alkatrész költség")));
+    cost->addWidget(txAlkatreszKtg);
+    v->addLayout(cost);
+    v->addWidget(ChkOlajcsere);
+    v->addWidget(ChkSzurocsere);
+    v->addWidget(ChkGyertyacsere);
+    v->addWidget(cmd_figyel);
+    return FrameAlkatresz;
+}
+
+QWidget *frmKordax::buildButtons()
+{
+    cmd_rogzit = named(new QPushButton(QStringLiteral("&Rögzítés")), "cmd_rogzit");
+    cmd_rogzit->setToolTip(QStringLiteral("A szövegmezőkbe írt adatok rögzítése"));
+    cmd_modosit = named(new QPushButton(QStringLiteral("&Módosítás")), "cmd_modosit");
+    cmd_modosit->setToolTip(QStringLiteral("A listamezőben kijelölt tétel módosítása"));
+    cmd_modosit->setEnabled(false);
+    cmd_lista = named(new QPushButton(QStringLiteral("&Lista")), "cmd_lista");
+    cmd_lista->setToolTip(QStringLiteral("Teljes lista lekérése"));
+    cmd_del = named(new QPushButton(QStringLiteral("&Törlés")), "cmd_del");
+    cmd_del->setToolTip(QStringLiteral("A listamező kijelölt tételének törlése"));
+    cmd_del->setEnabled(false);
+
+    auto *box = new QWidget;
+    auto *g = new QGridLayout(box);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->addWidget(cmd_rogzit, 0, 0);
+    g->addWidget(cmd_modosit, 0, 1);
+    g->addWidget(cmd_lista, 1, 0);
+    g->addWidget(cmd_del, 1, 1);
+    return box;
+}
+
+QWidget *frmKordax::buildListArea()
+{
+    ListView1 = named(new ReportList, "ListView1");
+    const struct {
+        const char *heading;
+        int twips;
+        ReportList::Align align;
+    } columns[] = {
+        {"Dátum", 1000, ReportList::Align::Left},    {"Km óra", 1000, ReportList::Align::Right},
+        {"liter", 700, ReportList::Align::Right},    {"Km", 500, ReportList::Align::Left},
+        {"Olaj", 300, ReportList::Align::Center},    {"Szürő", 300, ReportList::Align::Center},
+        {"Gyertya", 300, ReportList::Align::Center}, {"Alkatrész", 2500, ReportList::Align::Left},
+        {"Megjegyzés", 3000, ReportList::Align::Left}, {"rec", 1440, ReportList::Align::Right},
+    };
+    for (const auto &c : columns)
+        ListView1->addColumn(QString::fromUtf8(c.heading), c.twips, c.align);
+
+    // The chart panel lies over the list and hides it while shown.
+    auto *area = new QWidget;
+    auto *stack = new QStackedLayout(area);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    auto *listPage = new QWidget;
+    auto *v = new QVBoxLayout(listPage);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(buildFilter());
+    v->addWidget(ListView1, 1);
+    stack->addWidget(listPage);
+    stack->addWidget(buildCharts());
+    return area;
+}
+
+QGroupBox *frmKordax::buildFilter()
+{
+    FrameSzürö = named(new QGroupBox(QStringLiteral("Lista szűrési feltétele")), "FrameSzürö");
+    opSzüröGroup = new QButtonGroup(this);
+    opSzüröGroup->setObjectName(QStringLiteral("opSzürö"));
+    const QString captions[3] = {QStringLiteral("Teljes lista"), QStringLiteral("Éves lista"),
+                                 QStringLiteral("Havi lista")};
+    auto *h = new QHBoxLayout(FrameSzürö);
+    auto *options = new QVBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        opSzürö[i] = new QRadioButton(captions[i]);
+        opSzürö[i]->setObjectName(QStringLiteral("opSzürö_%1").arg(i));
+        opSzüröGroup->addButton(opSzürö[i], i);
+        options->addWidget(opSzürö[i]);
+    }
+    opSzürö[1]->setChecked(true);
+    h->addLayout(options);
+    DTPSzürö = named(new DatePicker, "DTPSzürö");
+    DTPSzürö->setValue(kx::now());
+    h->addWidget(labelled(QStringLiteral("Listázandó   Év - Hónap"), DTPSzürö));
+    cmdSzürés = named(new QPushButton(QStringLiteral("Listázás")), "cmdSzürés");
+    h->addWidget(cmdSzürés, 0, Qt::AlignBottom);
+    h->addStretch(1);
+    FrameSzürö->hide();
+    return FrameSzürö;
+}
+
+QGroupBox *frmKordax::buildCharts()
+{
+    FrmGrafikon = named(new QGroupBox, "FrmGrafikon");
+    FrmGrafikon->setAutoFillBackground(true);
+    Label3 = named(new QLabel(QStringLiteral("Grafikon típusa:")), "Label3");
+    Combo2 = named(new QComboBox, "Combo2");
+    Combo2->setEditable(true);
+    Combo2->setInsertPolicy(QComboBox::NoInsert);
+    chkGrafikon = named(new QCheckBox, "chkGrafikon");
+    chkGrafikon->setFixedWidth(kx::twipsToPixelsX(255, this));
+    chkGrafikon->hide();
+    HScroll1 = named(new QScrollBar(Qt::Horizontal), "HScroll1");
+    HScroll1->setMinimum(1);
+    HScroll1->setValue(1);
+    HScroll1->setSingleStep(1);
+    HScroll1->hide();
+    txtGrafDb = named(new QLineEdit(QStringLiteral("50")), "txtGrafDb");
+    txtGrafDb->setMaximumWidth(60);
+    txtGrafDb->hide();
+
+    auto *v = new QVBoxLayout(FrmGrafikon);
+    auto *top = new QHBoxLayout;
+    top->addWidget(Label3);
+    top->addWidget(Combo2);
+    top->addWidget(chkGrafikon);
+    top->addWidget(HScroll1, 1);
+    top->addWidget(txtGrafDb);
+    v->addLayout(top);
+    chartArea = new QVBoxLayout;
+    v->addLayout(chartArea, 1);
+    FrmGrafikon->hide();
+    return FrmGrafikon;
+}
+
+QWidget *frmKordax::buildSummary()
+{
+    tx_teljes_ktg = summaryBox("tx_teljes_ktg");
+    ob_ktg = summaryBox("ob_ktg");
+    txAlkatreszKoltseg = summaryBox("txAlkatreszKoltseg");
+    tx_liter = summaryBox("tx_liter");
+    tx_megtett_km = summaryBox("tx_megtett_km");
+    tx_fogyaszt = summaryBox("tx_fogyaszt");
+
+    auto *box = new QWidget;
+    auto *g = new QGridLayout(box);
+    g->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char *caption;
+        QLineEdit *edit;
+    } rows[] = {
+        {"Eddigi Költség :", tx_teljes_ktg}, {"Ebből benzin :", ob_ktg},
+        {"Alkatrész :", txAlkatreszKoltseg}, {"Összes tankolás :", tx_liter},
+        {"Megtett út :", tx_megtett_km},     {"Átlag fogyasztás:", tx_fogyaszt},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const int row = i % 3;
+        const int col = (i / 3) * 2;
+        g->addWidget(new QLabel(QString::fromUtf8(rows[i].caption)), row, col);
+        g->addWidget(rows[i].edit, row, col + 1);
+    }
+    return box;
+}
+
+QGroupBox *frmKordax::buildStatistics()
+{
+    Frame1 = named(new QGroupBox(QStringLiteral("Statisztika")), "Frame1");
+    Frame1->setToolTip(QStringLiteral("A statisztika az átlagok alapján tájékoztató jellegű..."));
+    lbPillAtlag = named(new QLabel, "lbPillAtlag");
+    lbDatum = named(new QLabel, "lbDatum");
+    lbKm = named(new QLabel, "lbKm");
+    lb_ft_km = named(new QLabel, "lb_ft_km");
+    const QString kmCostTip = QStringLiteral("Az egy kilométerre jutó üzemanyag költség.");
+    lb_ft_km->setToolTip(kmCostTip);
+
+    auto *g = new QGridLayout(Frame1);
+    g->addWidget(new QLabel(QStringLiteral("Pillanatnyi átlag fogy.:")), 0, 0);
+    g->addWidget(lbPillAtlag, 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Várható tankolás:")), 1, 0);
+    g->addWidget(lbDatum, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Még megtehető km:")), 2, 0);
+    g->addWidget(new QLabel(QStringLiteral("kb.")), 2, 1);
+    g->addWidget(lbKm, 2, 2);
+    auto *kmCost = new QLabel(QStringLiteral("Kilométer költség:"));
+    kmCost->setToolTip(kmCostTip);
+    g->addWidget(kmCost, 3, 0);
+    g->addWidget(lb_ft_km, 3, 2);
+    g->setColumnStretch(2, 1);
+    return Frame1;
+}
+
+QWidget *frmKordax::buildWarnings()
+{
+    Check1 = named(new QCheckBox(QStringLiteral(" Bekapcsolva ")), "Check1");
+    Check1->setToolTip(QStringLiteral("Figyelmeztetések ki-be kapcsolása..."));
+    cmdGrafikon = named(new QPushButton(QStringLiteral("&Grafikon megjelenítése")), "cmdGrafikon");
+
+    auto *box = new QWidget;
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *warnings = new QGroupBox(QStringLiteral("Figyelmeztetések"));
+    auto *wl = new QVBoxLayout(warnings);
+    wl->addWidget(Check1);
+    v->addWidget(warnings);
+    v->addStretch(1);
+    v->addWidget(cmdGrafikon);
+    return box;
+}
+
+void frmKordax::Form_Load()
+{
+    // The window is as high as it always was and stands in the middle of the screen.
+    resize(qMax(width(), kx::twipsToPixelsX(16000, this)), kx::twipsToPixelsY(10600, this));
+    setWindowTitle(titleText(kx::programVersion()));
+    ensurePolished();
+    kx::centerOnScreen(this);
+
+    // The chart types, in the order the chart panel reads them by position.
+    Combo2->clear();
+    Combo2->addItems({QStringLiteral("2D terület"), QStringLiteral("2D oszlop"), QStringLiteral("2D vonal"),
+                      QStringLiteral("3D terület"), QStringLiteral("3D oszlop"), QStringLiteral("3D vonal")});
+    Combo2->setCurrentIndex(1);
+
+    DTPicker1->setValue(kx::now());
+    fillVehicles();
+    applySettings();
+}
+
+void frmKordax::fillVehicles()
+{
+    Combo1->clear();
+    // Plates as stored, padding included, the way earlier versions listed them.
+    const auto vehicles = readAll<RendszRekord>(m_folder.file(files::Rendsz));
+    for (const RendszRekord &r : vehicles)
+        Combo1->addItem(r.Rendszam);
+}
+
+void frmKordax::applySettings()
+{
+    SetRekord settings;
+    {
+        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
+        settings = set.read<SetRekord>(1);
+    }
+    Combo1->setEditText(settings.UtolsoRendszam);
+    Check1->setChecked(settings.Riasztas);
+}
+
+void frmKordax::Check1_Click()
+{
+    const bool on = Check1->isChecked();
+    QString error;
+    {
+        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
+        SetRekord settings = set.read<SetRekord>(1);
+        settings.Riasztas = on;
+        if (!set.write(1, settings))
+            error = set.errorString();
+    }
+    Check1->setText(on ? QStringLiteral("  Bekapcsolva  ") : QStringLiteral("  Kikapcsolva  "));
+    if (on)
+        Timer1->start();
+    else
+        Timer1->stop();
+    if (!error.isEmpty())
+        msg::fileError(this, m_folder.file(files::Set), error);
+}
+
+void frmKordax::mnuKilep_Click()
+{
+    if (msg::question(this, QStringLiteral("Biztos hogy Befejezed?\r\n\r\n"), QStringLiteral(" Kilépés ")))
+        close();
+}
+
+void frmKordax::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+}
