@@ -19,6 +19,9 @@ void warning(QWidget *parent, const QString &title, const QString &text);
 // Yes and No buttons, question icon; true for Yes.
 bool question(QWidget *parent, const QString &text, const QString &title);
 
+// A write, rename or delete that failed: a " H i b a !" box naming the file and the reason.
+void fileError(QWidget *parent, const QString &file, const QString &reason);
+
 // A text input box with prompt, title and default text; Cancel gives an empty text.
 QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText = {});
 
