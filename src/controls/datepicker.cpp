@@ -1,0 +1,33 @@
+#include "controls/datepicker.h"
+
+#include "common/clock.h"
+#include "common/locale.h"
+
+DatePicker::DatePicker(QWidget *parent)
+    : QDateEdit(parent)
+    , m_time(0, 0)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(kx::locale().shortDateFormat);
+    // Wide enough for any day a log or a reminder may carry; QDateEdit's own
+    // lower bound of 1752 and its default day of 2000-01-01 are no use here.
+    setDateRange(QDate(1900, 1, 1), QDate(2999, 12, 31));
+    setDate(kx::today());
+}
+
+QDateTime DatePicker::value() const
+{
+    return QDateTime(date(), m_time);
+}
+
+void DatePicker::setValue(const QDateTime &value)
+{
+    setDate(value.date());
+    m_time = value.time().isValid() ? value.time() : QTime(0, 0);
+}
+
+void DatePicker::setValue(const QDate &day)
+{
+    setDate(day);
+    m_time = QTime(0, 0);
+}

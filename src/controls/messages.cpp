@@ -1,0 +1,85 @@
+#include "controls/messages.h"
+
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTranslator>
+
+namespace msg {
+
+namespace {
+
+// One place that builds every box, so they all look and behave alike and
+// tests can tell them apart by objectName.
+QMessageBox::StandardButton run(QWidget *parent, const char *name, QMessageBox::Icon icon,
+                                const QString &title, const QString &text,
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setObjectName(QLatin1String(name));
+    box.setTextFormat(Qt::PlainText); // the texts are the program's own, never markup
+    box.setDefaultButton(defaultButton);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+} // namespace
+
+void error(QWidget *parent, const QString &text, const QString &title)
+{
+    run(parent, "msgError", QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void info(QWidget *parent, const QString &title, const QString &text)
+{
+    run(parent, "msgInfo", QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void warning(QWidget *parent, const QString &title, const QString &text)
+{
+    run(parent, "msgWarning", QMessageBox::Warning, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool question(QWidget *parent, const QString &text, const QString &title)
+{
+    return run(parent, "msgQuestion", QMessageBox::Question, title, text,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)
+{
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("msgInput"));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
+} // namespace msg
+
+bool installHungarianQtTranslation()
+{
+    // Tied to the application: a new application object loads it afresh.
+    static QPointer<QTranslator> installed;
+    if (installed)
+        return true;
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    auto *translator = new QTranslator(app);
+    if (!translator->load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    installed = translator;
+    return true;
+}

@@ -1,0 +1,202 @@
+#include "controls/reportlist.h"
+
+#include "common/window.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+
+namespace {
+
+Qt::Alignment toQt(ReportList::Align align)
+{
+    switch (align) {
+    case ReportList::Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ReportList::Align::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ReportList::Align::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// The same order sortItems() gives for texts: code unit by code unit, case-sensitive,
+// so "10" comes before "9".
+bool textLess(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseSensitive) < 0;
+}
+
+} // namespace
+
+ReportList::ReportList(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setColumnCount(0);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAllColumnsShowFocus(true);
+    // Qt's own header sorting toggles between ascending and descending on every click;
+    // this list only ever sorts ascending, so the clicks are handled here instead.
+    setSortingEnabled(false);
+
+    QHeaderView *head = header();
+    head->setSectionsClickable(true);
+    head->setSectionsMovable(false); // positions reported for heading clicks stay the defined ones
+    head->setStretchLastSection(false);
+    head->setSortIndicatorShown(false);
+
+    connect(head, &QHeaderView::sectionClicked, this,
+            [this](int logicalIndex) { emit headingClicked(logicalIndex + 1); });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) {
+        const int index = indexOfTopLevelItem(item);
+        if (index >= 0)
+            emit rowClicked(index + 1);
+    });
+}
+
+void ReportList::addColumn(const QString &heading, int widthTwips, Align align)
+{
+    const int column = columnCount();
+    setColumnCount(column + 1);
+    const Qt::Alignment qtAlign = toQt(align);
+    headerItem()->setText(column, heading);
+    headerItem()->setTextAlignment(column, qtAlign);
+
+    const int pixels = kx::twipsToPixelsX(widthTwips, this);
+    // Narrow flag columns are narrower than the header's default minimum.
+    if (pixels < header()->minimumSectionSize())
+        header()->setMinimumSectionSize(std::max(pixels, 1));
+    setColumnWidth(column, pixels);
+
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        topLevelItem(i)->setTextAlignment(column, qtAlign);
+}
+
+void ReportList::clearRows()
+{
+    clear(); // QTreeWidget::clear() removes the items and keeps the header
+}
+
+int ReportList::addRow(const QStringList &texts)
+{
+    auto *item = new QTreeWidgetItem;
+    const int columns = std::max<int>(columnCount(), texts.size());
+    for (int c = 0; c < columns; ++c) {
+        // Every cell holds a text, empty ones too, so that empty cells sort as "".
+        item->setText(c, c < texts.size() ? texts.at(c) : QString());
+        if (c < columnCount())
+            item->setTextAlignment(c, Qt::Alignment::fromInt(headerItem()->textAlignment(c)));
+    }
+    if (m_checkBoxes)
+        item->setCheckState(0, Qt::Unchecked);
+    else
+        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+
+    int index = topLevelItemCount();
+    if (m_sorted && m_sortKey >= 0 && m_sortKey < columnCount()) {
+        // After the rows that sort equal, as a stable sort of all rows would place it.
+        const QString key = item->text(m_sortKey);
+        int lo = 0;
+        int hi = topLevelItemCount();
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (textLess(key, topLevelItem(mid)->text(m_sortKey)))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        index = lo;
+    }
+    insertTopLevelItem(index, item);
+    return index + 1;
+}
+
+int ReportList::rowCount() const
+{
+    return topLevelItemCount();
+}
+
+QString ReportList::text(int row, int column) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row - 1);
+    if (!item || column < 0 || column >= item->columnCount())
+        return QString();
+    return item->text(column);
+}
+
+QStringList ReportList::rowTexts(int row) const
+{
+    QStringList texts;
+    const QTreeWidgetItem *item = topLevelItem(row - 1);
+    if (!item)
+        return texts;
+    const int columns = std::max(columnCount(), item->columnCount());
+    for (int c = 0; c < columns; ++c)
+        texts << item->text(c);
+    return texts;
+}
+
+void ReportList::setSortKey(int column)
+{
+    m_sortKey = column;
+    if (m_sorted)
+        resort();
+}
+
+void ReportList::setSorted(bool on)
+{
+    m_sorted = on;
+    if (on)
+        resort();
+}
+
+void ReportList::resort()
+{
+    if (m_sortKey < 0 || m_sortKey >= columnCount())
+        return;
+    sortItems(m_sortKey, Qt::AscendingOrder);
+}
+
+void ReportList::setCheckBoxes(bool on)
+{
+    m_checkBoxes = on;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = topLevelItem(i);
+        if (on) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Unchecked);
+        } else {
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+            item->setData(0, Qt::CheckStateRole, QVariant());
+        }
+    }
+}
+
+void ReportList::setRowChecked(int row, bool checked)
+{
+    QTreeWidgetItem *item = topLevelItem(row - 1);
+    if (!item || !m_checkBoxes)
+        return;
+    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool ReportList::isRowChecked(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row - 1);
+    return item && m_checkBoxes && item->checkState(0) == Qt::Checked;
+}
+
+void ReportList::clickRow(int row)
+{
+    QTreeWidgetItem *item = topLevelItem(row - 1);
+    if (!item)
+        return;
+    setCurrentItem(item);
+    scrollToItem(item);
+    emit rowClicked(row);
+}

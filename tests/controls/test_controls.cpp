@@ -1,0 +1,525 @@
+#include "controls/datepicker.h"
+#include "controls/messages.h"
+#include "controls/reportlist.h"
+
+#include "common/clock.h"
+#include "common/locale.h"
+
+#include "modal.h"
+
+#include <QHeaderView>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QStringList column(const ReportList &list, int c)
+{
+    QStringList texts;
+    for (int row = 1; row <= list.rowCount(); ++row)
+        texts << list.text(row, c);
+    return texts;
+}
+
+// A user's click on a column heading.
+void clickHeading(ReportList &list, int position)
+{
+    QHeaderView *head = list.header();
+    const int logical = position - 1;
+    const QPoint at(head->sectionViewportPosition(logical) + head->sectionSize(logical) / 2,
+                    head->height() / 2);
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The handler the windows give their sortable lists.
+void sortOnHeadingClick(ReportList &list)
+{
+    QObject::connect(&list, &ReportList::headingClicked, &list, [&list](int position) {
+        list.setSortKey(position - 1);
+        list.setSorted(true);
+    });
+}
+
+} // namespace
+
+class TestControls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { kx::setLocale(kx::Locale::hungarian()); }
+
+    // --- report list ---
+    void unsortedRowsStayInAddedOrder();
+    void sortsByTextOfKeyColumn_data();
+    void sortsByTextOfKeyColumn();
+    void sameHeadingTwiceSortsAscendingBothTimes();
+    void rowsAddedWhileSortedTakeTheirPlace();
+    void columnWidthsAndAlignments();
+    void clickOnRowReportsItsPosition();
+    void checkBoxesShowWhatIsSet();
+
+    // --- date picker ---
+    void pickerKeepsTimeOfValue();
+    void pickerShowsShortDateFormat_data();
+    void pickerShowsShortDateFormat();
+    void disabledPickerIgnoresTheUser();
+
+    // --- message boxes ---
+    void boxesShowTitleTextIconButtons_data();
+    void boxesShowTitleTextIconButtons();
+    void questionReturnsTheAnswer_data();
+    void questionReturnsTheAnswer();
+    void inputReturnsTypedTextOrEmpty_data();
+    void inputReturnsTypedTextOrEmpty();
+    void severalBoxesAnsweredInTurn();
+    void misfittingBoxIsClosedAndReported_data();
+    void misfittingBoxIsClosedAndReported();
+    void hungarianButtonTexts();
+};
+
+void TestControls::unsortedRowsStayInAddedOrder()
+{
+    ReportList list;
+    list.addColumn(u"Rendszám"_qs, 1000);
+    list.addColumn(u"Km"_qs, 800, ReportList::Align::Right);
+    list.addColumn(u"rec"_qs, 600, ReportList::Align::Right);
+
+    QCOMPARE(list.addRow({u"XYZ-999"_qs, u"120"_qs, u"1"_qs}), 1);
+    QCOMPARE(list.addRow({u"ABC-123"_qs, u"9"_qs, u"2"_qs}), 2);
+    QCOMPARE(list.addRow({u"MMM-555"_qs}), 3);
+
+    QCOMPARE(list.rowCount(), 3);
+    QCOMPARE(column(list, 0), QStringList({u"XYZ-999"_qs, u"ABC-123"_qs, u"MMM-555"_qs}));
+    QCOMPARE(list.rowTexts(2), QStringList({u"ABC-123"_qs, u"9"_qs, u"2"_qs}));
+    QCOMPARE(list.rowTexts(3), QStringList({u"MMM-555"_qs, QString(), QString()}));
+    QCOMPARE(list.text(1, 2), u"1"_qs);
+    QCOMPARE(list.text(4, 0), QString());
+    QCOMPARE(list.text(1, 3), QString());
+
+    list.clearRows();
+    QCOMPARE(list.rowCount(), 0);
+    QCOMPARE(list.columnCountDefined(), 3);
+    QCOMPARE(list.headerItem()->text(1), u"Km"_qs);
+    QCOMPARE(list.addRow({u"ÚJ"_qs}), 1);
+}
+
+void TestControls::sortsByTextOfKeyColumn_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("firsts");  // column 0 of the rows, in added order
+    QTest::addColumn<QStringList>("seconds"); // column 1
+    QTest::addColumn<QStringList>("expected"); // column 0 after sorting
+
+    QTest::newRow("plain digits sort as text")
+        << 1 << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}
+        << QStringList{u"9"_qs, u"10"_qs, u"100"_qs, u"2"_qs}
+        << QStringList{u"b"_qs, u"c"_qs, u"d"_qs, u"a"_qs};
+    QTest::newRow("dates in year-first format")
+        << 0 << QStringList{u"2013.03.31."_qs, u"2012.12.01."_qs, u"2013.03.05."_qs}
+        << QStringList{u"1"_qs, u"2"_qs, u"3"_qs}
+        << QStringList{u"2012.12.01."_qs, u"2013.03.05."_qs, u"2013.03.31."_qs};
+    QTest::newRow("empty cells first")
+        << 1 << QStringList{u"a"_qs, u"b"_qs, u"c"_qs} << QStringList{u"X"_qs, QString(), u"X"_qs}
+        << QStringList{u"b"_qs, u"a"_qs, u"c"_qs};
+    QTest::newRow("accented texts keep their rows")
+        << 0 << QStringList{u"Szürő"_qs, u"Olaj"_qs, u"Gyertya"_qs}
+        << QStringList{u"1"_qs, u"2"_qs, u"3"_qs}
+        << QStringList{u"Gyertya"_qs, u"Olaj"_qs, u"Szürő"_qs};
+}
+
+void TestControls::sortsByTextOfKeyColumn()
+{
+    QFETCH(int, key);
+    QFETCH(QStringList, firsts);
+    QFETCH(QStringList, seconds);
+    QFETCH(QStringList, expected);
+
+    ReportList list;
+    list.addColumn(u"first"_qs, 1000);
+    list.addColumn(u"second"_qs, 1000);
+    QMap<QString, QString> pairs;
+    for (qsizetype i = 0; i < firsts.size(); ++i) {
+        list.addRow({firsts.at(i), seconds.at(i)});
+        pairs.insert(firsts.at(i), seconds.at(i));
+    }
+    list.setSortKey(key);
+    list.setSorted(true);
+
+    QCOMPARE(column(list, 0), expected);
+    for (int row = 1; row <= list.rowCount(); ++row)
+        QCOMPARE(list.text(row, 1), pairs.value(list.text(row, 0))); // whole rows moved
+}
+
+void TestControls::sameHeadingTwiceSortsAscendingBothTimes()
+{
+    ReportList list;
+    list.addColumn(u"Dátum"_qs, 1200);
+    list.addColumn(u"Km"_qs, 1200);
+    sortOnHeadingClick(list);
+    for (const auto &km : {u"30"_qs, u"100"_qs, u"4"_qs, u"25"_qs})
+        list.addRow({u"2013.01.01."_qs, km});
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy headings(&list, &ReportList::headingClicked);
+
+    const QStringList ascending{u"100"_qs, u"25"_qs, u"30"_qs, u"4"_qs};
+    clickHeading(list, 2);
+    QCOMPARE(headings.size(), 1);
+    QCOMPARE(headings.at(0).at(0).toInt(), 2);
+    QCOMPARE(column(list, 1), ascending);
+    clickHeading(list, 2);
+    QCOMPARE(column(list, 1), ascending);
+    QVERIFY(list.isSorted());
+    QCOMPARE(list.sortKey(), 1);
+}
+
+void TestControls::rowsAddedWhileSortedTakeTheirPlace()
+{
+    ReportList list;
+    list.addColumn(u"key"_qs, 1000);
+    list.addColumn(u"order added"_qs, 1000);
+    list.setSortKey(0);
+    list.setSorted(true);
+
+    QCOMPARE(list.addRow({u"5"_qs, u"1"_qs}), 1);
+    QCOMPARE(list.addRow({u"3"_qs, u"2"_qs}), 1);
+    QCOMPARE(list.addRow({u"7"_qs, u"3"_qs}), 3);
+    QCOMPARE(list.addRow({u"3"_qs, u"4"_qs}), 2);
+    QCOMPARE(list.addRow({u"10"_qs, u"5"_qs}), 1);
+    QCOMPARE(column(list, 0), QStringList({u"10"_qs, u"3"_qs, u"3"_qs, u"5"_qs, u"7"_qs}));
+    QCOMPARE(column(list, 1), QStringList({u"5"_qs, u"2"_qs, u"4"_qs, u"1"_qs, u"3"_qs}));
+
+    // The place a sorted list gives a new row is the place a full sort gives it too.
+    QStringList before = column(list, 1);
+    list.setSorted(true);
+    QCOMPARE(column(list, 1), before);
+
+    // Refilled lists stay sorted; with sorting off, rows go to the end again.
+    list.clearRows();
+    list.addRow({u"b"_qs});
+    list.addRow({u"a"_qs});
+    QCOMPARE(column(list, 0), QStringList({u"a"_qs, u"b"_qs}));
+    list.setSorted(false);
+    QCOMPARE(list.addRow({u"0"_qs}), 3);
+}
+
+void TestControls::columnWidthsAndAlignments()
+{
+    ReportList list;
+    list.addColumn(u"Dátum"_qs, 1440);
+    list.addColumn(u"Km óra"_qs, 720, ReportList::Align::Right);
+    list.addColumn(u"Olaj"_qs, 300, ReportList::Align::Center);
+    list.addRow({u"2013.03.31."_qs, u"123456"_qs, u"X"_qs});
+
+    const qreal dpi = list.screen()->logicalDotsPerInchX();
+    QCOMPARE(list.columnWidth(0), qRound(dpi));
+    QCOMPARE(list.columnWidth(1), qRound(dpi / 2));
+    QCOMPARE(list.columnWidth(2), qRound(300 * dpi / 1440)); // narrower than a default header section
+
+    const QList<Qt::Alignment> expected{Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    for (int c = 0; c < 3; ++c) {
+        const auto cell = Qt::Alignment::fromInt(list.topLevelItem(0)->textAlignment(c));
+        const auto heading = Qt::Alignment::fromInt(list.headerItem()->textAlignment(c));
+        QCOMPARE(cell & Qt::AlignHorizontal_Mask, expected.at(c));
+        QCOMPARE(heading & Qt::AlignHorizontal_Mask, expected.at(c));
+    }
+}
+
+void TestControls::clickOnRowReportsItsPosition()
+{
+    ReportList list;
+    list.addColumn(u"Km"_qs, 1000);
+    list.addColumn(u"rec"_qs, 1000);
+    sortOnHeadingClick(list);
+    list.addRow({u"9"_qs, u"1"_qs});
+    list.addRow({u"10"_qs, u"2"_qs});
+    list.addRow({u"11"_qs, u"3"_qs});
+    list.resize(400, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy clicks(&list, &ReportList::rowClicked);
+
+    auto clickAt = [&list](int row) {
+        const QRect r = list.visualItemRect(list.topLevelItem(row - 1));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.center());
+    };
+
+    clickAt(2);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(clicks.at(0).at(0).toInt(), 2);
+    QCOMPARE(list.currentItem(), list.topLevelItem(1));
+    QVERIFY(list.topLevelItem(1)->isSelected());
+
+    // After sorting, positions are those shown: "9" is now the last row.
+    clickHeading(list, 1);
+    clickAt(3);
+    QCOMPARE(clicks.last().at(0).toInt(), 3);
+    QCOMPARE(list.text(3, 1), u"1"_qs);
+
+    list.clickRow(1);
+    QCOMPARE(clicks.size(), 3);
+    QCOMPARE(clicks.last().at(0).toInt(), 1);
+    QCOMPARE(list.currentItem(), list.topLevelItem(0));
+    QCOMPARE(list.selectedItems(), QList<QTreeWidgetItem *>{list.topLevelItem(0)});
+
+    list.clickRow(4); // no such row
+    QCOMPARE(clicks.size(), 3);
+}
+
+void TestControls::checkBoxesShowWhatIsSet()
+{
+    ReportList list;
+    list.addColumn(u"Rendszám"_qs, 1000);
+    list.addRow({u"AAA-111"_qs});
+    QVERIFY(!list.topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
+
+    list.setCheckBoxes(true);
+    list.addRow({u"BBB-222"_qs});
+    list.setRowChecked(2, true);
+    for (int row = 1; row <= 2; ++row) {
+        QVERIFY(list.topLevelItem(row - 1)->flags() & Qt::ItemIsUserCheckable);
+        QVERIFY(list.topLevelItem(row - 1)->data(0, Qt::CheckStateRole).isValid());
+    }
+    QVERIFY(!list.isRowChecked(1));
+    QVERIFY(list.isRowChecked(2));
+    QCOMPARE(list.topLevelItem(1)->checkState(0), Qt::Checked);
+    list.setRowChecked(2, false);
+    QCOMPARE(list.topLevelItem(1)->checkState(0), Qt::Unchecked);
+}
+
+void TestControls::pickerKeepsTimeOfValue()
+{
+    DatePicker picker;
+    const QDateTime now(QDate(2013, 10, 26), QTime(14, 35, 12));
+    picker.setValue(now);
+    QCOMPARE(picker.value(), now);
+    QCOMPARE(picker.day(), now.date());
+
+    // The user picks another day: the time stays.
+    picker.setDate(QDate(2013, 11, 2));
+    QCOMPARE(picker.value(), QDateTime(QDate(2013, 11, 2), QTime(14, 35, 12)));
+
+    // A day alone is that day's midnight.
+    picker.setValue(QDate(1901, 1, 1));
+    QCOMPARE(picker.value(), QDateTime(QDate(1901, 1, 1), QTime(0, 0)));
+}
+
+void TestControls::pickerShowsShortDateFormat_data()
+{
+    QTest::addColumn<kx::Locale>("loc");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Hungarian") << kx::Locale::hungarian() << u"2013.03.05."_qs;
+    QTest::newRow("Qt's Hungarian") << kx::Locale::qtHungarian() << u"2013. 03. 05."_qs;
+    QTest::newRow("English") << kx::Locale::english() << u"3/5/13"_qs;
+}
+
+void TestControls::pickerShowsShortDateFormat()
+{
+    QFETCH(kx::Locale, loc);
+    QFETCH(QString, shown);
+    kx::setLocale(loc);
+    DatePicker picker;
+    picker.setValue(QDateTime(QDate(2013, 3, 5), QTime(8, 0)));
+    QCOMPARE(picker.text(), shown);
+    QVERIFY(picker.calendarPopup());
+}
+
+void TestControls::disabledPickerIgnoresTheUser()
+{
+    DatePicker picker;
+    picker.setValue(QDate(2013, 3, 5));
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    picker.setFocus();
+    picker.setCurrentSection(QDateTimeEdit::DaySection);
+
+    picker.setEnabled(false);
+    for (int i = 0; i < 2; ++i) // press and release both go unheard
+        QTest::ignoreMessage(QtWarningMsg, "Keyboard event not accepted by receiving widget");
+    QTest::keyClick(&picker, Qt::Key_Up);
+    QCOMPARE(picker.day(), QDate(2013, 3, 5));
+
+    picker.setEnabled(true);
+    picker.setFocus();
+    picker.setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(&picker, Qt::Key_Up);
+    QCOMPARE(picker.day(), QDate(2013, 3, 6));
+}
+
+using BoxCall = std::function<void()>;
+
+void TestControls::boxesShowTitleTextIconButtons_data()
+{
+    QTest::addColumn<BoxCall>("call");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("buttons");
+
+    const QString twoLines = u"Nincs megadva a km óra állása !\r\nÍgy nem rögzíthető..."_qs;
+    const int ok = QMessageBox::Ok;
+    QTest::newRow("error, default title")
+        << BoxCall([twoLines] { msg::error(nullptr, twoLines); }) << ok << u"msgError"_qs
+        << u" H i b a !"_qs << twoLines << int(QMessageBox::Critical) << ok;
+    QTest::newRow("error, own title")
+        << BoxCall([] { msg::error(nullptr, u"Hiba történt"_qs, u" Mentés "_qs); }) << ok
+        << u"msgError"_qs << u" Mentés "_qs << u"Hiba történt"_qs << int(QMessageBox::Critical) << ok;
+    QTest::newRow("info")
+        << BoxCall([] { msg::info(nullptr, u" Nyomtatás "_qs, u"Kész.\n\rA lista kinyomtatva."_qs); })
+        << ok << u"msgInfo"_qs << u" Nyomtatás "_qs << u"Kész.\n\rA lista kinyomtatva."_qs
+        << int(QMessageBox::Information) << ok;
+    QTest::newRow("warning")
+        << BoxCall([] { msg::warning(nullptr, u"Figyelem"_qs, u"<b>nem</b> markup"_qs); }) << ok
+        << u"msgWarning"_qs << u"Figyelem"_qs << u"<b>nem</b> markup"_qs << int(QMessageBox::Warning)
+        << ok;
+    QTest::newRow("question")
+        << BoxCall([] { msg::question(nullptr, u"Biztosan rögzíti?"_qs, u" Rögzítés az adatállományban !"_qs); })
+        << int(QMessageBox::No) << u"msgQuestion"_qs << u" Rögzítés az adatállományban !"_qs
+        << u"Biztosan rögzíti?"_qs << int(QMessageBox::Question)
+        << int(QMessageBox::Yes | QMessageBox::No);
+}
+
+void TestControls::boxesShowTitleTextIconButtons()
+{
+    QFETCH(BoxCall, call);
+    QFETCH(int, answer);
+    QFETCH(QString, objectName);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    QFETCH(int, buttons);
+
+    ModalAnswers answers;
+    answers.push(QMessageBox::StandardButton(answer));
+    call();
+    QVERIFY2(answers.done(), qPrintable(answers.problems().join(u'\n')));
+    QCOMPARE(answers.count(), 1);
+    const SeenModal &box = answers.seen(0);
+    QVERIFY(!box.isInput);
+    QCOMPARE(box.objectName, objectName);
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.text, text);
+    QCOMPARE(int(box.icon), icon);
+    QCOMPARE(box.buttons.toInt(), buttons);
+    const auto defaultButton = buttons == QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::Yes;
+    QCOMPARE(box.defaultButton, defaultButton);
+}
+
+void TestControls::questionReturnsTheAnswer_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+}
+
+void TestControls::questionReturnsTheAnswer()
+{
+    QFETCH(int, button);
+    QFETCH(bool, result);
+    ModalAnswers answers;
+    answers.push(QMessageBox::StandardButton(button));
+    QCOMPARE(msg::question(nullptr, u"Törli?"_qs, u" TÖRLÉS az adatállományból !"_qs), result);
+    QVERIFY2(answers.done(), qPrintable(answers.problems().join(u'\n')));
+}
+
+void TestControls::inputReturnsTypedTextOrEmpty_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("typed, OK") << false << u"Lista 2013"_qs << u"Lista 2013"_qs;
+    QTest::newRow("emptied, OK") << false << QString() << QString();
+    QTest::newRow("typed, Cancel") << true << u"Lista 2013"_qs << QString();
+}
+
+void TestControls::inputReturnsTypedTextOrEmpty()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    ModalAnswers answers;
+    if (cancel)
+        answers.pushInputCancel();
+    else
+        answers.pushText(typed);
+    QCOMPARE(msg::input(nullptr, u"A lista címe:"_qs, u" Nyomtatás "_qs, u"Tankolások"_qs), result);
+    QVERIFY2(answers.done(), qPrintable(answers.problems().join(u'\n')));
+    const SeenModal &box = answers.seen(0);
+    QVERIFY(box.isInput);
+    QCOMPARE(box.objectName, u"msgInput"_qs);
+    QCOMPARE(box.title, u" Nyomtatás "_qs);
+    QCOMPARE(box.text, u"A lista címe:"_qs);
+    QCOMPARE(box.inputText, u"Tankolások"_qs);
+}
+
+void TestControls::severalBoxesAnsweredInTurn()
+{
+    ModalAnswers answers;
+    answers.push(QMessageBox::Ok).push(QMessageBox::No).pushText(u"cím"_qs).push(QMessageBox::Yes);
+
+    msg::error(nullptr, u"első"_qs);
+    const bool first = msg::question(nullptr, u"második"_qs, u"K"_qs);
+    const QString typed = msg::input(nullptr, u"harmadik"_qs, u"B"_qs);
+    const bool fourth = msg::question(nullptr, u"negyedik"_qs, u"K"_qs);
+
+    QVERIFY2(answers.done(), qPrintable(answers.problems().join(u'\n')));
+    QVERIFY(!first);
+    QCOMPARE(typed, u"cím"_qs);
+    QVERIFY(fourth);
+    QCOMPARE(answers.count(), 4);
+    QStringList texts;
+    for (int i = 0; i < answers.count(); ++i)
+        texts << answers.seen(i).text;
+    QCOMPARE(texts, QStringList({u"első"_qs, u"második"_qs, u"harmadik"_qs, u"negyedik"_qs}));
+}
+
+void TestControls::misfittingBoxIsClosedAndReported_data()
+{
+    QTest::addColumn<int>("queued"); // 0: nothing queued, -1: an input answer, else a button
+    QTest::newRow("no answer queued") << 0;
+    QTest::newRow("input answer for a message box") << -1;
+    QTest::newRow("button the box lacks") << int(QMessageBox::Yes);
+}
+
+void TestControls::misfittingBoxIsClosedAndReported()
+{
+    QFETCH(int, queued);
+    ModalAnswers answers(100);
+    if (queued < 0)
+        answers.pushText(u"x"_qs);
+    else if (queued > 0)
+        answers.push(QMessageBox::StandardButton(queued));
+
+    msg::error(nullptr, u"váratlan"_qs); // returns: the helper closes it
+    QVERIFY(!answers.done());
+    QVERIFY(!answers.problems().isEmpty());
+    QCOMPARE(answers.count(), 1);
+    QVERIFY(!answers.seen(0).answered);
+    QCOMPARE(answers.seen(0).text, u"váratlan"_qs);
+    QCOMPARE(answers.pending(), queued < 0 ? 1 : 0);
+}
+
+void TestControls::hungarianButtonTexts()
+{
+    QVERIFY(installHungarianQtTranslation());
+    ModalAnswers answers;
+    answers.push(QMessageBox::Yes).push(QMessageBox::Ok).pushInputCancel();
+    QVERIFY(msg::question(nullptr, u"Kilép?"_qs, u" Kilépés "_qs));
+    msg::error(nullptr, u"hiba"_qs);
+    msg::input(nullptr, u"cím"_qs, u"B"_qs);
+    QVERIFY2(answers.done(), qPrintable(answers.problems().join(u'\n')));
+
+    QCOMPARE(answers.seen(0).buttonText.value(QMessageBox::Yes), u"&Igen"_qs);
+    QCOMPARE(answers.seen(0).buttonText.value(QMessageBox::No), u"&Nem"_qs);
+    QCOMPARE(answers.seen(1).buttonText.value(QMessageBox::Ok), u"OK"_qs);
+    QCOMPARE(answers.seen(2).buttonText.value(QMessageBox::Cancel), u"Mégse"_qs);
+}
+
+QTEST_MAIN(TestControls)
+#include "test_controls.moc"
