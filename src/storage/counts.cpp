@@ -1,0 +1,24 @@
+#include "storage/counts.h"
+
+#include "storage/records.h"
+
+namespace {
+
+CountedFile openCounted(const QString &path, int recordLength)
+{
+    CountedFile c{RecordFile(path, recordLength), 0.0};
+    c.count = c.file.count();
+    return c;
+}
+
+} // namespace
+
+CountedFile GumiRekordszam(const DataFolder &folder)
+{
+    return openCounted(folder.file(files::Gumik), GumiRekord::Length);
+}
+
+CountedFile SzervizRekordszam(const DataFolder &folder)
+{
+    return openCounted(folder.file(files::Szerviz), SzervizRekord::Length);
+}

@@ -1,0 +1,176 @@
+#include "storage/recordfile.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Unbuffered: a write either reaches the file or fails right there, with no
+// bytes left behind in a buffer to land later at a position nobody checked.
+constexpr QIODevice::OpenMode RecordMode = QIODevice::ReadWrite | QIODevice::Unbuffered;
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+RecordFile::RecordFile(const QString &path, int recordLength)
+    : m_path(path), m_length(recordLength), m_file(path)
+{
+    // ReadWrite creates a missing file but never a missing folder.
+    if (m_length <= 0)
+        m_error = QStringLiteral("record length %1 for %2").arg(m_length).arg(m_path);
+    else if (!m_file.open(RecordMode))
+        m_error = QStringLiteral("cannot open %1: %2").arg(m_path, m_file.errorString());
+}
+
+RecordFile::~RecordFile() = default;
+
+RecordFile::RecordFile(RecordFile &&other) noexcept
+    : m_path(std::move(other.m_path)), m_length(other.m_length), m_error(std::move(other.m_error))
+{
+    // A QFile cannot be moved: close it there and open the same file here.
+    if (other.m_file.isOpen()) {
+        other.m_file.close();
+        m_file.setFileName(m_path);
+        if (!m_file.open(RecordMode))
+            m_error = QStringLiteral("cannot reopen %1: %2").arg(m_path, m_file.errorString());
+    }
+}
+
+bool RecordFile::isOpen() const
+{
+    return m_file.isOpen();
+}
+
+double RecordFile::count() const
+{
+    if (!isOpen())
+        return 0;
+    return double(m_file.size()) / double(m_length);
+}
+
+qint64 RecordFile::wholeCount() const
+{
+    if (!isOpen())
+        return 0;
+    return m_file.size() / m_length;
+}
+
+QByteArray RecordFile::readRaw(qint64 n) const
+{
+    if (n < 1 || n > wholeCount())
+        return {};
+    if (!m_file.seek((n - 1) * m_length))
+        return {};
+    QByteArray bytes = m_file.read(m_length);
+    if (bytes.size() != m_length)
+        return {};
+    return bytes;
+}
+
+bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
+{
+    m_error.clear();
+    if (!isOpen()) {
+        m_error = QStringLiteral("%1 is not open").arg(m_path);
+        return false;
+    }
+    if (bytes.size() != m_length) {
+        m_error = QStringLiteral("a record of %1 bytes for %2, whose records are %3 bytes")
+                      .arg(bytes.size())
+                      .arg(m_path)
+                      .arg(m_length);
+        return false;
+    }
+    const qint64 next = wholeCount() + 1;
+    if (n < 1 || n > next) {
+        m_error = QStringLiteral("record %1 is outside 1..%2 of %3").arg(n).arg(next).arg(m_path);
+        return false;
+    }
+    // Always at the record's own offset: behind a partial tail this
+    // overwrites the tail instead of shifting the records after it.
+    if (!m_file.seek((n - 1) * m_length) || m_file.write(bytes) != bytes.size() || !m_file.flush()) {
+        m_error = QStringLiteral("cannot write record %1 of %2: %3").arg(n).arg(m_path, m_file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
+                  QString *error)
+{
+    QFile temp(tempPath);
+    bool tempOpened = false;
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        if (tempOpened) {
+            temp.close();
+            temp.remove();
+        }
+        return false;
+    };
+
+    if (recordLength <= 0)
+        return fail(QStringLiteral("record length %1").arg(recordLength));
+    // Only a regular file (or none) may be truncated and, on failure, removed.
+    const QFileInfo tempInfo(tempPath);
+    if (tempInfo.exists() && !tempInfo.isFile())
+        return fail(QStringLiteral("the temporary path %1 is not a regular file").arg(tempPath));
+    if (tempInfo.exists() && tempInfo == QFileInfo(path))
+        return fail(QStringLiteral("the temporary file %1 is the file itself").arg(tempPath));
+
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot open %1: %2").arg(path, source.errorString()));
+    const qint64 count = source.size() / recordLength;
+    if (number < 1 || number > count)
+        return fail(QStringLiteral("record %1 is outside 1..%2 of %3").arg(number).arg(count).arg(path));
+
+    // From empty: a longer leftover temporary file must not keep stale records.
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return fail(QStringLiteral("cannot create %1: %2").arg(tempPath, temp.errorString()));
+    tempOpened = true;
+
+    for (qint64 i = 1; i <= count; ++i) {
+        const QByteArray record = source.read(recordLength);
+        if (record.size() != recordLength)
+            return fail(QStringLiteral("cannot read record %1 of %2: %3").arg(i).arg(path, source.errorString()));
+        if (i == number)
+            continue;
+        if (temp.write(record) != recordLength)
+            return fail(QStringLiteral("cannot write %1: %2").arg(tempPath, temp.errorString()));
+    }
+    if (!temp.flush() || ::fsync(temp.handle()) != 0)
+        return fail(QStringLiteral("cannot flush %1 to disk: %2").arg(tempPath, systemError()));
+    temp.close();
+    source.close();
+
+    // POSIX rename replaces the original in one step: at any moment either
+    // the old or the new file is there whole.
+    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString why = QStringLiteral("cannot rename %1 to %2: %3").arg(tempPath, path, systemError());
+        QFile::remove(tempPath);
+        if (error)
+            *error = why;
+        return false;
+    }
+
+    // Make the rename itself durable. The new file is in place already, so a
+    // failure here changes nothing the caller could act on.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}

@@ -1,0 +1,727 @@
+// Record files: exact bytes of every record type, the code page text fields,
+// the record file with its counting and checked writes, delete by copy, the
+// data folder with its plate folders, and the one-program-per-folder lock.
+
+#include "storage/codepage.h"
+#include "storage/counts.h"
+#include "storage/datafolder.h"
+#include "storage/lock.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using kx::Currency;
+
+using CountFunction = CountedFile (*)(const DataFolder &);
+Q_DECLARE_METATYPE(CountFunction)
+
+namespace {
+
+// A text field as the file holds it: code page 1250 bytes padded with spaces.
+QByteArray text(const char *cp1250, int width)
+{
+    QByteArray b(cp1250);
+    Q_ASSERT(b.size() <= width);
+    return b + QByteArray(width - b.size(), ' ');
+}
+
+QByteArray hex(const char *digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// While alive, this process cannot write files past 'bytes': a disk that is
+// full from that offset on. Writes past it fail with EFBIG instead of a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
+            return;
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_saved {};
+    bool m_set = false;
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+// Record i of a test file: distinct bytes that show where each record went.
+QByteArray numbered(int length, int i)
+{
+    return QByteArray::number(i).leftJustified(length, char('a' + (i - 1) % 26));
+}
+
+QByteArray numberedFile(int length, int count)
+{
+    QByteArray out;
+    for (int i = 1; i <= count; ++i)
+        out += numbered(length, i);
+    return out;
+}
+
+// The fields of each record type as "name=value" lines, so that a failing
+// comparison names the field. Texts are trimmed: padding is checked apart.
+QString f(const char *name, qint64 v) { return QStringLiteral("%1=%2").arg(name).arg(v); }
+QString f(const char *name, double v) { return QStringLiteral("%1=%2").arg(name, QString::number(v, 'g', 17)); }
+QString f(const char *name, bool v) { return QStringLiteral("%1=%2").arg(name, v ? "true" : "false"); }
+QString f(const char *name, Currency v) { return QStringLiteral("%1=%2e-4").arg(name).arg(v.raw()); }
+QString f(const char *name, const QString &v) { return QStringLiteral("%1='%2'").arg(name, v.trimmed()); }
+
+QStringList fields(const NapiadatRekord &r)
+{
+    return {f("KmOra", qint64(r.KmOra)), f("Datum", r.Datum), f("Teletank", r.Teletank),
+            f("TankoltLiter", r.TankoltLiter), f("TankoltKtg", qint64(r.TankoltKtg)),
+            f("AlkatreszKtg", qint64(r.AlkatreszKtg)), f("FtPerLiter", r.FtPerLiter),
+            f("Olajcsere", r.Olajcsere), f("Szurocsere", r.Szurocsere), f("Gyertyacsere", r.Gyertyacsere),
+            f("Alkatresz", r.Alkatresz), f("MegjKtg", qint64(r.MegjKtg)), f("Megjegyzes", r.Megjegyzes),
+            f("Fogyasztas", r.Fogyasztas)};
+}
+QStringList fields(const GumiRekord &r)
+{
+    return {f("Rendszam", r.Rendszam), f("KmFelszerelKor", qint64(r.KmFelszerelKor)),
+            f("Evszak", qint64(r.Evszak)), f("Tipus", r.Tipus), f("Meret", r.Meret),
+            f("MaxKm", qint64(r.MaxKm)), f("FentVan", qint64(r.FentVan)),
+            f("AzotaFutottKm", qint64(r.AzotaFutottKm))};
+}
+QStringList fields(const SzervizRekord &r)
+{
+    return {f("Rendszam", r.Rendszam), f("Datum", r.Datum), f("Megnevezes", r.Megnevezes),
+            f("Alkatresz", r.Alkatresz), f("Koltseg", qint64(r.Koltseg)), f("KmOra", qint64(r.KmOra))};
+}
+QStringList fields(const AlkatrRekord &r) { return {f("Szoveg", r.Szoveg)}; }
+QStringList fields(const MegjegyzRekord &r) { return {f("Szoveg", r.Szoveg)}; }
+QStringList fields(const FigyelRekord &r)
+{
+    return {f("KmMulva", qint64(r.KmMulva)), f("KmAllas", qint64(r.KmAllas)), f("Beirva", r.Beirva),
+            f("Szoveg", r.Szoveg), f("Rendszam", r.Rendszam)};
+}
+QStringList fields(const FigyDatumRekord &r)
+{
+    return {f("Mikor", r.Mikor), f("Beirva", r.Beirva), f("Szoveg", r.Szoveg), f("Rendszam", r.Rendszam)};
+}
+QStringList fields(const RendszRekord &r)
+{
+    return {f("Rendszam", r.Rendszam), f("TankMeret", qint64(r.TankMeret))};
+}
+QStringList fields(const SetRekord &r)
+{
+    return {f("Riasztas", r.Riasztas), f("UtolsoRendszam", r.UtolsoRendszam)};
+}
+
+template <class R> void goldenRow(const char *name, const R &sample, const QByteArray &expected)
+{
+    QTest::newRow(name) << sample.encode() << expected << fields(R::decode(expected)) << fields(sample)
+                        << fields(R::decode(expected.chopped(1))) << fields(R::decode(expected + ' '))
+                        << fields(R{});
+}
+
+} // namespace
+
+class TestStorage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordBytes_data();
+    void recordBytes();
+    void flagsReadAnyNonZeroAsSet();
+    void textField_data();
+    void textField();
+    void textFieldsOfRecords();
+    void blankWarning();
+
+    void missingFileIsCreatedEmpty();
+    void missingFolderOpensNothing();
+    void appendReplaceRead();
+    void writeThatDoesNotReachTheFileFails();
+    void partialTailIsNeverARecord();
+    void countFunctions_data();
+    void countFunctions();
+
+    void deleteByCopy_data();
+    void deleteByCopy();
+    void deleteByCopyFailureKeepsOriginal_data();
+    void deleteByCopyFailureKeepsOriginal();
+    void deleteByCopyWriteFailureKeepsOriginal();
+
+    void plateWithSpacesReachesSameFolder();
+    void unsafePlateReachesNoFolder_data();
+    void unsafePlateReachesNoFolder();
+
+    void secondLockFailsWhileHeld();
+    void lockOfDeadProgramIsTakenOver();
+};
+
+void TestStorage::recordBytes_data()
+{
+    QTest::addColumn<QByteArray>("encoded");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QStringList>("decoded");
+    QTest::addColumn<QStringList>("sample");
+    QTest::addColumn<QStringList>("decodedShort");
+    QTest::addColumn<QStringList>("decodedLong");
+    QTest::addColumn<QStringList>("zero");
+
+    {
+        NapiadatRekord r;
+        r.KmOra = 123456;
+        r.Datum = 41334.0; // 2013-03-01
+        r.Teletank = true;
+        r.TankoltLiter = Currency::fromRaw(351234); // 35.1234
+        r.TankoltKtg = 15000;
+        r.AlkatreszKtg = -2500;
+        r.FtPerLiter = Currency::fromRaw(4270500); // 427.05
+        r.Olajcsere = false;
+        r.Szurocsere = true;
+        r.Gyertyacsere = true;
+        r.Alkatresz = QStringLiteral("Gyertya csere ÁÉŐŰ őű");
+        r.MegjKtg = 1200;
+        r.Megjegyzes = QStringLiteral("Mosás, tükör");
+        r.Fogyasztas = Currency::fromRaw(-15000); // -1.5
+        goldenRow("NapiadatRekord", r,
+                  hex("40e20100") + hex("00000000c02ee440") + hex("ffff") + hex("025c050000000000")
+                      + hex("983a0000") + hex("3cf6ffff") + hex("a429410000000000") + hex("0000")
+                      + hex("ffff") + hex("ffff") + text("Gyertya csere \xC1\xC9\xD5\xDB \xF5\xFB", 50)
+                      + hex("b0040000") + text("Mos\xE1s, t\xFCk\xF6r", 50) + hex("68c5ffffffffffff"));
+    }
+    {
+        GumiRekord r;
+        r.Rendszam = QStringLiteral("ABC-123");
+        r.KmFelszerelKor = 98765;
+        r.Evszak = 2;
+        r.Tipus = QStringLiteral("Nyári gumi öüó");
+        r.Meret = QStringLiteral("195/65 R15");
+        r.MaxKm = 40000;
+        r.FentVan = 1;
+        r.AzotaFutottKm = -12;
+        goldenRow("GumiRekord", r,
+                  text("ABC-123", 10) + hex("cd810100") + hex("0200") + text("Ny\xE1ri gumi \xF6\xFC\xF3", 30)
+                      + text("195/65 R15", 15) + hex("409c0000") + hex("0100") + hex("f4ffffff"));
+    }
+    {
+        SzervizRekord r;
+        r.Rendszam = QStringLiteral("XYZ 999");
+        r.Datum = 41334.75; // the fraction is kept as stored
+        r.Megnevezes = QStringLiteral("Olajcsere és szűrő");
+        r.Alkatresz = QStringLiteral("Szűrő, olaj 5W-40");
+        r.Koltseg = 23500;
+        r.KmOra = 150001;
+        goldenRow("SzervizRekord", r,
+                  text("XYZ 999", 10) + hex("00000000d82ee440") + text("Olajcsere \xE9s sz\xFBr\xF5", 80)
+                      + text("Sz\xFBr\xF5, olaj 5W-40", 80) + hex("cc5b0000") + hex("f1490200"));
+    }
+    {
+        AlkatrRekord r;
+        r.Szoveg = QStringLiteral("Gyertya csere ÁÉŐŰ őű");
+        goldenRow("AlkatrRekord", r, text("Gyertya csere \xC1\xC9\xD5\xDB \xF5\xFB", 50));
+    }
+    {
+        MegjegyzRekord r;
+        r.Szoveg = QStringLiteral("Autópálya-matrica í ú");
+        goldenRow("MegjegyzRekord", r, text("Aut\xF3p\xE1lya-matrica \xED \xFA", 50));
+    }
+    {
+        FigyelRekord r;
+        r.KmMulva = 15000;
+        r.KmAllas = 123456;
+        r.Beirva = QStringLiteral("2013.03.01");
+        r.Szoveg = QStringLiteral("Olajcsere esedékes");
+        r.Rendszam = QStringLiteral("ABC-123");
+        goldenRow("FigyelRekord", r,
+                  hex("983a0000") + hex("40e20100") + text("2013.03.01", 10)
+                      + text("Olajcsere esed\xE9kes", 40) + text("ABC-123", 10));
+    }
+    {
+        FigyDatumRekord r;
+        r.Mikor = 41364.0; // 2013-03-31
+        r.Beirva = QStringLiteral("2013.03.01");
+        r.Szoveg = QStringLiteral("Műszaki vizsga");
+        r.Rendszam = QStringLiteral("ABC-123");
+        goldenRow("FigyDatumRekord", r,
+                  hex("000000008032e440") + text("2013.03.01", 10) + text("M\xFBszaki vizsga", 40)
+                      + text("ABC-123", 10));
+    }
+    {
+        RendszRekord r;
+        r.Rendszam = QStringLiteral("ABC-123");
+        r.TankMeret = 55;
+        goldenRow("RendszRekord", r, text("ABC-123", 8) + hex("3700"));
+    }
+    {
+        SetRekord r;
+        r.Riasztas = true;
+        r.UtolsoRendszam = QStringLiteral("ABC-123");
+        goldenRow("SetRekord", r, hex("ffff") + text("ABC-123", 10));
+    }
+}
+
+void TestStorage::recordBytes()
+{
+    QFETCH(QByteArray, encoded);
+    QFETCH(QByteArray, expected);
+    QFETCH(QStringList, decoded);
+    QFETCH(QStringList, sample);
+    QFETCH(QStringList, decodedShort);
+    QFETCH(QStringList, decodedLong);
+    QFETCH(QStringList, zero);
+
+    QCOMPARE(encoded.toHex(' '), expected.toHex(' '));
+    QCOMPARE(decoded, sample);
+    // A read past the end hands over a wrong-sized buffer: that is the zero record.
+    QCOMPARE(decodedShort, zero);
+    QCOMPARE(decodedLong, zero);
+}
+
+void TestStorage::flagsReadAnyNonZeroAsSet()
+{
+    // Some writers store true as 1 rather than -1.
+    const SetRekord one = SetRekord::decode(hex("0100") + text("AB", 10));
+    QVERIFY(one.Riasztas);
+    QCOMPARE(one.encode().left(2), hex("ffff"));
+
+    const NapiadatRekord r = NapiadatRekord::decode(QByteArray(12, '\0') + hex("0080") + QByteArray(142, '\0'));
+    QVERIFY(r.Teletank);
+    QVERIFY(!r.Olajcsere);
+}
+
+void TestStorage::textField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("padded") << QStringLiteral("abc") << 6 << QByteArray("abc   ");
+    QTest::newRow("exact width") << QStringLiteral("abcdef") << 6 << QByteArray("abcdef");
+    QTest::newRow("cut") << QStringLiteral("abcdefgh") << 5 << QByteArray("abcde");
+    QTest::newRow("empty") << QString() << 3 << QByteArray("   ");
+    QTest::newRow("accents") << QStringLiteral("ÁÉÍÓÖŐÚÜŰáéíóöőúüű") << 18
+                             << QByteArray("\xC1\xC9\xCD\xD3\xD6\xD5\xDA\xDC\xDB\xE1\xE9\xED\xF3\xF6\xF5\xFA\xFC\xFB");
+    QTest::newRow("accents cut") << QStringLiteral("őűőű") << 3 << QByteArray("\xF5\xFB\xF5");
+    QTest::newRow("euro is in the code page") << QStringLiteral("5 €") << 4 << QByteArray("5 \x80 ");
+    QTest::newRow("CJK") << QStringLiteral("a日本b") << 5 << QByteArray("a??b ");
+    QTest::newRow("outside the BMP is one character") << QStringLiteral("a😀b") << 4 << QByteArray("a?b ");
+    QTest::newRow("control 0x1A kept beside unknown") << (QStringLiteral("\x1A") + QStringLiteral("日")) << 3
+                                                      << QByteArray("\x1A? ");
+}
+
+void TestStorage::textField()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QByteArray, bytes);
+
+    QCOMPARE(kx::encodeText(text, width).toHex(' '), bytes.toHex(' '));
+    if (!bytes.contains('?'))
+        QCOMPARE(kx::decodeText(bytes), text.left(width).leftJustified(width, u' '));
+}
+
+void TestStorage::textFieldsOfRecords()
+{
+    // A long text is cut to its field and does not spill into the next one.
+    RendszRekord vehicle;
+    vehicle.Rendszam = QStringLiteral("ABCDEFGHIJ");
+    vehicle.TankMeret = -1;
+    const QByteArray bytes = vehicle.encode();
+    QCOMPARE(bytes, QByteArray("ABCDEFGH\xFF\xFF"));
+    QCOMPARE(RendszRekord::decode(bytes).Rendszam, QStringLiteral("ABCDEFGH"));
+    QCOMPARE(RendszRekord::decode(bytes).TankMeret, qint16(-1));
+
+    // Texts come back as stored, padding included; all spaces trims to empty.
+    AlkatrRekord part;
+    part.Szoveg = QStringLiteral("Fékbetét");
+    QCOMPARE(AlkatrRekord::decode(part.encode()).Szoveg, QStringLiteral("Fékbetét").leftJustified(50, u' '));
+    part.Szoveg = QString(50, u' ');
+    QVERIFY(AlkatrRekord::decode(part.encode()).Szoveg.trimmed().isEmpty());
+}
+
+void TestStorage::blankWarning()
+{
+    const FigyelRekord blank = FigyelRekord::blank();
+    QVERIFY(blank.isFree());
+    QCOMPARE(blank.encode(), QByteArray(8, '\0') + QByteArray(60, ' '));
+    QVERIFY(FigyelRekord::decode(blank.encode()).isFree());
+}
+
+void TestStorage::missingFileIsCreatedEmpty()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("alkatr.dat"));
+    RecordFile file(path, AlkatrRekord::Length);
+    QVERIFY(file.isOpen());
+    QCOMPARE(file.count(), 0.0);
+    QCOMPARE(file.wholeCount(), 0);
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+void TestStorage::missingFolderOpensNothing()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("ABC-123"));
+    RecordFile file(QDir(folder).filePath(files::Napiadat), NapiadatRekord::Length);
+    QVERIFY(!file.isOpen());
+    QCOMPARE(file.count(), 0.0);
+    QCOMPARE(file.wholeCount(), 0);
+    QCOMPARE(fields(file.read<NapiadatRekord>(1)), fields(NapiadatRekord{}));
+    QVERIFY(!file.append(NapiadatRekord{}));
+    QVERIFY(!file.errorString().isEmpty());
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestStorage::appendReplaceRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(files::Megjegyz);
+    auto note = [](const char *s) {
+        MegjegyzRekord r;
+        r.Szoveg = QString::fromUtf8(s);
+        return r;
+    };
+    {
+        RecordFile file(path, MegjegyzRekord::Length);
+        QVERIFY(file.append(note("első")));
+        QVERIFY(file.append(note("második")));
+        QVERIFY(file.append(note("harmadik")));
+        QVERIFY(file.write(2, note("csere")));
+        QCOMPARE(file.wholeCount(), 3);
+        QCOMPARE(file.read<MegjegyzRekord>(2).Szoveg.trimmed(), QStringLiteral("csere"));
+
+        // Past the end, or before the first record: the zero record, nothing read.
+        QVERIFY(file.readRaw(4).isEmpty());
+        QVERIFY(file.readRaw(0).isEmpty());
+        QVERIFY(file.read<MegjegyzRekord>(4).Szoveg.isEmpty());
+
+        // A gap or a record of the wrong size is refused and leaves the file as it was.
+        QVERIFY(!file.writeRaw(5, note("rés").encode()));
+        QVERIFY(!file.errorString().isEmpty());
+        QVERIFY(!file.writeRaw(0, note("nulla").encode()));
+        QVERIFY(!file.writeRaw(1, QByteArray(49, 'x')));
+        QCOMPARE(file.wholeCount(), 3);
+    }
+    // What was written is in the file, in place, for the next operation.
+    QCOMPARE(readFile(path), note("első").encode() + note("csere").encode() + note("harmadik").encode());
+    QCOMPARE(readAll<MegjegyzRekord>(path).size(), 3);
+    QCOMPARE(readAll<MegjegyzRekord>(path).at(2).Szoveg.trimmed(), QStringLiteral("harmadik"));
+}
+
+void TestStorage::writeThatDoesNotReachTheFileFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(files::Figyel);
+    const QByteArray two = numberedFile(FigyelRekord::Length, 2);
+    writeFile(path, two);
+
+    RecordFile file(path, FigyelRekord::Length);
+    bool appended = true;
+    {
+        const FileSizeLimit full(two.size());
+        QVERIFY(full.isSet());
+        appended = file.append(FigyelRekord::blank());
+    }
+    QVERIFY(!appended);
+    QVERIFY(!file.errorString().isEmpty());
+    QCOMPARE(readFile(path), two);
+    // The same write goes through once there is room again.
+    QVERIFY(file.append(FigyelRekord::blank()));
+    QVERIFY(file.errorString().isEmpty());
+    QCOMPARE(file.wholeCount(), 3);
+}
+
+void TestStorage::partialTailIsNeverARecord()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(files::Rendsz);
+    const QByteArray tail(5, 'Z');
+    writeFile(path, numberedFile(RendszRekord::Length, 2) + tail);
+
+    RecordFile file(path, RendszRekord::Length);
+    QCOMPARE(file.count(), 2.5);
+    QCOMPARE(file.wholeCount(), 2);
+    QVERIFY(file.readRaw(3).isEmpty());
+    QCOMPARE(readAll<RendszRekord>(path).size(), 2);
+
+    // Appending writes record 3 at its own offset, over the tail: records never shift.
+    const QByteArray third = numbered(RendszRekord::Length, 3);
+    QVERIFY(file.writeRaw(3, third));
+    QCOMPARE(readFile(path), numberedFile(RendszRekord::Length, 3));
+}
+
+void TestStorage::countFunctions_data()
+{
+    QTest::addColumn<CountFunction>("open");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("length");
+    QTest::newRow("tyres") << CountFunction(&GumiRekordszam) << QStringLiteral("Gumik.dat") << 71;
+    QTest::newRow("service") << CountFunction(&SzervizRekordszam) << QStringLiteral("Szerviz.dat") << 186;
+}
+
+void TestStorage::countFunctions()
+{
+    QFETCH(CountFunction, open);
+    QFETCH(QString, name);
+    QFETCH(int, length);
+
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    const QString path = dir.filePath(name);
+    writeFile(path, numberedFile(length, 2) + "tail");
+    {
+        CountedFile counted = open(folder);
+        QCOMPARE(counted.count, 2.0 + 4.0 / length);
+        QVERIFY(counted.file.isOpen());
+        // The caller writes through the file it was handed.
+        QVERIFY(counted.file.writeRaw(qint64(counted.count) + 1, numbered(length, 3)));
+    }
+    QCOMPARE(readFile(path), numberedFile(length, 3));
+
+    const CountedFile missing = open(DataFolder(dir.filePath(QStringLiteral("nincs"))));
+    QCOMPARE(missing.count, 0.0);
+    QVERIFY(!missing.file.isOpen());
+}
+
+void TestStorage::deleteByCopy_data()
+{
+    // Files are made under their names on disk and reached through files::,
+    // so a wrong name there shows up as a failed delete or a leftover file.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("tempName");
+    QTest::addColumn<QString>("temp");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("leftover"); // records in a leftover temporary file, -1 for none
+    QTest::addColumn<int>("tail");     // bytes of a partial last record
+
+    QTest::newRow("only record") << "napiadat.dat" << files::Napiadat << "napiadatx.dat" << files::NapiadatTemp
+                                 << 156 << 1 << 1 << -1 << 0;
+    QTest::newRow("first of four") << "alkatr.dat" << files::Alkatr << "alkx.dat" << files::AlkatrTemp << 50 << 4
+                                   << 1 << 0 << 0;
+    QTest::newRow("middle of five, longer leftover")
+        << "Szerviz.dat" << files::Szerviz << "xx.dat" << files::SharedTemp << 186 << 5 << 3 << 10 << 0;
+    QTest::newRow("last of three") << "Gumik.dat" << files::Gumik << "xx.dat" << files::SharedTemp << 71 << 3 << 3
+                                   << -1 << 0;
+    QTest::newRow("second of three, longer leftover")
+        << "megjegyz.dat" << files::Megjegyz << "megjx.dat" << files::MegjegyzTemp << 50 << 3 << 2 << 8 << 0;
+    QTest::newRow("date warnings") << "figyDatum.dat" << files::FigyDatum << "fD.dat" << files::FigyDatumTemp
+                                   << 68 << 2 << 1 << 2 << 0;
+    QTest::newRow("partial tail is dropped") << "rendsz.dat" << files::Rendsz << "rendszxx.dat"
+                                             << files::RendszTemp << 10 << 4 << 2 << -1 << 5;
+}
+
+void TestStorage::deleteByCopy()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(QString, tempName);
+    QFETCH(QString, temp);
+    QFETCH(int, length);
+    QFETCH(int, count);
+    QFETCH(int, number);
+    QFETCH(int, leftover);
+    QFETCH(int, tail);
+
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    writeFile(dir.filePath(name), numberedFile(length, count) + QByteArray(tail, 'Z'));
+    if (leftover >= 0)
+        writeFile(dir.filePath(tempName), QByteArray(leftover * length, '#'));
+
+    QString error;
+    QVERIFY2(::deleteByCopy(folder.file(file), folder.file(temp), length, number, &error), qPrintable(error));
+
+    QByteArray expected;
+    for (int i = 1; i <= count; ++i)
+        if (i != number)
+            expected += numbered(length, i);
+    QCOMPARE(readFile(dir.filePath(name)), expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+}
+
+void TestStorage::deleteByCopyFailureKeepsOriginal_data()
+{
+    QTest::addColumn<QString>("temp"); // relative to the data folder
+    QTest::addColumn<bool>("tempIsFolder");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("originalExists");
+
+    QTest::newRow("temporary file's folder missing") << "nincs/xx.dat" << false << 2 << true;
+    QTest::newRow("temporary path is a folder") << "xx.dat" << true << 2 << true;
+    QTest::newRow("temporary path is the file") << "Gumik.dat" << false << 2 << true;
+    QTest::newRow("record 0") << "xx.dat" << false << 0 << true;
+    QTest::newRow("record past the end") << "xx.dat" << false << 4 << true;
+    QTest::newRow("file missing") << "xx.dat" << false << 1 << false;
+}
+
+void TestStorage::deleteByCopyFailureKeepsOriginal()
+{
+    QFETCH(QString, temp);
+    QFETCH(bool, tempIsFolder);
+    QFETCH(int, number);
+    QFETCH(bool, originalExists);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(files::Gumik);
+    const QString tempPath = dir.filePath(temp);
+    const QByteArray original = numberedFile(GumiRekord::Length, 3);
+    if (originalExists)
+        writeFile(path, original);
+    if (tempIsFolder)
+        QVERIFY(QDir(dir.path()).mkdir(temp));
+
+    QString error;
+    QVERIFY(!::deleteByCopy(path, tempPath, GumiRekord::Length, number, &error));
+    QVERIFY(!error.isEmpty());
+    if (originalExists)
+        QCOMPARE(readFile(path), original);
+    else
+        QVERIFY(!QFileInfo::exists(path));
+    if (tempIsFolder)
+        QVERIFY(QFileInfo(tempPath).isDir());
+    else if (tempPath != path)
+        QVERIFY(!QFileInfo::exists(tempPath));
+}
+
+void TestStorage::deleteByCopyWriteFailureKeepsOriginal()
+{
+    // A disk that fills up in the middle of the copy: the process may not
+    // write files past two records, so the third copied record fails.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(files::Napiadat);
+    const QString tempPath = dir.filePath(files::NapiadatTemp);
+    const QByteArray original = numberedFile(NapiadatRekord::Length, 5);
+    writeFile(path, original);
+
+    QString error;
+    bool ok = true;
+    {
+        const FileSizeLimit full(2 * NapiadatRekord::Length);
+        QVERIFY(full.isSet());
+        ok = ::deleteByCopy(path, tempPath, NapiadatRekord::Length, 5, &error);
+    }
+
+    QVERIFY(!ok);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readFile(path), original);
+    QVERIFY(!QFileInfo::exists(tempPath));
+}
+
+void TestStorage::plateWithSpacesReachesSameFolder()
+{
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    QCOMPARE(folder.vehicleFolder(QStringLiteral("  ABC-123 ")), dir.filePath(QStringLiteral("ABC-123")));
+    QCOMPARE(folder.vehicleFile(QStringLiteral(" ABC-123"), files::Napiadat),
+             folder.vehicleFile(QStringLiteral("ABC-123"), files::Napiadat));
+
+    QString error;
+    QVERIFY2(folder.createVehicleFolder(QStringLiteral(" ABC-123  "), &error), qPrintable(error));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ABC-123"});
+    // Once it exists, the log in it opens; adding the vehicle again is no error.
+    RecordFile log(*folder.vehicleFile(QStringLiteral("ABC-123"), files::Napiadat), NapiadatRekord::Length);
+    QVERIFY(log.isOpen());
+    QVERIFY(folder.createVehicleFolder(QStringLiteral("ABC-123")));
+}
+
+void TestStorage::unsafePlateReachesNoFolder_data()
+{
+    QTest::addColumn<QString>("plate");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("spaces") << QStringLiteral("   ");
+    QTest::newRow("dot") << QStringLiteral(".");
+    QTest::newRow("dot dot") << QStringLiteral(" .. ");
+    QTest::newRow("slash") << QStringLiteral("a/b");
+    QTest::newRow("up and out") << QStringLiteral("../kint");
+    QTest::newRow("backslash") << QStringLiteral("a\\b");
+    QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"));
+}
+
+void TestStorage::unsafePlateReachesNoFolder()
+{
+    QFETCH(QString, plate);
+
+    QTemporaryDir outer;
+    const QString root = outer.filePath(QStringLiteral("adat"));
+    QVERIFY(QDir().mkpath(root));
+    const DataFolder folder(root);
+
+    QVERIFY(!DataFolder::isSafePlate(plate));
+    QVERIFY(!folder.vehicleFolder(plate));
+    QVERIFY(!folder.vehicleFile(plate, files::Napiadat));
+    QString error;
+    QVERIFY(!folder.createVehicleFolder(plate, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"adat"});
+    QVERIFY(QDir(root).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+void TestStorage::secondLockFailsWhileHeld()
+{
+    QTemporaryDir dir;
+    auto first = std::make_unique<DataFolderLock>(dir.path());
+    QVERIFY(first->tryLock());
+    QCOMPARE(first->lockFilePath(), dir.filePath(QStringLiteral("kordax.lock")));
+
+    DataFolderLock second(dir.path());
+    QVERIFY(!second.tryLock());
+    first.reset();
+    QVERIFY(second.tryLock());
+}
+
+void TestStorage::lockOfDeadProgramIsTakenOver()
+{
+    // A program that crashed leaves its lock file behind, naming a process
+    // that no longer runs.
+    QTemporaryDir dir;
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        DataFolderLock lock(dir.path());
+        _exit(lock.tryLock() ? 0 : 1); // leaves without unlocking
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("kordax.lock"))));
+
+    DataFolderLock lock(dir.path());
+    QVERIFY(lock.tryLock());
+}
+
+QTEST_GUILESS_MAIN(TestStorage)
+#include "test_storage.moc"
