@@ -1,6 +1,7 @@
 #include "controls/messages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -48,6 +49,14 @@ bool question(QWidget *parent, const QString &text, const QString &title)
     return run(parent, "msgQuestion", QMessageBox::Question, title, text,
                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;
+}
+
+void fileError(QWidget *parent, const QString &file, const QString &reason)
+{
+    QString text = QStringLiteral("Nem sikerült az adatállomány írása:\r\n") + QDir::toNativeSeparators(file);
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    error(parent, text);
 }
 
 QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)

@@ -27,8 +27,13 @@ RecordFile::RecordFile(const QString &path, int recordLength)
     // ReadWrite creates a missing file but never a missing folder.
     if (m_length <= 0)
         m_error = QStringLiteral("record length %1 for %2").arg(m_length).arg(m_path);
-    else if (!m_file.open(RecordMode))
+    else if (!m_file.open(RecordMode)) {
         m_error = QStringLiteral("cannot open %1: %2").arg(m_path, m_file.errorString());
+        // A file the user may read but not write still shows its records;
+        // writes to it then fail and are reported as such.
+        if (QFileInfo::exists(m_path) && m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            m_error.clear();
+    }
 }
 
 RecordFile::~RecordFile() = default;
