@@ -13,6 +13,9 @@ DatePicker::DatePicker(QWidget *parent)
     // lower bound of 1752 and its default day of 2000-01-01 are no use here.
     setDateRange(QDate(1900, 1, 1), QDate(2999, 12, 31));
     setDate(kx::today());
+    // Room for the longest day text of the format plus the drop-down button.
+    const QString widest = QDate(2888, 12, 28).toString(displayFormat());
+    setMinimumWidth(fontMetrics().horizontalAdvance(widest) + 48);
 }
 
 QDateTime DatePicker::value() const
