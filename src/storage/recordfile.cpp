@@ -1,5 +1,7 @@
 #include "storage/recordfile.h"
 
+#include "storage/faults.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
@@ -17,6 +19,80 @@ constexpr QIODevice::OpenMode RecordMode = QIODevice::ReadWrite | QIODevice::Unb
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString errorText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The file operations below all ask the fault seam first, so that tests can
+// fail any one of them; in a normal run they are the plain calls.
+using kx::faults::Op;
+using kx::faults::Outcome;
+
+bool writeBytes(QFile &file, const QByteArray &bytes, QString *why)
+{
+    switch (kx::faults::before(Op::Write)) {
+    case Outcome::Proceed:
+        break;
+    case Outcome::Fail:
+        *why = errorText(EIO);
+        return false;
+    case Outcome::FailAfterPart:
+        file.write(bytes.left(bytes.size() / 2));
+        *why = errorText(ENOSPC);
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        *why = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Hands the written bytes to the system, and with 'toDisk' waits until they are on the disk.
+bool flushFile(QFile &file, bool toDisk, QString *why)
+{
+    if (kx::faults::before(Op::Flush) != Outcome::Proceed) {
+        *why = errorText(EIO);
+        return false;
+    }
+    if (!file.flush()) {
+        *why = file.errorString();
+        return false;
+    }
+    if (toDisk && ::fsync(file.handle()) != 0) {
+        *why = systemError();
+        return false;
+    }
+    return true;
+}
+
+bool renameFile(const QString &from, const QString &to, QString *why)
+{
+    if (kx::faults::before(Op::Rename) != Outcome::Proceed) {
+        *why = errorText(EIO);
+        return false;
+    }
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        *why = systemError();
+        return false;
+    }
+    return true;
+}
+
+bool removeFile(const QString &path, QString *why)
+{
+    if (kx::faults::before(Op::Remove) != Outcome::Proceed) {
+        *why = errorText(EIO);
+        return false;
+    }
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+        *why = systemError();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -102,11 +178,28 @@ bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
     }
     // Always at the record's own offset: behind a partial tail this
     // overwrites the tail instead of shifting the records after it.
-    if (!m_file.seek((n - 1) * m_length) || m_file.write(bytes) != bytes.size() || !m_file.flush()) {
-        m_error = QStringLiteral("cannot write record %1 of %2: %3").arg(n).arg(m_path, m_file.errorString());
+    const qint64 offset = (n - 1) * m_length;
+    const qint64 oldSize = m_file.size();
+    // What the write replaces, so that a write that fails half-way (a full
+    // disk) can be taken back: the file is then the old one, byte for byte,
+    // just as the failure reported to the caller says.
+    QByteArray replaced;
+    if (offset < oldSize && (!m_file.seek(offset) || (replaced = m_file.read(m_length)).isEmpty())) {
+        m_error = QStringLiteral("cannot read record %1 of %2: %3").arg(n).arg(m_path, m_file.errorString());
         return false;
     }
-    return true;
+    QString why;
+    if (!m_file.seek(offset))
+        why = m_file.errorString();
+    else if (writeBytes(m_file, bytes, &why) && flushFile(m_file, false, &why))
+        return true;
+
+    m_error = QStringLiteral("cannot write record %1 of %2: %3").arg(n).arg(m_path, why);
+    const bool restored = m_file.seek(offset) && m_file.write(replaced) == replaced.size()
+                          && (m_file.size() <= oldSize || m_file.resize(oldSize));
+    if (!restored)
+        m_error += QStringLiteral("; the record's old bytes could not be put back: %1").arg(m_file.errorString());
+    return false;
 }
 
 bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
@@ -119,7 +212,11 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
             *error = why;
         if (tempOpened) {
             temp.close();
-            temp.remove();
+            // A temporary file left behind is harmless: the next delete
+            // writes it from empty.
+            QString leftover;
+            if (!removeFile(tempPath, &leftover) && error)
+                *error += QStringLiteral("; %1 was left behind: %2").arg(tempPath, leftover);
         }
         return false;
     };
@@ -151,23 +248,20 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
             return fail(QStringLiteral("cannot read record %1 of %2: %3").arg(i).arg(path, source.errorString()));
         if (i == number)
             continue;
-        if (temp.write(record) != recordLength)
-            return fail(QStringLiteral("cannot write %1: %2").arg(tempPath, temp.errorString()));
+        QString why;
+        if (!writeBytes(temp, record, &why))
+            return fail(QStringLiteral("cannot write %1: %2").arg(tempPath, why));
     }
-    if (!temp.flush() || ::fsync(temp.handle()) != 0)
-        return fail(QStringLiteral("cannot flush %1 to disk: %2").arg(tempPath, systemError()));
-    temp.close();
+    QString why;
+    if (!flushFile(temp, true, &why))
+        return fail(QStringLiteral("cannot flush %1 to disk: %2").arg(tempPath, why));
     source.close();
 
     // POSIX rename replaces the original in one step: at any moment either
     // the old or the new file is there whole.
-    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString why = QStringLiteral("cannot rename %1 to %2: %3").arg(tempPath, path, systemError());
-        QFile::remove(tempPath);
-        if (error)
-            *error = why;
-        return false;
-    }
+    if (!renameFile(tempPath, path, &why))
+        return fail(QStringLiteral("cannot rename %1 to %2: %3").arg(tempPath, path, why));
+    temp.close();
 
     // Make the rename itself durable. The new file is in place already, so a
     // failure here changes nothing the caller could act on.
