@@ -147,13 +147,28 @@ qint64 RecordFile::wholeCount() const
 
 QByteArray RecordFile::readRaw(qint64 n) const
 {
-    if (n < 1 || n > wholeCount())
+    // A read past the end or into a partial tail comes back short, which is
+    // the check against the file's length without asking the system for it:
+    // a pass over a long file then costs one read per record. Reading on
+    // from the previous record needs no seek either.
+    if (n < 1 || !isOpen())
         return {};
-    if (!m_file.seek((n - 1) * m_length))
+    const qint64 offset = (n - 1) * m_length;
+    if (m_file.pos() != offset && !m_file.seek(offset))
         return {};
     QByteArray bytes = m_file.read(m_length);
     if (bytes.size() != m_length)
         return {};
+    return bytes;
+}
+
+QByteArray RecordFile::readAllRaw() const
+{
+    if (!isOpen() || !m_file.seek(0))
+        return {};
+    QByteArray bytes = m_file.read(wholeCount() * m_length);
+    // Whole records only, also when the file changed length meanwhile.
+    bytes.truncate(bytes.size() - bytes.size() % m_length);
     return bytes;
 }
 

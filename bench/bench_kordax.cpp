@@ -1,0 +1,275 @@
+// Benchmarks on generated logs of 1 000, 10 000 and 30 000 entries. Each
+// operation is one function below, registered for every log size; every
+// result is the median of several repetitions, and the table at the end
+// gives each median as a multiple of the baseline (reading and decoding the
+// whole log) of the same size, measured in the same run.
+//
+//   kordax_bench [benchmark flags] [--reps=N] [--sizes=1000,10000,30000]
+//
+// Needs a display (scripts/bench runs it under xvfb-run).
+
+#include "loggen.h"
+#include "xwindows.h"
+
+#include "common/clock.h"
+#include "common/locale.h"
+#include "controls/messages.h"
+#include "main/frmKordax.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+// ---- The generated logs, made once per size and kept for the whole run.
+
+struct Log {
+    int n = 0;
+    kx::bench::GeneratedFolder folder;
+};
+
+const Log &logOf(int n)
+{
+    static QTemporaryDir dir;
+    static std::map<int, Log> made;
+    auto it = made.find(n);
+    if (it == made.end()) {
+        kx::bench::LogSpec spec;
+        spec.entries = n;
+        Log log{n, {}};
+        QString error;
+        if (!kx::bench::generateDataFolder(dir.filePath(QString::number(n)), spec, &log.folder, &error))
+            qFatal("cannot generate the %d-entry log: %s", n, qPrintable(error));
+        it = made.emplace(n, log).first;
+    }
+    return it->second;
+}
+
+// Closes any message box or modal window that an operation opens, so that a
+// benchmark never waits for a person; the run is then reported as failed.
+class ModalGuard {
+public:
+    ModalGuard()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                m_title = m->windowTitle();
+                m->close();
+            }
+        });
+        m_timer.start(50);
+    }
+    // Empty when no modal window was seen.
+    const QString &seen() const { return m_title; }
+
+private:
+    QTimer m_timer;
+    QString m_title;
+};
+
+// ---- The operations.
+
+// Reading and decoding the whole log: what every reader of it pays at least.
+void baseline(benchmark::State &state, const Log &log)
+{
+    for (auto _ : state) {
+        const QList<NapiadatRekord> records = readAll<NapiadatRekord>(log.folder.logPath);
+        if (records.size() != log.n)
+            state.SkipWithError("the log did not read whole");
+        benchmark::DoNotOptimize(records.constData());
+    }
+}
+
+// The main window made, started up and shown, in this process.
+void windowStartup(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    for (auto _ : state) {
+        frmKordax window{DataFolder(log.folder.root)};
+        window.Form_Load();
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            state.SkipWithError("the main window was not shown");
+        QApplication::processEvents();
+    }
+    if (!guard.seen().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
+}
+
+// The real program started on the folder until its main window is mapped,
+// and its peak memory from /usr/bin/time -v once it shows the window.
+void programStartup(benchmark::State &state, const Log &log)
+{
+    XWindows display;
+    if (!display.isConnected()) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    const QString title = frmKordax::titleText({}).trimmed();
+    double peakKb = 0;
+    for (auto _ : state) {
+        QProcess time;
+        time.setProgram(QStringLiteral("/usr/bin/time"));
+        time.setArguments({QStringLiteral("-v"), QStringLiteral(KORDAX_EXE), QStringLiteral("--data-dir"),
+                           log.folder.root});
+        QElapsedTimer clock;
+        clock.start();
+        time.start();
+        const auto shown = display.waitFor([&](const XWindow &w) { return w.title.startsWith(title); }, 30000);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (!shown || shown->pid <= 0) {
+            time.kill();
+            time.waitForFinished();
+            state.SkipWithError("the main window did not come up");
+            return;
+        }
+        // Let it settle (first paint, timers) before taking the figures.
+        QTest::qWait(300);
+        ::kill(pid_t(shown->pid), SIGTERM);
+        time.waitForFinished(20000);
+        const QString report = QString::fromLocal8Bit(time.readAllStandardError());
+        const auto m = QRegularExpression(QStringLiteral("Maximum resident set size \\(kbytes\\): (\\d+)")).match(report);
+        if (!m.hasMatch()) {
+            state.SkipWithError("no peak memory from /usr/bin/time");
+            return;
+        }
+        peakKb = m.captured(1).toDouble();
+    }
+    state.counters["peak_MB"] = peakKb / 1024.0;
+}
+
+struct Operation {
+    const char *name;
+    void (*run)(benchmark::State &, const Log &);
+    bool manualTime = false; // the function times each iteration itself
+    int iterations = 0;      // 0: as many as the library picks
+};
+
+// Add an operation here (a function as above) and it runs for every size.
+const Operation Operations[] = {
+    {"baseline", &baseline},
+    {"window_startup", &windowStartup},
+    {"program_startup", &programStartup, true, 1},
+};
+
+// ---- The table of medians and ratios.
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.aggregate_name != "median" || run.error_occurred)
+                continue;
+            const QString name = QString::fromStdString(run.run_name.function_name);
+            const QStringList parts = name.split(QLatin1Char('/'));
+            Row row;
+            row.ms = run.GetAdjustedRealTime() * factorToMs(run.time_unit);
+            if (auto c = run.counters.find("peak_MB"); c != run.counters.end())
+                row.peakMb = c->second.value;
+            m_rows[{parts.value(0), parts.value(1).toInt()}] = row;
+            if (!m_order.contains(parts.value(0)))
+                m_order.append(parts.value(0));
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-20s %8s %14s %10s %10s\n", "operation", "entries", "median ms", "x baseline", "peak MB");
+        for (const QString &op : m_order) {
+            for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+                if (it.key().first != op)
+                    continue;
+                const int n = it.key().second;
+                const auto base = m_rows.constFind({QStringLiteral("baseline"), n});
+                const QString ratio = base != m_rows.cend() && base->ms > 0
+                                          ? QString::number(it->ms / base->ms, 'f', 2)
+                                          : QStringLiteral("-");
+                const QString peak = it->peakMb > 0 ? QString::number(it->peakMb, 'f', 1) : QStringLiteral("-");
+                std::printf("%-20s %8d %14.3f %10s %10s\n", qPrintable(op), n, it->ms, qPrintable(ratio),
+                            qPrintable(peak));
+            }
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    struct Row {
+        double ms = 0;
+        double peakMb = 0;
+    };
+    static double factorToMs(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-6;
+        case benchmark::kMicrosecond: return 1e-3;
+        case benchmark::kMillisecond: return 1;
+        case benchmark::kSecond: return 1e3;
+        }
+        return 1;
+    }
+    QMap<std::pair<QString, int>, Row> m_rows;
+    QStringList m_order;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    installHungarianQtTranslation();
+    kx::setLocale(kx::Locale::hungarian());
+
+    int reps = 5;
+    QList<int> sizes = {1000, 10000, 30000};
+    for (const QString &arg : QApplication::arguments().mid(1)) {
+        if (arg.startsWith(QLatin1String("--reps=")))
+            reps = std::max(1, arg.mid(7).toInt());
+        else if (arg.startsWith(QLatin1String("--sizes="))) {
+            sizes.clear();
+            for (const QString &s : arg.mid(8).split(QLatin1Char(',')))
+                if (s.toInt() > 0)
+                    sizes.append(s.toInt());
+        } else {
+            std::fprintf(stderr, "unknown argument %s\n", qPrintable(arg));
+            return 2;
+        }
+    }
+
+    for (const Operation &op : Operations) {
+        for (int n : sizes) {
+            auto *b = benchmark::RegisterBenchmark(
+                QStringLiteral("%1/%2").arg(QLatin1String(op.name)).arg(n).toStdString().c_str(),
+                [&op, n](benchmark::State &state) { op.run(state, logOf(n)); });
+            b->Unit(benchmark::kMillisecond)->Repetitions(reps)->ReportAggregatesOnly(true);
+            if (op.manualTime)
+                b->UseManualTime();
+            else
+                b->UseRealTime();
+            if (op.iterations > 0)
+                b->Iterations(op.iterations);
+        }
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
