@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -95,6 +96,24 @@ void baseline(benchmark::State &state, const Log &log)
     }
 }
 
+// Delete by copy of entry 1, the costliest delete: every other record moves.
+void deleteFirstByCopy(benchmark::State &state, const Log &log)
+{
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(files::Napiadat);
+    const QString temp = scratch.filePath(files::NapiadatTemp);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        if (!QFile::copy(log.folder.logPath, path))
+            state.SkipWithError("cannot copy the log");
+        state.ResumeTiming();
+        QString error;
+        if (!deleteByCopy(path, temp, NapiadatRekord::Length, 1, &error))
+            state.SkipWithError(qPrintable(error));
+    }
+}
+
 // The main window made, started up and shown, in this process.
 void windowStartup(benchmark::State &state, const Log &log)
 {
@@ -163,6 +182,7 @@ struct Operation {
 // Add an operation here (a function as above) and it runs for every size.
 const Operation Operations[] = {
     {"baseline", &baseline},
+    {"delete_by_copy", &deleteFirstByCopy},
     {"window_startup", &windowStartup},
     {"program_startup", &programStartup, true, 1},
 };

@@ -31,7 +31,7 @@ QString errorText(int code)
 using kx::faults::Op;
 using kx::faults::Outcome;
 
-bool writeBytes(QFile &file, const QByteArray &bytes, QString *why)
+bool writeBytes(QFile &file, QByteArrayView bytes, QString *why)
 {
     switch (kx::faults::before(Op::Write)) {
     case Outcome::Proceed:
@@ -40,11 +40,11 @@ bool writeBytes(QFile &file, const QByteArray &bytes, QString *why)
         *why = errorText(EIO);
         return false;
     case Outcome::FailAfterPart:
-        file.write(bytes.left(bytes.size() / 2));
+        file.write(bytes.data(), bytes.size() / 2);
         *why = errorText(ENOSPC);
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
         *why = file.errorString();
         return false;
     }
@@ -257,17 +257,17 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
         return fail(QStringLiteral("cannot create %1: %2").arg(tempPath, temp.errorString()));
     tempOpened = true;
 
-    for (qint64 i = 1; i <= count; ++i) {
-        const QByteArray record = source.read(recordLength);
-        if (record.size() != recordLength)
-            return fail(QStringLiteral("cannot read record %1 of %2: %3").arg(i).arg(path, source.errorString()));
-        if (i == number)
-            continue;
-        QString why;
-        if (!writeBytes(temp, record, &why))
+    // The records before the deleted one and those after it, each in one
+    // write: a long log is copied in two system calls, not one per record.
+    const QByteArray records = source.read(count * recordLength);
+    if (records.size() != count * recordLength)
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, source.errorString()));
+    const qint64 cut = (number - 1) * recordLength;
+    QString why;
+    for (const QByteArrayView piece : {QByteArrayView(records).first(cut), QByteArrayView(records).sliced(cut + recordLength)}) {
+        if (!piece.isEmpty() && !writeBytes(temp, piece, &why))
             return fail(QStringLiteral("cannot write %1: %2").arg(tempPath, why));
     }
-    QString why;
     if (!flushFile(temp, true, &why))
         return fail(QStringLiteral("cannot flush %1 to disk: %2").arg(tempPath, why));
     source.close();

@@ -202,7 +202,7 @@ void TestRecordFaults::temporaryFileThatCannotBeRemoved()
     bool ok = true;
     {
         kx::faults::Scope faults([](Op o, int nth) {
-            return (o == Op::Write && nth == 3) || o == Op::Remove ? Outcome::FailAfterPart : Outcome::Proceed;
+            return (o == Op::Write && nth == 1) || o == Op::Remove ? Outcome::FailAfterPart : Outcome::Proceed;
         });
         ok = deleteByCopy(path, tempPath, length, 1, &error);
         QCOMPARE(faults.seen(Op::Remove), 1);
@@ -275,8 +275,9 @@ void TestRecordFaults::killedAtEveryStepOfDeleteByCopy()
         QVERIFY(file.append(NapiadatRekord{}));
         QCOMPARE(file.wholeCount(), left.size() / length);
     }
-    // Four record writes, the flush, the rename, and after the delete.
-    QCOMPARE(killed, 7);
+    // The records before and after the deleted one (a write each), the
+    // flush, the rename, and after the delete.
+    QCOMPARE(killed, 5);
     QVERIFY(sawNew);
 }
 
