@@ -10,11 +10,19 @@
 
 XWindows::XWindows()
 {
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
+    // A server whose last client just left resets and refuses connections
+    // for a moment: try again for a while.
+    xcb_connection_t *c = nullptr;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        c = xcb_connect(nullptr, nullptr);
+        if (!xcb_connection_has_error(c))
+            break;
         xcb_disconnect(c);
-        return;
+        c = nullptr;
+        QThread::msleep(20);
     }
+    if (!c)
+        return;
     m_connection = c;
     m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     m_pidAtom = atom("_NET_WM_PID");
