@@ -127,6 +127,12 @@ public:
     // The chart control goes here, below the top row of the chart panel.
     QVBoxLayout *chartArea = nullptr;
 
+    // Tyre register: "&Gumik" opens it as a modal window (src/tyres/frmKordax_tyres.cpp).
+public slots:
+    void mnuGumik_Click();
+protected:
+    void connectTyres();
+
 private:
     void buildMenu();
     QWidget *buildHead();
