@@ -112,6 +112,8 @@ QWidget *frmGumik::buildUpper()
     chkGumiFentVan = named(new QCheckBox(QStringLiteral("Jelenleg az autón van.")), "chkGumiFentVan");
     txtGumiAzotaFutottKm = named(new QLineEdit, "txtGumiAzotaFutottKm");
     cmdGumiRogzites = named(new QPushButton(QStringLiteral("Új gumi &Rögzítése")), "cmdGumiRogzites");
+    txtGumiTipusa->setMinimumWidth(220); // room for the 30 characters of a type
+    txtGumiAzotaFutottKm->setMinimumWidth(100);
 
     opGumiEvszakGroup = new QButtonGroup(this);
     opGumiEvszakGroup->setObjectName(QStringLiteral("opGumiEvszak"));
@@ -172,6 +174,9 @@ QGroupBox *frmGumik::buildModify()
     txtMAzotaFutott = named(new QLineEdit, "txtMAzotaFutott");
     cmdGumiModosit = named(new QPushButton(QStringLiteral("Mód&osítás")), "cmdGumiModosit");
     cmdGumiModositMegsem = named(new QPushButton(QStringLiteral("Még&sem")), "cmdGumiModositMegsem");
+    txtMtipus->setMinimumWidth(220);
+    for (QLineEdit *box : {txtMMeret, txtMMaxKm, txtMKmFelszKor, txtMAzotaFutott})
+        box->setMinimumWidth(120);
 
     opMEszakGroup = new QButtonGroup(this);
     opMEszakGroup->setObjectName(QStringLiteral("opMEszak"));
@@ -235,7 +240,7 @@ void frmGumik::buildList()
 
 void frmGumik::Form_Load()
 {
-    resize(qMax(width(), kx::twipsToPixelsX(14500, this)), kx::twipsToPixelsY(7095, this));
+    resize(qMax(width(), kx::twipsToPixelsX(17000, this)), kx::twipsToPixelsY(7095, this));
     ensurePolished();
     kx::centerOnScreen(this);
 
@@ -328,6 +333,11 @@ void frmGumik::ListViewGumi_ItemClick(int row)
     txtMKmFelszKor->setText(QString::number(r.KmFelszerelKor));
     txtGumiAzotaFutottKm->setText(QString::number(r.AzotaFutottKm));
     txtMAzotaFutott->setText(QString::number(r.AzotaFutottKm));
+
+    // The padded texts are shown from their start, not scrolled to their trailing spaces.
+    for (QLineEdit *box : {txtGumiTipusa, txtGumiMeret})
+        box->setCursorPosition(0);
+    cmbRendszam->lineEdit()->setCursorPosition(0);
 
     cmdGumiFel->setEnabled(r.FentVan == 0);
     cmdGumiLe->setEnabled(r.FentVan != 0);

@@ -355,10 +355,11 @@ private slots:
                                           }));
         QCOMPARE(checksOf(w->ListViewGumi), (QList<bool>{false, false, true, true}));
 
-        // The sort setting stays for the next fill of one vehicle.
-        w->cmbRendszam->setEditText("ABC-123");
-        w->cmbRendszam_Click();
-        QCOMPARE(w->ListViewGumi->rowCount(), 2);
+        // Picking a vehicle from the box lists its sets; the sort setting stays.
+        w->cmbRendszam->setFocus();
+        QTest::keyClick(w->cmbRendszam, Qt::Key_Down); // from "ABC-123" to "XYZ-987"
+        QCOMPARE(w->cmbRendszam->currentText(), QStringLiteral("XYZ-987"));
+        QCOMPARE(rowsOf(w->ListViewGumi), (QList<QStringList>{{"XYZ-987   ", "X téli", "Téli", "10000", "75%-os", "1"}}));
         QVERIFY(w->ListViewGumi->isSorted());
     }
 
