@@ -161,6 +161,33 @@ private slots:
         QCOMPARE(r.MaxKm, 40002);
     }
 
+    void maxKmByLocale_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxKm"); // -1: refused
+        QTest::newRow("hu grouped") << false << "40 000" << 40000;
+        QTest::newRow("hu decimal comma") << false << "40000,5" << 40000;
+        QTest::newRow("hu point") << false << "40.000" << -1;
+        QTest::newRow("en grouped") << true << "40,000" << 40000;
+        QTest::newRow("en decimal point") << true << "40000.5" << 40000;
+        QTest::newRow("en space") << true << "40 000" << -1;
+    }
+
+    // "Max. km" is read in the system's number format, whichever it is.
+    void maxKmByLocale()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        QFETCH(int, maxKm);
+        kx::setLocale(english ? kx::Locale::english() : kx::Locale::hungarian());
+        GumiRekord r;
+        const QString problem = tyres::readBevitel({"ABC-123", "", "", text, "0", 0, false, "0"}, r);
+        QCOMPARE(problem.isEmpty(), maxKm >= 0);
+        if (maxKm >= 0)
+            QCOMPARE(r.MaxKm, maxKm);
+    }
+
     void fieldProblems_data()
     {
         QTest::addColumn<QString>("maxKm");
