@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QPointer>
 #include <QTest>
@@ -74,6 +76,19 @@ inline QByteArray bytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The record files this process has open right now (Linux: /proc/self/fd).
+inline QStringList openRecordFiles()
+{
+    QStringList open;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        if (target.endsWith(QStringLiteral(".dat")))
+            open << target;
+    }
+    return open;
 }
 
 // Runs 'act' once on the first modal window of type W that comes up (polling
