@@ -12,6 +12,7 @@
 #include "warnings/warnings.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,13 @@ template <class W> W *named(W *widget, const char *name)
     return widget;
 }
 
+// A day in some short date formats is wider than the column was made for; show it whole.
+void widenDateColumn(ReportList *list)
+{
+    const QString widest = kx::shortDateText(QDate(2888, 12, 28));
+    list->setColumnWidth(0, std::max(list->columnWidth(0), list->fontMetrics().horizontalAdvance(widest) + 16));
+}
+
 // The four columns both lists share.
 void addColumns(ReportList *list)
 {
@@ -36,6 +44,7 @@ void addColumns(ReportList *list)
     list->addColumn(QStringLiteral("Szöveg"), 4000, ReportList::Align::Left);
     list->addColumn(QStringLiteral("Rendszám"), 1200, ReportList::Align::Center);
     list->addColumn(QStringLiteral("rec"), 1440, ReportList::Align::Right);
+    widenDateColumn(list);
 }
 
 void addPlaceholder(ReportList *list)
@@ -165,7 +174,7 @@ void figy::Form_Load()
     DTPMikor->setValue(kx::today());
     BeolvasFigyel();
     BeolvasFigyDatum();
-    resize(kx::twipsToPixelsX(8400, this), kx::twipsToPixelsY(6600, this));
+    resize(kx::twipsToPixelsX(9400, this), kx::twipsToPixelsY(6600, this));
     kx::centerOnScreen(this);
 }
 

@@ -11,6 +11,7 @@
 #include "warnings/warnings.h"
 
 #include <QGridLayout>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -71,6 +72,10 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
     ListView1->addColumn(QStringLiteral("Figyelmeztetés Szövege"), 4000, ReportList::Align::Left);
     ListView1->addColumn(QStringLiteral("Rendszám"), 1200, ReportList::Align::Left);
     ListView1->addColumn(QStringLiteral("rec"), 700, ReportList::Align::Right);
+    // A day in some short date formats is wider than the column was made for; show it whole.
+    const QString widest = kx::shortDateText(QDate(2888, 12, 28));
+    ListView1->setColumnWidth(
+        0, std::max(ListView1->columnWidth(0), ListView1->fontMetrics().horizontalAdvance(widest) + 16));
 
     connect(ListView1, &ReportList::rowClicked, this, &frmDatumFigyelmeztetes::ListView1_ItemClick);
     connect(cmdDel, &QPushButton::clicked, this, &frmDatumFigyelmeztetes::cmdDel_Click);
@@ -112,7 +117,7 @@ void frmDatumFigyelmeztetes::Form_Load()
             ListView1->addRow({kx::shortDateText(kx::dateFromValue(r.Mikor)), r.Szoveg, r.Rendszam,
                                QString::number(i + 1)});
     }
-    resize(kx::twipsToPixelsX(8400, this), kx::twipsToPixelsY(6600, this));
+    resize(kx::twipsToPixelsX(8800, this), kx::twipsToPixelsY(6600, this));
     kx::centerOnScreen(this);
 }
 

@@ -5,6 +5,8 @@
 #include "common/numbers.h"
 #include "storage/recordfile.h"
 
+#include <QtEndian>
+
 namespace warn {
 
 namespace {
@@ -89,10 +91,13 @@ std::optional<LogPoint> latestPoint(const RecordFile &log)
     const qint64 n = log.wholeCount();
     if (n < 1)
         return std::nullopt;
+    // Only the reading is looked at on the way back (the first four bytes of an
+    // entry): a log whose tail has no readings is walked without decoding texts.
     qint64 i = n;
-    NapiadatRekord entry = log.read<NapiadatRekord>(i);
-    while (entry.KmOra == 0 && i > 1)
-        entry = log.read<NapiadatRekord>(--i);
+    QByteArray raw = log.readRaw(i);
+    while (i > 1 && (raw.size() < 4 || qFromLittleEndian<qint32>(raw.constData()) == 0))
+        raw = log.readRaw(--i);
+    const NapiadatRekord entry = NapiadatRekord::decode(raw);
     return LogPoint{entry.KmOra, kx::dateFromValue(entry.Datum)};
 }
 
