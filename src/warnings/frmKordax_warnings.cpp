@@ -39,7 +39,8 @@ void frmKordax::Timer1_Timer()
         Timer1->stop();
         return;
     }
-    // Without a vehicle there is no log to look at; the check waits for one to be chosen.
+    // Without a vehicle, or while a plate is half typed into the box, there is no
+    // log to look at: the check waits for one instead of switching itself off.
     const auto logPath = m_folder.vehicleFile(currentPlate(), files::Napiadat);
     if (!logPath)
         return;
@@ -47,6 +48,8 @@ void frmKordax::Timer1_Timer()
     std::optional<warn::LogPoint> latest;
     {
         RecordFile log(*logPath, NapiadatRekord::Length);
+        if (!log.isOpen())
+            return;
         latest = warn::latestPoint(log);
     }
     // A log without entries switches the check off until the switch is ticked

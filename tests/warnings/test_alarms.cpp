@@ -161,13 +161,14 @@ private slots:
         QTest::newRow("switch unticked") << "unticked" << false;
         QTest::newRow("log without entries") << "empty log" << false;
         QTest::newRow("no vehicle chosen") << "no vehicle" << true;
+        QTest::newRow("plate without a folder") << "no folder" << true;
     }
 
     void switchedOffOrNothingToCheck()
     {
         QFETCH(QString, situation);
         QFETCH(bool, timerStays);
-        setUpVehicles(true, situation == "no vehicle" ? QString() : Abc);
+        setUpVehicles(true, situation == "no vehicle" ? QString() : situation == "no folder" ? QString("AB") : Abc);
         if (situation == "empty log")
             fx::writeLog(folder, Abc, {});
         else
