@@ -84,6 +84,12 @@ frmGumik::frmGumik(const DataFolder &folder, const QString &mainPlate, QWidget *
     buildList();
     v->addWidget(ListViewGumi, 1);
 
+    // Enter in a box must not press a button: a stray Enter would record a set twice.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
     connect(mnuBezar, &QAction::triggered, this, &frmGumik::mnuBezar_Click);
     connect(cmbRendszam, &QComboBox::activated, this, &frmGumik::cmbRendszam_Click);
     connect(cmdGumiRogzites, &QPushButton::clicked, this, &frmGumik::cmdGumiRogzites_Click);

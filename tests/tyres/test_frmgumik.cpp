@@ -243,6 +243,8 @@ private slots:
         tick(w->opGumiEvszak[0]);
         tick(w->chkGumiFentVan);
         type(w->txtGumiAzotaFutottKm, "0");
+        QTest::keyClick(w->txtGumiAzotaFutottKm, Qt::Key_Return); // presses no button
+        QCOMPARE(fx.bytes(), QByteArray());
         QTest::mouseClick(w->cmdGumiRogzites, Qt::LeftButton);
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
 
