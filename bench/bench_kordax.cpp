@@ -21,6 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -114,6 +116,26 @@ void deleteFirstByCopy(benchmark::State &state, const Log &log)
     }
 }
 
+// One tick of the five-second km check on a started main window (the
+// generated warnings are not due, so no alarm opens).
+void kmCheckTick(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    frmKordax window{DataFolder(log.folder.root)};
+    window.Form_Load();
+    if (window.currentPlate() != log.folder.plate || !window.Check1->isChecked()) {
+        state.SkipWithError("the main window did not start on the generated vehicle with the check on");
+        return;
+    }
+    for (auto _ : state) {
+        window.Timer1_Timer();
+        if (!window.Timer1->isActive())
+            state.SkipWithError("the check switched itself off");
+    }
+    if (!guard.seen().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
+}
+
 // The main window made, started up and shown, in this process.
 void windowStartup(benchmark::State &state, const Log &log)
 {
@@ -183,6 +205,7 @@ struct Operation {
 const Operation Operations[] = {
     {"baseline", &baseline},
     {"delete_by_copy", &deleteFirstByCopy},
+    {"km_check_tick", &kmCheckTick},
     {"window_startup", &windowStartup},
     {"program_startup", &programStartup, true, 1},
 };
