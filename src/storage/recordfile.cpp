@@ -121,7 +121,8 @@ RecordFile::RecordFile(RecordFile &&other) noexcept
     if (other.m_file.isOpen()) {
         other.m_file.close();
         m_file.setFileName(m_path);
-        if (!m_file.open(RecordMode))
+        // A file that could only be opened for reading is reopened the same way.
+        if (!m_file.open(RecordMode) && !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             m_error = QStringLiteral("cannot reopen %1: %2").arg(m_path, m_file.errorString());
     }
 }
