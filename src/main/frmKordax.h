@@ -127,6 +127,26 @@ public:
     // The chart control goes here, below the top row of the chart panel.
     QVBoxLayout *chartArea = nullptr;
 
+    // Chart panel: the chart control, its handlers and the seven series
+    // operations (defined in charts/frmKordax_charts.cpp).
+public:
+    class ChartControl *MSChart1 = nullptr;
+    void Benzinar();
+    void GrafikonFogyasztas();
+    void GrafikonHavitankolas();
+    void GrafikonHaviKm();
+    void GrafikonHaviLiter();
+    void GrafikonHaviAtlagFogy();
+    void GrafikonHavi_Km_Fogy();
+public slots:
+    void cmdGrafikon_Click();
+    void Combo2_Click(int index);
+    void HScroll1_Change();
+    void MSChart1_PointSelected(int series, int dataPoint);
+private:
+    void connectCharts();
+    void loadChartSeries(int code);
+
 private:
     void buildMenu();
     QWidget *buildHead();
