@@ -20,6 +20,7 @@
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/Q3DTheme>
 #include <QtDataVisualization/QBar3DSeries>
 #include <QtDataVisualization/QBarDataProxy>
 #include <QtDataVisualization/QCategory3DAxis>
@@ -57,6 +58,34 @@ std::pair<double, double> valueRange(const QList<QList<double>> &data, int colum
     return {lo, hi};
 }
 
+// A round top for a 3D value axis and the number of segments that divide it evenly.
+std::pair<double, int> niceTop(double hi)
+{
+    if (hi <= 0)
+        return {1.0, 5};
+    const double magnitude = std::pow(10.0, std::floor(std::log10(hi)));
+    for (const auto &[factor, segments] : {std::pair{1.0, 5}, {1.5, 3}, {2.0, 4}, {2.5, 5}, {3.0, 3},
+                                                   {4.0, 4}, {5.0, 5}, {6.0, 3}, {8.0, 4}})
+        if (factor * magnitude >= hi * 1.0001)
+            return {factor * magnitude, segments};
+    return {10.0 * magnitude, 5};
+}
+
+// Whole numbers for large values, decimals where the values are small (consumption).
+QString valueFormat(double span)
+{
+    return span >= 50 ? QStringLiteral("%.0f") : span >= 5 ? QStringLiteral("%.1f") : QStringLiteral("%.2f");
+}
+
+// The 3D graphs' labels without boxes, so that the axis without labels shows nothing.
+void plainTheme(QAbstract3DGraph *graph)
+{
+    Q3DTheme *theme = graph->activeTheme();
+    theme->setLabelBackgroundEnabled(false);
+    theme->setLabelBorderEnabled(false);
+    theme->setAmbientLightStrength(0.45f);
+}
+
 // The x axis of the surface graphs shows the row labels at whole row positions.
 class RowLabelFormatter : public QValue3DAxisFormatter {
 public:
@@ -91,6 +120,38 @@ protected:
         }
     }
 };
+
+// The points a line or area draws. A long series has far more points than the
+// chart has pixels; it is drawn by the lowest and highest point of each of
+// about a thousand slices, which looks the same and draws in a moment.
+QList<QPointF> drawnPoints(const QList<double> &values)
+{
+    const qsizetype n = values.size();
+    QList<QPointF> out;
+    constexpr qsizetype slices = 1000;
+    if (n <= 2 * slices) {
+        out.reserve(n);
+        for (qsizetype i = 0; i < n; ++i)
+            out.append(QPointF(double(i), values[i]));
+        return out;
+    }
+    out.reserve(2 * slices + 2);
+    for (qsizetype s = 0; s < slices; ++s) {
+        const qsizetype from = s * n / slices, to = (s + 1) * n / slices;
+        qsizetype lo = from, hi = from;
+        for (qsizetype i = from; i < to; ++i) {
+            if (values[i] < values[lo])
+                lo = i;
+            if (values[i] > values[hi])
+                hi = i;
+        }
+        const qsizetype a = std::min(lo, hi), b = std::max(lo, hi);
+        out.append(QPointF(double(a), values[a]));
+        if (b != a)
+            out.append(QPointF(double(b), values[b]));
+    }
+    return out;
+}
 
 } // namespace
 
@@ -248,7 +309,7 @@ void ChartControl::setRepaint(bool on)
 
 QString ChartControl::NoteText() const
 {
-    return m_note->isVisible() || !m_note->isHidden() ? m_note->text() : QString();
+    return m_note->isHidden() ? QString() : m_note->text();
 }
 
 // ---- drawing ----
@@ -343,6 +404,7 @@ QAbstractAxis *ChartControl::rowAxis(QChart *chart, bool bars)
         axis->setLabelsAngle(shown > 8 ? -60 : 0);
     }
     axis->setGridLineVisible(false);
+    axis->setTruncateLabels(false);
     chart->addAxis(axis, Qt::AlignBottom);
     return axis;
 }
@@ -360,6 +422,7 @@ void ChartControl::draw2D(int kind2D)
     auto *values = new QValueAxis;
     values->setRange(lo, hi);
     values->applyNiceNumbers();
+    values->setLabelFormat(valueFormat(values->max() - values->min()));
     chart->addAxis(values, Qt::AlignLeft);
     QAbstractAxis *rows = rowAxis(chart, kind2D == Bar2D);
     if (n == 0)
@@ -384,29 +447,23 @@ void ChartControl::draw2D(int kind2D)
 
     for (int c = 0; c < m_columns; ++c) {
         auto *line = new QLineSeries;
-        QList<QPointF> points;
-        points.reserve(n);
-        for (int i = 0; i < n; ++i)
-            points.append(QPointF(i, m_data[c][i]));
+        const QList<QPointF> points = drawnPoints(m_data[c]);
         line->replace(points);
         const auto pick = [this, c, n](const QPointF &p) {
             emit PointSelected(c + 1, std::clamp(int(std::lround(p.x())), 0, n - 1) + 1);
         };
         if (kind2D == Line2D) {
             line->setPointsVisible(n <= 150);
-            QPen pen = line->pen();
-            pen.setWidthF(2.5);
-            line->setPen(pen);
+            line->setPen(QPen(QColor(0x20, 0x6a, 0xb5), 2.5));
             connect(line, &QLineSeries::clicked, this, pick);
             chart->addSeries(line);
             line->attachAxis(rows);
             line->attachAxis(values);
         } else {
             auto *base = new QLineSeries;
-            QList<QPointF> floor;
-            floor.reserve(n);
-            for (int i = 0; i < n; ++i)
-                floor.append(QPointF(i, std::min(0.0, lo)));
+            QList<QPointF> floor = points;
+            for (QPointF &p : floor)
+                p.setY(std::min(0.0, lo));
             base->replace(floor);
             auto *area = new QAreaSeries(line, base);
             QColor fill = QColor(0x20, 0x6a, 0xb5);
@@ -430,8 +487,9 @@ void ChartControl::drawBars3D()
         m_barsBox->setFocusPolicy(Qt::StrongFocus);
         m_stack->addWidget(m_barsBox);
         m_bars->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
+        plainTheme(m_bars);
         m_bars->setSelectionMode(QAbstract3DGraph::SelectionItem);
-        m_bars->scene()->activeCamera()->setCameraPosition(-18, 22, 110);
+        m_bars->scene()->activeCamera()->setCameraPosition(-15, 15, 100);
         m_bars->setBarThickness(1.0);
         m_bars->setBarSpacing(QSizeF(0.3, 0.6));
         m_bars->setAspectRatio(3.0);
@@ -456,15 +514,19 @@ void ChartControl::drawBars3D()
     const int step = labelStep(n, 20);
     for (int i = 0; i < n; ++i)
         columnLabels << (i % step == 0 ? m_labels[i] : QString());
-    series->dataProxy()->resetArray(array, m_columnLabels.mid(0, m_columns), columnLabels);
+    series->dataProxy()->resetArray(array, m_columns > 1 ? m_columnLabels.mid(0, m_columns) : QStringList{QString()},
+                                    columnLabels);
     connect(series, &QBar3DSeries::selectedBarChanged, this, [this](const QPoint &at) {
         if (at != QBar3DSeries::invalidSelectionPosition())
             emit PointSelected(at.x() + 1, at.y() + 1);
     });
     const auto [lo, hi] = valueRange(m_data, m_columns);
-    m_bars->valueAxis()->setRange(float(lo), float(hi * 1.05));
-    m_bars->valueAxis()->setLabelFormat(QStringLiteral("%.0f"));
-    m_bars->rowAxis()->setLabels(m_columnLabels.mid(0, m_columns));
+    const auto [top, segments] = niceTop(hi);
+    m_bars->valueAxis()->setRange(float(lo), float(top));
+    m_bars->valueAxis()->setSegmentCount(segments);
+    m_bars->valueAxis()->setLabelFormat(valueFormat(hi - lo));
+    // One series needs no name on its axis; several are told apart by their column labels.
+    m_bars->rowAxis()->setLabels(m_columns > 1 ? m_columnLabels.mid(0, m_columns) : QStringList{QString()});
     m_bars->columnAxis()->setLabelAutoRotation(60);
     m_bars->setOptimizationHints(n * m_columns > 2000 ? QAbstract3DGraph::OptimizationStatic
                                                       : QAbstract3DGraph::OptimizationDefault);
@@ -480,16 +542,16 @@ void ChartControl::drawSurface3D(bool area)
         m_surfaceBox->setFocusPolicy(Qt::StrongFocus);
         m_stack->addWidget(m_surfaceBox);
         m_surface->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
+        plainTheme(m_surface);
         m_surface->setSelectionMode(QAbstract3DGraph::SelectionItem);
-        m_surface->scene()->activeCamera()->setCameraPosition(-18, 22, 110);
+        m_surface->scene()->activeCamera()->setCameraPosition(-15, 18, 130);
         m_surface->setAxisX(new QValue3DAxis);
         m_surface->setAxisY(new QValue3DAxis);
         m_surface->setAxisZ(new QValue3DAxis);
         m_surface->axisX()->setFormatter(new RowLabelFormatter);
         m_surface->axisX()->setLabelAutoRotation(60);
-        m_surface->axisZ()->setLabelFormat(QStringLiteral(" "));
+        m_surface->axisZ()->setLabelFormat(QString());
         m_surface->axisZ()->setSegmentCount(1);
-        m_surface->axisY()->setLabelFormat(QStringLiteral("%.0f"));
         m_surface->setHorizontalAspectRatio(3.0);
     }
     for (QSurface3DSeries *s : m_surface->seriesList())
@@ -503,7 +565,10 @@ void ChartControl::drawSurface3D(bool area)
     // A single point still needs two columns to make a strip.
     const double spread = n == 1 ? 0.3 : 0.0;
     m_surface->axisX()->setRange(float(n <= 1 ? -0.5 : 0), float(n <= 1 ? 0.5 : n - 1));
-    m_surface->axisY()->setRange(float(lo), float(hi * 1.05));
+    const auto [top, segments] = niceTop(hi);
+    m_surface->axisY()->setRange(float(lo), float(top));
+    m_surface->axisY()->setSegmentCount(segments);
+    m_surface->axisY()->setLabelFormat(valueFormat(hi - lo));
     m_surface->axisZ()->setRange(0, float(m_columns));
     if (n == 0)
         return;

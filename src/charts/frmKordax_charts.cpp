@@ -132,6 +132,7 @@ void frmKordax::cmdGrafikon_Click()
             return;
         loadChartSeries(ValasztottGrafikon);
         FrmGrafikon->show();
+        FrmGrafikon->raise(); // over the list, which it hides while shown
         cmdGrafikon->setText(QStringLiteral("&Grafikon elrejtése"));
         const bool scrolled = ValasztottGrafikon == 1;
         chkGrafikon->setVisible(scrolled);
