@@ -124,11 +124,13 @@ protected:
 // The points a line or area draws. A long series has far more points than the
 // chart has pixels; it is drawn by the lowest and highest point of each of
 // about a thousand slices, which looks the same and draws in a moment.
+constexpr qsizetype OutlineSlices = 1000;
+
 QList<QPointF> drawnPoints(const QList<double> &values)
 {
     const qsizetype n = values.size();
     QList<QPointF> out;
-    constexpr qsizetype slices = 1000;
+    constexpr qsizetype slices = OutlineSlices;
     if (n <= 2 * slices) {
         out.reserve(n);
         for (qsizetype i = 0; i < n; ++i)
@@ -149,6 +151,23 @@ QList<QPointF> drawnPoints(const QList<double> &values)
         out.append(QPointF(double(a), values[a]));
         if (b != a)
             out.append(QPointF(double(b), values[b]));
+    }
+    return out;
+}
+
+// The outline of many bars: the highest bar of each slice across the slice.
+QList<QPointF> barTops(const QList<double> &values)
+{
+    const qsizetype n = values.size();
+    QList<QPointF> out;
+    out.reserve(2 * OutlineSlices);
+    for (qsizetype s = 0; s < OutlineSlices; ++s) {
+        const qsizetype from = s * n / OutlineSlices, to = (s + 1) * n / OutlineSlices;
+        double top = 0;
+        for (qsizetype i = from; i < to; ++i)
+            top = std::max(top, values[i]);
+        out.append(QPointF(from - 0.5, top));
+        out.append(QPointF(to - 0.5, top));
     }
     return out;
 }
@@ -428,7 +447,10 @@ void ChartControl::draw2D(int kind2D)
     if (n == 0)
         return; // an empty grid
 
-    if (kind2D == Bar2D) {
+    // Thousands of bars are thinner than a pixel each: their outline, drawn as
+    // one shape, looks the same and is drawn and cleared in a moment.
+    const bool barOutline = kind2D == Bar2D && n > 2 * OutlineSlices;
+    if (kind2D == Bar2D && !barOutline) {
         auto *series = new QBarSeries;
         series->setBarWidth(n > 200 ? 1.0 : 0.7);
         for (int c = 0; c < m_columns; ++c) {
@@ -447,7 +469,7 @@ void ChartControl::draw2D(int kind2D)
 
     for (int c = 0; c < m_columns; ++c) {
         auto *line = new QLineSeries;
-        const QList<QPointF> points = drawnPoints(m_data[c]);
+        const QList<QPointF> points = barOutline ? barTops(m_data[c]) : drawnPoints(m_data[c]);
         line->replace(points);
         const auto pick = [this, c, n](const QPointF &p) {
             emit PointSelected(c + 1, std::clamp(int(std::lround(p.x())), 0, n - 1) + 1);
@@ -466,10 +488,10 @@ void ChartControl::draw2D(int kind2D)
                 p.setY(std::min(0.0, lo));
             base->replace(floor);
             auto *area = new QAreaSeries(line, base);
-            QColor fill = QColor(0x20, 0x6a, 0xb5);
-            fill.setAlpha(170);
+            const QColor fill = barOutline ? QColor(0x20, 0x6a, 0xb5) : QColor(0x6a, 0x9f, 0xd6);
             area->setBrush(fill);
-            area->setPen(QPen(fill.darker(140), 1.5));
+            // An outline around thousands of jagged points takes seconds to stroke.
+            area->setPen(points.size() <= 400 ? QPen(fill.darker(150), 1.5) : QPen(Qt::NoPen));
             connect(area, &QAreaSeries::clicked, this, pick);
             chart->addSeries(area);
             area->attachAxis(rows);
@@ -583,16 +605,18 @@ void ChartControl::drawSurface3D(bool area)
             rows = {{z0, false}, {z0 + 0.001f, true}, {z1 - 0.001f, true}, {z1, false}};
         else
             rows = {{z0 + 0.2f, true}, {z1 - 0.2f, true}};
-        const int columns = n == 1 ? 2 : n;
+        // The points along the strip: each row's own, or for a long series the
+        // lowest and highest of each slice; a single point is drawn twice to make a strip.
+        QList<QPointF> points = drawnPoints(m_data[c]);
+        if (n == 1)
+            points = {QPointF(-spread, m_data[c][0]), QPointF(spread, m_data[c][0])};
         auto *array = new QSurfaceDataArray;
         array->reserve(rows.size());
         for (const auto &[z, up] : rows) {
-            auto *row = new QSurfaceDataRow(columns);
-            for (int i = 0; i < columns; ++i) {
-                const int point = n == 1 ? 0 : i;
-                const double x = n == 1 ? (i == 0 ? -spread : spread) : i;
-                const double y = up ? m_data[c][point] : std::min(0.0, lo);
-                (*row)[i].setPosition(QVector3D(float(x), float(y), z));
+            auto *row = new QSurfaceDataRow(points.size());
+            for (qsizetype i = 0; i < points.size(); ++i) {
+                const double y = up ? points[i].y() : std::min(0.0, lo);
+                (*row)[i].setPosition(QVector3D(float(points[i].x()), float(y), z));
             }
             array->append(row);
         }
@@ -603,9 +627,9 @@ void ChartControl::drawSurface3D(bool area)
         series->setWireframeColor(colours[c % 3].darker(160));
         series->setItemLabelFormat(QStringLiteral("@yLabel"));
         series->dataProxy()->resetArray(array);
-        connect(series, &QSurface3DSeries::selectedPointChanged, this, [this, c, n](const QPoint &at) {
-            if (at != QSurface3DSeries::invalidSelectionPosition())
-                emit PointSelected(c + 1, n == 1 ? 1 : at.y() + 1);
+        connect(series, &QSurface3DSeries::selectedPointChanged, this, [this, c, n, points](const QPoint &at) {
+            if (at != QSurface3DSeries::invalidSelectionPosition() && at.y() >= 0 && at.y() < points.size())
+                emit PointSelected(c + 1, std::clamp(int(std::lround(points[at.y()].x())), 0, n - 1) + 1);
         });
         m_surface->addSeries(series);
     }
