@@ -349,7 +349,7 @@ private slots:
         press(3);
         pickType(position);
         QCOMPARE(w->MSChart1->ChartType(), type);
-        QCOMPARE(w->MSChart1->Drawn3D(), type == 0 || type == 2 || type == 4);
+        QCOMPARE(w->MSChart1->Drawn3D(), (type == 0 || type == 2 || type == 4) && ChartControl::openGLAvailable());
         hidePanel();
         press(5);
         QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Havi tankolt üzemanyag"));
