@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -51,6 +52,24 @@ QList<NapiadatRekord> readRange(const RecordFile &log, charts::RecordRange range
     return out;
 }
 
+// Enter in the type box's text would pick the item named by the typed text;
+// the type follows only a pick from the list, so Enter is kept from the box.
+class TypedEnterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 void frmKordax::connectCharts()
@@ -67,6 +86,8 @@ void frmKordax::connectCharts()
     connect(cmdGrafikon, &QPushButton::clicked, this, &frmKordax::cmdGrafikon_Click);
     // Only a pick from the list changes the type; typing into the box does nothing.
     connect(Combo2, &QComboBox::activated, this, &frmKordax::Combo2_Click);
+    if (Combo2->lineEdit())
+        Combo2->lineEdit()->installEventFilter(new TypedEnterFilter(Combo2));
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmKordax::HScroll1_Change);
     connect(MSChart1, &ChartControl::PointSelected, this, &frmKordax::MSChart1_PointSelected);
 }

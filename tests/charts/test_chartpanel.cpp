@@ -354,7 +354,9 @@ private slots:
         press(5);
         QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Havi tankolt üzemanyag"));
         QCOMPARE(w->MSChart1->ChartType(), type);
-        w->Combo2->setEditText(QStringLiteral("2D vonal"));
+        w->Combo2->lineEdit()->clear();
+        QTest::keyClicks(w->Combo2->lineEdit(), position == 2 ? QStringLiteral("2D oszlop") : QStringLiteral("2D vonal"));
+        QTest::keyClick(w->Combo2->lineEdit(), Qt::Key_Return);
         QCOMPARE(w->MSChart1->ChartType(), type);
     }
 
