@@ -455,6 +455,7 @@ void ChartControl::draw2D(int kind2D)
         series->setBarWidth(n > 200 ? 1.0 : 0.7);
         for (int c = 0; c < m_columns; ++c) {
             auto *set = new QBarSet(m_columnLabels.value(c));
+            set->setColor(c == 0 ? QColor(0x20, 0x6a, 0xb5) : QColor::fromHsv((210 + 70 * c) % 360, 180, 190));
             set->append(m_data[c]);
             series->append(set);
         }

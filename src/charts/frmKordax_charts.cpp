@@ -81,6 +81,13 @@ void frmKordax::connectCharts()
     // The scroll bar reports a move when it is let go, not at every step of a drag,
     // and its range until the first move is the wide one it always had.
     HScroll1->setTracking(false);
+    // The top row keeps its places when the scroll controls are hidden.
+    for (QWidget *scrollControl : {static_cast<QWidget *>(chkGrafikon), static_cast<QWidget *>(HScroll1),
+                                   static_cast<QWidget *>(txtGrafDb)}) {
+        QSizePolicy policy = scrollControl->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        scrollControl->setSizePolicy(policy);
+    }
     HScroll1->setMaximum(32767);
 
     connect(cmdGrafikon, &QPushButton::clicked, this, &frmKordax::cmdGrafikon_Click);
