@@ -195,6 +195,9 @@ private slots:
         QVERIFY(!w->chkGrafikon->isHidden() && !w->HScroll1->isHidden() && !w->txtGrafDb->isHidden());
         QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Pillanatnyi fogyasztások"));
         QCOMPARE(w->MSChart1->RowLabels(), labelsOf(11, 60));
+        // The single column carries the label of the last point.
+        w->MSChart1->setColumn(1);
+        QCOMPARE(w->MSChart1->ColumnLabel(), labelOf(60));
 
         // A press while shown hides the panel without asking.
         hidePanel();
