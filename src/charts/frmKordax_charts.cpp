@@ -12,6 +12,7 @@
 #include "storage/records.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -42,13 +43,28 @@ void loadSeries(ChartControl *chart, const charts::Series &points, const QString
     }
 }
 
-// Records first..last of an open log, read once in file order.
+// Records first..last of an open log, read in file order with one read of
+// their bytes: the scrolled chart may span a log of tens of thousands of entries.
+// A record beyond the last whole one reads as the zero record, as a single read does.
 QList<NapiadatRekord> readRange(const RecordFile &log, charts::RecordRange range)
 {
     QList<NapiadatRekord> out;
+    if (range.size() == 0)
+        return out;
     out.reserve(range.size());
-    for (qint64 i = range.first; i <= range.last; ++i)
-        out.append(log.read<NapiadatRekord>(i));
+    const qint64 whole = std::min(range.last, log.wholeCount());
+    QByteArray bytes;
+    if (whole >= range.first) {
+        QFile file(log.path());
+        if (file.open(QIODevice::ReadOnly) && file.seek((range.first - 1) * NapiadatRekord::Length))
+            bytes = file.read((whole - range.first + 1) * NapiadatRekord::Length);
+    }
+    const qint64 complete = bytes.size() / NapiadatRekord::Length;
+    for (qint64 k = 0; k < range.size(); ++k)
+        out.append(k < complete
+                       ? NapiadatRekord::decode(QByteArrayView(bytes).sliced(k * NapiadatRekord::Length,
+                                                                             NapiadatRekord::Length))
+                       : NapiadatRekord());
     return out;
 }
 
