@@ -525,23 +525,40 @@ void ChartControl::drawBars3D()
     series->setMesh(QAbstract3DSeries::MeshBevelBar);
     series->setBaseColor(QColor(0x20, 0x6a, 0xb5));
     series->setItemLabelFormat(QStringLiteral("@colLabel: @valueLabel"));
+    // Thousands of bars are drawn as the tallest bar of each slice; a bar stands
+    // for its row, and selecting it selects that row.
+    const bool sliced = n > 2 * OutlineSlices;
+    const qsizetype bars = sliced ? OutlineSlices : n;
+    QList<QList<int>> rowOf(m_columns, QList<int>(bars));
     auto *array = new QBarDataArray;
     array->reserve(m_columns);
     for (int c = 0; c < m_columns; ++c) {
-        auto *row = new QBarDataRow(n);
-        for (int i = 0; i < n; ++i)
-            (*row)[i].setValue(float(m_data[c][i]));
+        auto *row = new QBarDataRow(bars);
+        for (qsizetype b = 0; b < bars; ++b) {
+            int pick = int(b);
+            if (sliced) {
+                const qsizetype from = b * n / OutlineSlices, to = (b + 1) * n / OutlineSlices;
+                pick = int(from);
+                for (qsizetype i = from; i < to; ++i)
+                    if (m_data[c][i] > m_data[c][pick])
+                        pick = int(i);
+            }
+            rowOf[c][b] = pick;
+            (*row)[b].setValue(float(m_data[c][pick]));
+        }
         array->append(row);
     }
     QStringList columnLabels;
-    const int step = labelStep(n, 20);
-    for (int i = 0; i < n; ++i)
-        columnLabels << (i % step == 0 ? m_labels[i] : QString());
+    const int step = labelStep(bars, 20);
+    for (qsizetype b = 0; b < bars; ++b)
+        columnLabels << (b % step == 0 ? m_labels[rowOf[0][b]] : QString());
     series->dataProxy()->resetArray(array, m_columns > 1 ? m_columnLabels.mid(0, m_columns) : QStringList{QString()},
                                     columnLabels);
-    connect(series, &QBar3DSeries::selectedBarChanged, this, [this](const QPoint &at) {
-        if (at != QBar3DSeries::invalidSelectionPosition())
-            emit PointSelected(at.x() + 1, at.y() + 1);
+    connect(series, &QBar3DSeries::selectedBarChanged, this, [this, rowOf](const QPoint &at) {
+        if (at == QBar3DSeries::invalidSelectionPosition() || at.x() < 0 || at.x() >= rowOf.size()
+            || at.y() < 0 || at.y() >= rowOf[at.x()].size())
+            return;
+        emit PointSelected(at.x() + 1, rowOf[at.x()][at.y()] + 1);
     });
     const auto [lo, hi] = valueRange(m_data, m_columns);
     const auto [top, segments] = niceTop(hi);
@@ -551,8 +568,8 @@ void ChartControl::drawBars3D()
     // One series needs no name on its axis; several are told apart by their column labels.
     m_bars->rowAxis()->setLabels(m_columns > 1 ? m_columnLabels.mid(0, m_columns) : QStringList{QString()});
     m_bars->columnAxis()->setLabelAutoRotation(60);
-    m_bars->setOptimizationHints(n * m_columns > 2000 ? QAbstract3DGraph::OptimizationStatic
-                                                      : QAbstract3DGraph::OptimizationDefault);
+    m_bars->setOptimizationHints(bars * m_columns > 500 ? QAbstract3DGraph::OptimizationStatic
+                                                        : QAbstract3DGraph::OptimizationDefault);
     m_bars->addSeries(series);
 }
 
