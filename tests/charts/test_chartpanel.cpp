@@ -28,6 +28,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <QtDataVisualization/Q3DBars>
+#include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/QBar3DSeries>
+#include <QtDataVisualization/QSurface3DSeries>
 
 namespace {
 
@@ -437,7 +442,8 @@ private slots:
         QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag ár: %1 - 400,00 Ft.").arg(labelOf(4)));
     }
 
-    // The 3D types are drawn by the 3D graphs where OpenGL is at hand.
+    // The 3D types are drawn by the 3D graphs where OpenGL is at hand, and
+    // selecting a bar or a point of a strip describes that point.
     void picture3D()
     {
         if (!ChartControl::openGLAvailable())
@@ -446,7 +452,7 @@ private slots:
         w->resize(1200, 800);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        press(2);
+        press(2); // the prices of records 1..40
         for (int position : {3, 4, 5}) {
             pickType(position);
             QVERIFY(w->MSChart1->Drawn3D());
@@ -457,6 +463,18 @@ private slots:
                 for (int x = 0; x < image.width(); x += 4)
                     colours.insert(image.pixel(x, y));
             QVERIFY2(colours.size() > 50, qPrintable(QString::number(colours.size())));
+
+            w->MSChart1->setTitleText(QString());
+            QSignalSpy spy(w->MSChart1, &ChartControl::PointSelected);
+            for (QWindow *window : QGuiApplication::allWindows()) {
+                if (auto *bars = qobject_cast<Q3DBars *>(window); bars && position == 4)
+                    bars->seriesList().first()->setSelectedBar(QPoint(0, 6));
+                if (auto *surface = qobject_cast<Q3DSurface *>(window); surface && position != 4)
+                    surface->seriesList().first()->setSelectedPoint(QPoint(1, 6));
+            }
+            QCOMPARE(spy.size(), 1);
+            QCOMPARE(spy.at(0).at(1).toInt(), 7);
+            QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag ár: %1 - 400,00 Ft.").arg(labelOf(7)));
         }
     }
 };
