@@ -13,6 +13,7 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
+#include <QAreaSeries>
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
@@ -440,6 +441,47 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toInt(), 1);
         QCOMPARE(spy.at(0).at(1).toInt(), 4);
         QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag ár: %1 - 400,00 Ft.").arg(labelOf(4)));
+    }
+
+    // A long series draws as one shape, and a click still reports the point under it.
+    void longSeries_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("2D oszlop") << int(ChartControl::Bar2D);
+        QTest::newRow("2D vonal") << int(ChartControl::Line2D);
+        QTest::newRow("2D terület") << int(ChartControl::Area2D);
+    }
+    void longSeries()
+    {
+        QFETCH(int, type);
+        ChartControl chart;
+        chart.resize(1000, 600);
+        chart.setChartType(type);
+        const int n = 20000;
+        chart.setRowCount(n);
+        for (int i = 1; i <= n; ++i) {
+            chart.setRow(i);
+            chart.setColumn(1);
+            chart.setData(5.0);
+        }
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.Refresh();
+        QCOMPARE(chart.Values().size(), n);
+        auto *view = chart.findChild<QChartView *>();
+        QCOMPARE(view->chart()->series().size(), 1);
+        QAbstractSeries *drawn = view->chart()->series().first();
+        auto *line = qobject_cast<QLineSeries *>(drawn);
+        if (auto *area = qobject_cast<QAreaSeries *>(drawn))
+            line = area->upperSeries();
+        QVERIFY(line);
+        QVERIFY(line->count() <= 2002);
+        QTest::qWait(20);
+        const QPointF at = view->chart()->mapToPosition(QPointF(12345, type == ChartControl::Line2D ? 5.0 : 2.0), drawn);
+        QSignalSpy spy(&chart, &ChartControl::PointSelected);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(view->chart()->mapToScene(at)));
+        QCOMPARE(spy.size(), 1);
+        QVERIFY(qAbs(spy.at(0).at(1).toInt() - 12346) <= n / 1000); // within the pixel under the mouse
     }
 
     // The 3D types are drawn by the 3D graphs where OpenGL is at hand, and
