@@ -97,6 +97,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     // real change of its state runs the switch handling.
     Check1->setChecked(true);
     connect(Check1, &QCheckBox::toggled, this, &frmKordax::Check1_Click);
+    connectSetup();
     Timer1->start();
 }
 
@@ -425,6 +426,8 @@ void frmKordax::Form_Load()
                       QStringLiteral("3D terület"), QStringLiteral("3D oszlop"), QStringLiteral("3D vonal")});
     Combo2->setCurrentIndex(1);
 
+    // The part names and note texts, the note box proposing "Tankolás".
+    fillPickLists();
     DTPicker1->setValue(kx::now());
     fillVehicles();
     applySettings();

@@ -127,6 +127,17 @@ public:
     // The chart control goes here, below the top row of the chart panel.
     QVBoxLayout *chartArea = nullptr;
 
+    // Setup window and pick-lists (defined in setup/frmKordax_setup.cpp).
+public slots:
+    void mnuSetup_Click();
+    void cmdAlkatresz_Click();
+    void cmdMegjegyzes_Click();
+    void txMegjegyzes_GotFocus();
+public:
+    // Start-up: the stored part names and note texts into txAlkatresz and txMegjegyzes.
+    void fillPickLists();
+    void connectSetup();
+
 private:
     void buildMenu();
     QWidget *buildHead();
