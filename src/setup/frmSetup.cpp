@@ -186,7 +186,8 @@ QWidget *frmSetup::buildPickLists()
 
 void frmSetup::Form_Load()
 {
-    resize(kx::twipsToPixelsX(8000, m_main), kx::twipsToPixelsY(5200, m_main));
+    // Wide enough for the usual part names and notes beside each other.
+    resize(kx::twipsToPixelsX(9500, m_main), kx::twipsToPixelsY(5200, m_main));
     move(m_main->pos() + QPoint(kx::twipsToPixelsX(2000, m_main), kx::twipsToPixelsY(2500, m_main)));
 
     fillVehicles(true, false);
