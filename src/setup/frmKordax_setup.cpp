@@ -87,6 +87,10 @@ void frmKordax::connectSetup()
     connect(cmdMegjegyzes, &QPushButton::clicked, this, &frmKordax::cmdMegjegyzes_Click);
 
     new FocusInWatcher(txMegjegyzes, [this](Qt::FocusReason reason) {
+        // Only entering the box counts: coming back from another window or
+        // from the box's own list must not select what the user is typing.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return;
         txMegjegyzes_GotFocus();
         // A click goes on to place the caret, which would drop the selection:
         // select again once the click is through.

@@ -8,6 +8,7 @@
 #include "main/frmKordax.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -151,13 +152,18 @@ private slots:
     void noteBoxGotFocus_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("byMouse");
+        QTest::addColumn<int>("reason");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("empty, by Tab") << "" << false << "Tankolás";
-        QTest::newRow("spaces, by Tab") << "   " << false << "Tankolás";
-        QTest::newRow("a note is kept") << "Mosás" << false << "Mosás";
-        QTest::newRow("empty, by a click") << "" << true << "Tankolás";
-        QTest::newRow("a note, by a click") << "Mosás" << true << "Mosás";
+        QTest::addColumn<bool>("selected");
+        const int tab = Qt::TabFocusReason;
+        const int mouse = Qt::MouseFocusReason;
+        const int window = Qt::ActiveWindowFocusReason;
+        QTest::newRow("empty, by Tab") << "" << tab << "Tankolás" << true;
+        QTest::newRow("spaces, by Tab") << "   " << tab << "Tankolás" << true;
+        QTest::newRow("a note is kept") << "Mosás" << tab << "Mosás" << true;
+        QTest::newRow("empty, by a click") << "" << mouse << "Tankolás" << true;
+        QTest::newRow("a note, by a click") << "Mosás" << mouse << "Mosás" << true;
+        QTest::newRow("back from another window") << "" << window << "" << false;
     }
 
     // Entering the note box proposes "Tankolás" when it is empty and selects
@@ -165,8 +171,9 @@ private slots:
     void noteBoxGotFocus()
     {
         QFETCH(QString, text);
-        QFETCH(bool, byMouse);
+        QFETCH(int, reason);
         QFETCH(QString, shown);
+        QFETCH(bool, selected);
         QTemporaryDir dir;
         frmKordax w{DataFolder(dir.path())};
         w.Form_Load();
@@ -177,15 +184,19 @@ private slots:
         QTRY_VERIFY(w.txKmOra->hasFocus());
         w.txMegjegyzes->setEditText(text);
 
-        if (byMouse)
+        if (reason == Qt::MouseFocusReason) {
             QTest::mouseClick(w.txMegjegyzes->lineEdit(), Qt::LeftButton, {}, QPoint(5, 5));
-        else
+            QTRY_VERIFY(w.txMegjegyzes->hasFocus());
+        } else if (reason == Qt::TabFocusReason) {
             w.txMegjegyzes->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(w.txMegjegyzes->hasFocus());
+            QTRY_VERIFY(w.txMegjegyzes->hasFocus());
+        } else {
+            QFocusEvent in(QEvent::FocusIn, Qt::FocusReason(reason));
+            QApplication::sendEvent(w.txMegjegyzes, &in);
+        }
         QTest::qWait(20);
         QCOMPARE(w.txMegjegyzes->currentText(), shown);
-        QCOMPARE(w.txMegjegyzes->lineEdit()->selectedText(), shown);
-        QCOMPARE(w.txMegjegyzes->lineEdit()->selectionStart(), 0);
+        QCOMPARE(w.txMegjegyzes->lineEdit()->selectedText(), selected ? shown : QString());
     }
 
     // Typing into the note box completes from the stored notes and leaves the
