@@ -279,9 +279,10 @@ void frmSetup::cmdRendszamFelvesz_Click()
         return;
     }
     fillVehicles(true, true);
-    // An existing folder is the vehicle's own from before; a failure here stays
-    // silent as it always has, and the first save to the log reports it.
-    folder.createVehicleFolder(plate);
+    // An existing folder is the vehicle's own from before. A folder that cannot
+    // be made is said at once: the vehicle is listed, but its log has nowhere to go.
+    if (!folder.createVehicleFolder(plate, &error))
+        msg::fileError(this, folder.root() + QLatin1Char('/') + plate.trimmed(), error);
 }
 
 void frmSetup::List1_Click()
