@@ -92,6 +92,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     // The fuel price is worked out when the cost box is left, so the litres come before the cost.
     setTabOrder(txKmOra, txTankoltLiter);
     setTabOrder(txTankoltLiter, txTankoltKtg);
+    connectFuelLog();
 
     // The switch starts ticked; start-up sets it from the settings and only a
     // real change of its state runs the switch handling.
@@ -428,6 +429,9 @@ void frmKordax::Form_Load()
     DTPicker1->setValue(kx::now());
     fillVehicles();
     applySettings();
+    // The vehicle's whole log, whatever the filter panel shows.
+    SzuroMod = 0;
+    beolvas();
 }
 
 void frmKordax::fillVehicles()

@@ -19,6 +19,10 @@ class QTimer;
 class QVBoxLayout;
 class QWidget;
 class ReportList;
+namespace fuellog {
+struct Summary;
+enum class PerDay;
+} // namespace fuellog
 
 // The main window: the vehicle chooser, the entry panel, the fuel-log list with
 // its filter and summary, the statistics of the selected entry, the chart panel
@@ -39,9 +43,29 @@ public:
 
     static QString titleText(const QString &version);
 
-    // Window-level state.
+    // Window-level state. The selected record is held in 32 bits: a log may
+    // hold more entries than a 16-bit number can reach.
     qint16 SzuroMod = 0;
-    qint16 KijeloltRekord = 0;
+    qint32 KijeloltRekord = 0;
+
+    // Fuel log: reads the current vehicle's log into ListView1 with the filter
+    // SzuroMod and sets the six summary boxes. Used by the printout, the
+    // reminders and the charts as well.
+    void beolvas();
+    // Clears the entry fields after a save; the note cost and the date stay.
+    void MezoDel();
+
+    // Handlers of the list, the filter panel, the statistics and the summary boxes.
+    void cmd_lista_Click();
+    void Combo1_Click();
+    void opSzürö_Click(int index);
+    void cmdSzürés_Click();
+    void ListView1_ItemClick(int row);
+    void tx_teljes_ktg_MouseMove();
+    void ob_ktg_MouseMove();
+    void txAlkatreszKoltseg_MouseMove();
+    void tx_liter_MouseMove();
+    void tx_megtett_km_MouseMove();
 
 public slots:
     void Check1_Click();
@@ -142,6 +166,12 @@ private:
 
     void fillVehicles();
     void applySettings();
+
+    void connectFuelLog();
+    void setSummary(const fuellog::Summary &summary);
+    // False when the vehicle has no tank size or no entry is selected.
+    bool selectedEntryStatistics();
+    void showPerDay(QLineEdit *box, fuellog::PerDay kind);
 
     DataFolder m_folder;
 };
