@@ -11,7 +11,7 @@
 // goes on to the widget as usual. Owned by the widget.
 class EventHook : public QObject {
 public:
-    EventHook(QWidget *widget, QEvent::Type type, std::function<void()> handler)
+    EventHook(QWidget *widget, QEvent::Type type, std::function<void(QEvent *)> handler)
         : QObject(widget), m_type(type), m_handler(std::move(handler))
     {
         widget->installEventFilter(this);
@@ -20,11 +20,11 @@ public:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == m_type)
-            m_handler();
+            m_handler(event);
         return false;
     }
 
 private:
     QEvent::Type m_type;
-    std::function<void()> m_handler;
+    std::function<void(QEvent *)> m_handler;
 };

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 class DatePicker;
 class QAction;
 class QButtonGroup;
@@ -23,6 +25,9 @@ namespace fuellog {
 struct Summary;
 enum class PerDay;
 } // namespace fuellog
+namespace fuelentry {
+struct Fields;
+} // namespace fuelentry
 
 // The main window: the vehicle chooser, the entry panel, the fuel-log list with
 // its filter and summary, the statistics of the selected entry, the chart panel
@@ -66,6 +71,16 @@ public:
     void txAlkatreszKoltseg_MouseMove();
     void tx_liter_MouseMove();
     void tx_megtett_km_MouseMove();
+
+    // Handlers of the entry panel.
+    void cmd_rogzit_Click();
+    void cmd_modosit_Click();
+    void cmd_del_Click();
+    void txKmOra_Change();
+    void txTankoltLiter_Change();
+    void txAlkatreszKtg_Change();
+    void txTankoltKtg_Change();
+    void txTankoltKtg_LostFocus();
 
 public slots:
     void Check1_Click();
@@ -172,6 +187,18 @@ private:
     // False when the vehicle has no tank size or no entry is selected.
     bool selectedEntryStatistics();
     void showPerDay(QLineEdit *box, fuellog::PerDay kind);
+
+    void connectEntry();
+    void fillFields();
+    // The current vehicle's log, or an error box ending in 'notDone' when the
+    // vehicle has no folder.
+    std::optional<QString> logOfVehicle(const QString &notDone);
+    fuelentry::Fields fields() const;
+    // False, after an error box naming the box, when a box holds no number its field can store.
+    bool checkFields(const QString &notDone);
+    void setDefaults();
+    // True when it had to take a character off: the change handling ran again for the shorter text.
+    bool keepNumeric(QLineEdit *box);
 
     DataFolder m_folder;
 };

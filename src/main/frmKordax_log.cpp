@@ -39,7 +39,7 @@ void frmKordax::connectFuelLog()
     for (const auto &[box, handler] : hovered) {
         // Pointer movement without a button pressed reaches the box only with tracking on.
         box->setMouseTracking(true);
-        new EventHook(box, QEvent::MouseMove, [this, handler = handler] { (this->*handler)(); });
+        new EventHook(box, QEvent::MouseMove, [this, handler = handler](QEvent *) { (this->*handler)(); });
     }
 }
 
@@ -105,8 +105,10 @@ void frmKordax::ListView1_ItemClick(int row)
     KijeloltRekord = ListView1->text(row, fuellog::ColRec).toInt();
     cmd_del->setEnabled(true);
     cmd_modosit->setEnabled(true);
+    // Without a tank size the fields stay as they are.
     if (!selectedEntryStatistics())
         return;
+    fillFields();
 }
 
 bool frmKordax::selectedEntryStatistics()

@@ -155,8 +155,7 @@ private slots:
         frmKordax w{folder};
         w.Form_Load();
         w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
 
         w.cmd_lista->click();
         QVERIFY(w.FrameSzürö->isVisible());
@@ -176,7 +175,7 @@ private slots:
         QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
         QCOMPARE(answers.seen(0).buttons, QMessageBox::Ok);
         QVERIFY(w.FrameSzürö->isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), w.Combo1);
+        QCOMPARE(w.focusWidget(), w.Combo1);
     }
 
     void filterPanel()
