@@ -14,6 +14,7 @@
 #include "common/clock.h"
 #include "common/locale.h"
 #include "controls/messages.h"
+#include "controls/reportlist.h"
 #include "main/frmKordax.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -23,7 +24,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -116,6 +123,185 @@ void deleteFirstByCopy(benchmark::State &state, const Log &log)
     }
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A started and shown main window on a log's folder, or on a copy of it for
+// the operations that write. The five-second check is stopped so that its
+// ticks do not land in other measurements.
+struct Started {
+    QTemporaryDir scratch;
+    QString root;
+    QString logPath;
+    std::unique_ptr<frmKordax> window;
+
+    Started(const Log &log, bool copy)
+        : root(log.folder.root), logPath(log.folder.logPath)
+    {
+        if (copy) {
+            root = scratch.path();
+            const QDir from(log.folder.root);
+            for (const QString &name : from.entryList(QDir::Files))
+                QFile::copy(from.filePath(name), QDir(root).filePath(name));
+            for (const QString &sub : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QDir(root).mkdir(sub);
+                for (const QString &name : QDir(from.filePath(sub)).entryList(QDir::Files))
+                    QFile::copy(from.filePath(sub + u'/' + name), QDir(root).filePath(sub + u'/' + name));
+            }
+            logPath = *DataFolder(root).vehicleFile(log.folder.plate, files::Napiadat);
+        }
+        window = std::make_unique<frmKordax>(DataFolder(root));
+        window->Form_Load();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            window.reset();
+        else
+            window->Timer1->stop();
+    }
+    QString file(const QString &name) const { return DataFolder(root).file(name); }
+};
+
+// Clicks Yes in the next question box as soon as it is up, and notes the
+// moment: what follows the answer is what the user waits for.
+class YesAnswerer {
+public:
+    YesAnswerer()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->button(QMessageBox::Yes))
+                return;
+            m_timer.stop();
+            m_clock->start();
+            box->button(QMessageBox::Yes)->click();
+        });
+    }
+    void arm(QElapsedTimer *clock)
+    {
+        m_clock = clock;
+        m_clock->invalidate();
+        m_timer.start();
+    }
+    bool answered() const { return m_clock->isValid(); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer *m_clock = nullptr;
+};
+
+// The whole log read into ListView1 with the summary boxes, and drawn.
+void readIntoList(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    Started s(log, false);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    s.window->SzuroMod = 0;
+    for (auto _ : state) {
+        s.window->beolvas();
+        QApplication::processEvents();
+    }
+    if (s.window->ListView1->rowCount() != log.n)
+        state.SkipWithError("the list does not show the whole log");
+    if (!guard.seen().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
+}
+
+// A click on the newest entry: its statistics and the entry fields filled.
+void newestEntryStatistics(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    Started s(log, false);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    for (auto _ : state) {
+        s.window->ListView1_ItemClick(1);
+        QApplication::processEvents();
+    }
+    if (s.window->KijeloltRekord != log.n)
+        state.SkipWithError("the first row is not the newest entry");
+    if (!guard.seen().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
+}
+
+// "&Rögzítés" of a full tank from the moment the question is answered: the
+// consumption walk, the append, the tyre step and the list read again.
+void saveEntry(benchmark::State &state, const Log &log)
+{
+    Started s(log, true);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    frmKordax &w = *s.window;
+    const QByteArray tyres = fileBytes(s.file(files::Gumik));
+    const qint64 length = QFileInfo(s.logPath).size();
+    YesAnswerer yes;
+    for (auto _ : state) {
+        w.txKmOra->setText(QString::number(log.folder.lastKm + 480));
+        w.txTankoltLiter->setText(QStringLiteral("41,25"));
+        w.txTankoltKtg->setText(QStringLiteral("24750"));
+        w.ChkTeletank->setChecked(true);
+        QElapsedTimer clock;
+        yes.arm(&clock);
+        w.cmd_rogzit_Click();
+        if (!yes.answered() || QFileInfo(s.logPath).size() != length + NapiadatRekord::Length)
+            return state.SkipWithError("the entry was not saved");
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        QFile::resize(s.logPath, length);
+        writeBytes(s.file(files::Gumik), tyres);
+    }
+}
+
+// "&Törlés" of entry 1 from the moment the question is answered: the delete
+// by copy and the list read again.
+void deleteFirstEntry(benchmark::State &state, const Log &log)
+{
+    Started s(log, true);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    frmKordax &w = *s.window;
+    const QByteArray original = fileBytes(s.logPath);
+    YesAnswerer yes;
+    for (auto _ : state) {
+        w.KijeloltRekord = 1;
+        QElapsedTimer clock;
+        yes.arm(&clock);
+        w.cmd_del_Click();
+        if (!yes.answered() || QFileInfo(s.logPath).size() != original.size() - NapiadatRekord::Length)
+            return state.SkipWithError("the entry was not deleted");
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        writeBytes(s.logPath, original);
+    }
+}
+
+// One chart series loaded into the shown chart control and drawn.
+template <void (frmKordax::*Series)()> void chartSeries(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    Started s(log, false);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    // The chart panel shown as its button shows it, without the chooser.
+    s.window->FrmGrafikon->show();
+    s.window->FrmGrafikon->raise();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        ((*s.window).*Series)();
+        QApplication::processEvents();
+    }
+    if (!guard.seen().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
+}
+
 // One tick of the five-second km check on a started main window (the
 // generated warnings are not due, so no alarm opens).
 void kmCheckTick(benchmark::State &state, const Log &log)
@@ -204,7 +390,18 @@ struct Operation {
 // Add an operation here (a function as above) and it runs for every size.
 const Operation Operations[] = {
     {"baseline", &baseline},
+    {"beolvas", &readIntoList},
+    {"statistics_newest", &newestEntryStatistics},
+    {"save_entry", &saveEntry, true},
+    {"delete_entry_1", &deleteFirstEntry, true},
     {"delete_by_copy", &deleteFirstByCopy},
+    {"chart_1_fogyasztas", &chartSeries<&frmKordax::GrafikonFogyasztas>},
+    {"chart_2_benzinar", &chartSeries<&frmKordax::Benzinar>},
+    {"chart_3_havitankolas", &chartSeries<&frmKordax::GrafikonHavitankolas>},
+    {"chart_4_havikm", &chartSeries<&frmKordax::GrafikonHaviKm>},
+    {"chart_5_haviliter", &chartSeries<&frmKordax::GrafikonHaviLiter>},
+    {"chart_6_haviatlagfogy", &chartSeries<&frmKordax::GrafikonHaviAtlagFogy>},
+    {"chart_7_havi_km_fogy", &chartSeries<&frmKordax::GrafikonHavi_Km_Fogy>},
     {"km_check_tick", &kmCheckTick},
     {"window_startup", &windowStartup},
     {"program_startup", &programStartup, true, 1},
