@@ -16,6 +16,7 @@
 #include "controls/messages.h"
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"
+#include "main/fuellog.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
@@ -217,6 +218,21 @@ void readIntoList(benchmark::State &state, const Log &log)
         state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
 }
 
+// What beolvas works out before it fills the list: the rows' texts of the
+// whole log and the summary, without widgets. Set beside beolvas it shows
+// how much of the list read is the list widget itself.
+void listRowsOnly(benchmark::State &state, const Log &log)
+{
+    for (auto _ : state) {
+        const QList<NapiadatRekord> records = fuellog::readLog(log.folder.logPath);
+        const QList<fuellog::Row> rows = fuellog::listRows(records, fuellog::Filter::All, kx::today());
+        const fuellog::Summary summary = fuellog::summarize(rows, records);
+        if (rows.size() != log.n)
+            state.SkipWithError("not every entry became a row");
+        benchmark::DoNotOptimize(summary);
+    }
+}
+
 // A click on the newest entry: its statistics and the entry fields filled.
 void newestEntryStatistics(benchmark::State &state, const Log &log)
 {
@@ -390,6 +406,7 @@ struct Operation {
 // Add an operation here (a function as above) and it runs for every size.
 const Operation Operations[] = {
     {"baseline", &baseline},
+    {"list_rows_only", &listRowsOnly},
     {"beolvas", &readIntoList},
     {"statistics_newest", &newestEntryStatistics},
     {"save_entry", &saveEntry, true},
