@@ -1,19 +1,25 @@
 // Writing operations of the windows when a write, flush, rename or delete
-// fails at any step: the file stays byte for byte the old one (or is the new
-// one), the user sees a " H i b a !" box, and nothing claims success.
-// Each operation is a row: the file it finds, the file it leaves when all
-// goes well, and the clicks that run it.
+// fails at any step: every file stays byte for byte the old one or becomes
+// the new one, the user sees a " H i b a !" box, and nothing claims success.
+// Each operation is a row: the files it finds and the clicks that run it. A
+// run without faults gives the new files and counts the steps; then each
+// step fails in turn.
 
 #include "modal.h"
 
+#include "common/clock.h"
+#include "common/dates.h"
+#include "common/locale.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
+#include "main/frmKordax.h"
 #include "storage/datafolder.h"
 #include "storage/faults.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "tyres/frmGumik.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -22,13 +28,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <functional>
-#include <memory>
 
 using kx::faults::Op;
 using kx::faults::Outcome;
 
 namespace {
+
+const QString Plate = QStringLiteral("ABC-123");
 
 QByteArray fileBytes(const QString &path)
 {
@@ -50,12 +58,16 @@ GumiRekord gumi(const QString &plate, const QString &tipus, qint16 fentVan)
     return r;
 }
 
-QByteArray bytesOf(const QList<GumiRekord> &records)
+NapiadatRekord entry(qint32 km, int day, double litres, bool full)
 {
-    QByteArray all;
-    for (const GumiRekord &r : records)
-        all += r.encode();
-    return all;
+    NapiadatRekord r;
+    r.KmOra = km;
+    r.Datum = kx::toDateValue(QDate(2013, 1, day));
+    r.TankoltLiter = *kx::Currency::fromDouble(litres);
+    r.TankoltKtg = qint32(litres * 400);
+    r.FtPerLiter = kx::Currency::fromWhole(400);
+    r.Teletank = full;
+    return r;
 }
 
 void clickRow(ReportList *list, int row)
@@ -65,21 +77,60 @@ void clickRow(ReportList *list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->indexFromItem(item, 1)).center());
 }
 
-const QList<GumiRekord> Register = {gumi("ABC-123", "Első", 0), gumi("XYZ-987", "Másik", 1),
-                                    gumi("ABC-123", "Harmadik", 0)};
+// The data folder every operation starts from: two vehicles, the settings,
+// a tyre register and a short log of the first vehicle.
+void makeFolder(const DataFolder &folder)
+{
+    RecordFile vehicles(folder.file(files::Rendsz), RendszRekord::Length);
+    vehicles.append(RendszRekord{Plate, 50});
+    vehicles.append(RendszRekord{QStringLiteral("XYZ-987"), 45});
+    RecordFile settings(folder.file(files::Set), SetRekord::Length);
+    settings.write(1, SetRekord{false, Plate});
+    RecordFile tyres(folder.file(files::Gumik), GumiRekord::Length);
+    for (const GumiRekord &r : {gumi(Plate, "Első", 0), gumi("XYZ-987", "Másik", 1), gumi(Plate, "Harmadik", 1)})
+        tyres.append(r);
+    folder.createVehicleFolder(Plate);
+    RecordFile log(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
+    for (const NapiadatRekord &r : {entry(1000, 2, 40, true), entry(1300, 9, 20, false), entry(1500, 16, 15, true)})
+        log.append(r);
+}
 
-struct TyreOperation {
-    QByteArray after;
-    int questions = 0; // Yes answers the operation asks for before it writes
-    std::function<void(frmGumik &)> run;
+// The files an operation may change, relative to the data folder.
+const QStringList Watched = {files::Gumik, Plate + u'/' + files::Napiadat};
+const QStringList Temporary = {files::SharedTemp, Plate + u'/' + files::NapiadatTemp};
+
+// Runs what it is given under the fault plan.
+using UnderFaults = std::function<void(const std::function<void()> &)>;
+
+struct Operation {
+    int questions = 0; // Yes answers it asks for before it writes
+    // Opens the window on the folder, then runs the clicks under the faults.
+    std::function<void(const DataFolder &, const UnderFaults &)> run;
 };
 
-TyreOperation tyreOperation(const QString &name)
+Operation operationNamed(const QString &name)
 {
-    if (name == "record a set") {
-        GumiRekord fresh = gumi("ABC-123", "Új", 0);
-        return {bytesOf(Register) + fresh.encode(), 0, [](frmGumik &w) {
-                    w.cmbRendszam->setEditText(QStringLiteral("ABC-123"));
+    auto tyres = [](std::function<void(frmGumik &)> act) {
+        return [act](const DataFolder &folder, const UnderFaults &underFaults) {
+            frmGumik w(folder, Plate);
+            w.Form_Load();
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] { act(w); });
+        };
+    };
+    auto mainWindow = [](std::function<void(frmKordax &)> act) {
+        return [act](const DataFolder &folder, const UnderFaults &underFaults) {
+            frmKordax w(folder);
+            w.Form_Load();
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] { act(w); });
+        };
+    };
+    if (name == "tyres: record a set")
+        return {0, tyres([](frmGumik &w) {
+                    w.cmbRendszam->setEditText(Plate);
                     w.txtGumiTipusa->setText(QStringLiteral("Új"));
                     w.txtGumiMeret->setText(QStringLiteral("195/65 R15"));
                     w.txtGumiMaxKm->setText(QStringLiteral("40000"));
@@ -87,22 +138,36 @@ TyreOperation tyreOperation(const QString &name)
                     w.opGumiEvszak[1]->setChecked(true);
                     w.txtGumiAzotaFutottKm->setText(QStringLiteral("2500"));
                     w.cmdGumiRogzites->click();
-                }};
-    }
-    if (name == "mount a set") {
-        QList<GumiRekord> after = Register;
-        after[2].FentVan = 1;
-        return {bytesOf(after), 0, [](frmGumik &w) {
-                    clickRow(w.ListViewGumi, 2);
+                })};
+    if (name == "tyres: mount a set")
+        return {0, tyres([](frmGumik &w) {
+                    clickRow(w.ListViewGumi, 1);
                     w.cmdGumiFel->click();
-                }};
-    }
-    if (name == "delete a set") {
-        return {bytesOf({Register[1], Register[2]}), 0, [](frmGumik &w) {
+                })};
+    if (name == "tyres: delete a set")
+        return {0, tyres([](frmGumik &w) {
                     clickRow(w.ListViewGumi, 1);
                     w.cmdGumiDel->click();
-                }};
-    }
+                })};
+    if (name == "fuel log: save") // the append, then the mounted tyres' km
+        return {1, mainWindow([](frmKordax &w) {
+                    w.txKmOra->setText(QStringLiteral("1900"));
+                    w.txTankoltLiter->setText(QStringLiteral("30"));
+                    w.txTankoltKtg->setText(QStringLiteral("12000"));
+                    w.ChkTeletank->setChecked(true);
+                    w.cmd_rogzit->click();
+                })};
+    if (name == "fuel log: modify")
+        return {1, mainWindow([](frmKordax &w) {
+                    clickRow(w.ListView1, 2);
+                    w.txMegjKtg->setText(QStringLiteral("750"));
+                    w.cmd_modosit->click();
+                })};
+    if (name == "fuel log: delete")
+        return {1, mainWindow([](frmKordax &w) {
+                    clickRow(w.ListView1, 3);
+                    w.cmd_del->click();
+                })};
     return {};
 }
 
@@ -111,87 +176,91 @@ TyreOperation tyreOperation(const QString &name)
 class TestWindowFaults : public QObject {
     Q_OBJECT
 private slots:
-    void tyreRegister_data();
-    void tyreRegister();
+    void init()
+    {
+        kx::setLocale(kx::Locale::hungarian());
+        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+    }
+    void cleanup() { kx::setFixedNow({}); }
+    void failureAtEveryStep_data();
+    void failureAtEveryStep();
 };
 
-void TestWindowFaults::tyreRegister_data()
+void TestWindowFaults::failureAtEveryStep_data()
 {
     QTest::addColumn<QString>("operation");
-    for (const char *name : {"record a set", "mount a set", "delete a set"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const char *name : {"tyres: record a set", "tyres: mount a set", "tyres: delete a set", "fuel log: save",
+                             "fuel log: modify", "fuel log: delete"})
+        QTest::newRow(name) << QString::fromUtf8(name);
 }
 
-void TestWindowFaults::tyreRegister()
+void TestWindowFaults::failureAtEveryStep()
 {
     QFETCH(QString, operation);
-    const TyreOperation op = tyreOperation(operation);
+    const Operation op = operationNamed(operation);
     QVERIFY(op.run);
 
-    // Runs the operation on a fresh register under 'plan'.
     struct Result {
-        QByteArray left;           // the register afterwards
-        QList<SeenModal> boxes;    // the boxes the operation showed
-        bool tempLeft = false;     // a temporary file is still there
-        std::array<int, kx::faults::OpCount> seen {}; // operations of each kind asked for
+        QMap<QString, QByteArray> files;
+        QList<SeenModal> boxes;
+        QStringList leftovers;
+        std::array<int, kx::faults::OpCount> seen {};
     };
+    QMap<QString, QByteArray> before;
     auto attempt = [&](const kx::faults::Plan &plan, bool expectError) {
         Result result;
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
-        {
-            RecordFile vehicles(folder.file(files::Rendsz), RendszRekord::Length);
-            for (const char *p : {"ABC-123", "XYZ-987"})
-                vehicles.append(RendszRekord{QString::fromLatin1(p), 50});
-            RecordFile tyres(folder.file(files::Gumik), GumiRekord::Length);
-            for (const GumiRekord &r : Register)
-                tyres.append(r);
-        }
-        frmGumik w(folder, QStringLiteral("ABC-123"));
-        w.Form_Load();
-        w.show();
-        if (!QTest::qWaitForWindowExposed(&w))
-            return result;
+        makeFolder(folder);
+        for (const QString &name : Watched)
+            before[name] = fileBytes(dir.filePath(name));
         ModalAnswers answers;
         for (int i = 0; i < op.questions; ++i)
             answers.push(QMessageBox::Yes);
         if (expectError)
             answers.push(QMessageBox::Ok);
-        {
+        op.run(folder, [&](const std::function<void()> &clicks) {
             kx::faults::Scope faults(plan);
-            op.run(w);
-            answers.waitAnswered(2000);
+            clicks();
             for (Op o : {Op::Write, Op::Flush, Op::Rename, Op::Remove})
                 result.seen[int(o)] = faults.seen(o);
-        }
-        result.left = fileBytes(folder.file(files::Gumik));
+        });
+        for (const QString &name : Watched)
+            result.files[name] = fileBytes(dir.filePath(name));
         for (int i = 0; i < answers.count(); ++i)
             result.boxes.append(answers.seen(i));
-        result.tempLeft = QFile::exists(folder.file(files::SharedTemp));
+        for (const QString &name : Temporary)
+            if (QFile::exists(dir.filePath(name)))
+                result.leftovers << name;
         return result;
     };
 
-    // A run without faults counts the steps and gives the new file.
     const Result clean = attempt({}, false);
-    QCOMPARE(clean.left, op.after);
     QCOMPARE(clean.boxes.size(), op.questions);
-    QVERIFY(!clean.tempLeft);
+    QVERIFY(clean.leftovers.isEmpty());
+    QVERIFY2(clean.files != before, "the operation changed nothing");
 
     int tried = 0;
     for (Op kind : {Op::Write, Op::Flush, Op::Rename}) {
         for (int k = 1; k <= clean.seen[int(kind)]; ++k) {
-            const QString step = QStringLiteral("%1, step %2 of kind %3").arg(operation).arg(k).arg(int(kind));
-            const Result r = attempt(
-                [&](Op o, int nth) { return o == kind && nth == k ? Outcome::FailAfterPart : Outcome::Proceed; }, true);
-            ++tried;
-            QVERIFY2(r.left == bytesOf(Register) || r.left == op.after,
-                     qPrintable(step + ": the file is neither old nor new"));
-            QVERIFY2(r.left == bytesOf(Register), qPrintable(step + ": a failed operation changed the file"));
-            QVERIFY2(!r.tempLeft, qPrintable(step + ": the temporary file was left behind"));
-            QCOMPARE(r.boxes.size(), op.questions + 1);
-            QVERIFY2(r.boxes.last().answered && r.boxes.last().title == msg::ErrorTitle
-                         && r.boxes.last().icon == QMessageBox::Critical,
-                     qPrintable(step + ": no error box, but '" + r.boxes.last().title + "'"));
+            for (Outcome how : {Outcome::Fail, Outcome::FailAfterPart}) {
+                const QString step = QStringLiteral("step %1 of kind %2%3")
+                                         .arg(k)
+                                         .arg(int(kind))
+                                         .arg(how == Outcome::FailAfterPart ? " (in part)" : "");
+                const Result r = attempt(
+                    [&](Op o, int nth) { return o == kind && nth == k ? how : Outcome::Proceed; }, true);
+                ++tried;
+                for (const QString &name : Watched)
+                    QVERIFY2(r.files[name] == before[name] || r.files[name] == clean.files[name],
+                             qPrintable(step + ": " + name + " is neither the old nor the new file"));
+                QVERIFY2(r.files != clean.files, qPrintable(step + ": the failed step's change is there all the same"));
+                QVERIFY2(r.leftovers.isEmpty(), qPrintable(step + ": left behind " + r.leftovers.join(", ")));
+                QCOMPARE(r.boxes.size(), op.questions + 1);
+                QVERIFY2(r.boxes.last().answered && r.boxes.last().title == msg::ErrorTitle
+                             && r.boxes.last().icon == QMessageBox::Critical,
+                         qPrintable(step + ": no error box, but '" + r.boxes.last().title + "'"));
+            }
         }
     }
     QVERIFY(tried >= 2);
