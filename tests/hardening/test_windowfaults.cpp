@@ -17,12 +17,14 @@
 #include "storage/faults.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "setup/frmSetup.h"
 #include "tyres/frmGumik.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -89,6 +91,12 @@ void makeFolder(const DataFolder &folder)
     RecordFile tyres(folder.file(files::Gumik), GumiRekord::Length);
     for (const GumiRekord &r : {gumi(Plate, "Első", 0), gumi("XYZ-987", "Másik", 1), gumi(Plate, "Harmadik", 1)})
         tyres.append(r);
+    RecordFile parts(folder.file(files::Alkatr), AlkatrRekord::Length);
+    RecordFile notes(folder.file(files::Megjegyz), MegjegyzRekord::Length);
+    for (const char *t : {"Fékbetét", "Olajszűrő", "Izzó"})
+        parts.append(AlkatrRekord{QString::fromUtf8(t)});
+    for (const char *t : {"Autómosás", "Parkolás"})
+        notes.append(MegjegyzRekord{QString::fromUtf8(t)});
     folder.createVehicleFolder(Plate);
     RecordFile log(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
     for (const NapiadatRekord &r : {entry(1000, 2, 40, true), entry(1300, 9, 20, false), entry(1500, 16, 15, true)})
@@ -96,8 +104,10 @@ void makeFolder(const DataFolder &folder)
 }
 
 // The files an operation may change, relative to the data folder.
-const QStringList Watched = {files::Gumik, Plate + u'/' + files::Napiadat};
-const QStringList Temporary = {files::SharedTemp, Plate + u'/' + files::NapiadatTemp};
+const QStringList Watched = {files::Gumik, Plate + u'/' + files::Napiadat, files::Rendsz, files::Set,
+                              files::Alkatr, files::Megjegyz};
+const QStringList Temporary = {files::SharedTemp, Plate + u'/' + files::NapiadatTemp, files::RendszTemp,
+                               files::AlkatrTemp, files::MegjegyzTemp};
 
 // Runs what it is given under the fault plan.
 using UnderFaults = std::function<void(const std::function<void()> &)>;
@@ -128,6 +138,43 @@ Operation operationNamed(const QString &name)
                 underFaults([&] { act(w); });
         };
     };
+    auto setupWindow = [](std::function<void(frmSetup &)> act) {
+        return [act](const DataFolder &folder, const UnderFaults &underFaults) {
+            frmKordax main(folder);
+            main.Form_Load();
+            frmSetup w(&main);
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] { act(w); });
+        };
+    };
+    if (name == "setup: add a vehicle")
+        return {0, setupWindow([](frmSetup &w) {
+                    w.txRendszam->setText(QStringLiteral("NEW-001"));
+                    w.txTank->setText(QStringLiteral("55"));
+                    w.cmdRendszamFelvesz->click();
+                })};
+    if (name == "setup: remove a vehicle")
+        return {0, setupWindow([](frmSetup &w) {
+                    w.List1->item(1)->setSelected(true);
+                    w.cmdRendszamDel->click();
+                })};
+    if (name == "setup: settings")
+        return {0, setupWindow([](frmSetup &w) {
+                    w.cmbRendszam->setEditText(QStringLiteral("XYZ-987"));
+                    w.chkRiaszt->setChecked(true);
+                    w.cmdSetup->click();
+                })};
+    if (name == "setup: remove a part name")
+        return {1, setupWindow([](frmSetup &w) {
+                    w.listAlkatr->item(1)->setSelected(true);
+                    w.cmdAlkatrDel->click();
+                })};
+    if (name == "setup: remove a note text")
+        return {1, setupWindow([](frmSetup &w) {
+                    w.listMegj->item(0)->setSelected(true);
+                    w.cmdMegjDel->click();
+                })};
     if (name == "tyres: record a set")
         return {0, tyres([](frmGumik &w) {
                     w.cmbRendszam->setEditText(Plate);
@@ -190,7 +237,9 @@ void TestWindowFaults::failureAtEveryStep_data()
 {
     QTest::addColumn<QString>("operation");
     for (const char *name : {"tyres: record a set", "tyres: mount a set", "tyres: delete a set", "fuel log: save",
-                             "fuel log: modify", "fuel log: delete"})
+                             "fuel log: modify", "fuel log: delete", "setup: add a vehicle",
+                             "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
+                             "setup: remove a note text"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
