@@ -19,6 +19,9 @@
 #include "storage/records.h"
 #include "setup/frmSetup.h"
 #include "tyres/frmGumik.h"
+#include "warnings/figy.h"
+#include "warnings/frmDatumFigyelmeztetes.h"
+#include "warnings/riaszt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,6 +100,25 @@ void makeFolder(const DataFolder &folder)
         parts.append(AlkatrRekord{QString::fromUtf8(t)});
     for (const char *t : {"Autómosás", "Parkolás"})
         notes.append(MegjegyzRekord{QString::fromUtf8(t)});
+    RecordFile kmWarnings(folder.file(files::Figyel), FigyelRekord::Length);
+    for (int i = 1; i <= 3; ++i) {
+        FigyelRekord f;
+        f.KmAllas = 1000 * i;
+        f.KmMulva = 90000;
+        f.Beirva = QStringLiteral("2013.01.0%1").arg(i);
+        f.Szoveg = QStringLiteral("Olajcsere %1").arg(i);
+        f.Rendszam = Plate;
+        kmWarnings.append(i == 2 ? FigyelRekord::blank() : f);
+    }
+    RecordFile dateWarnings(folder.file(files::FigyDatum), FigyDatumRekord::Length);
+    for (int i = 1; i <= 3; ++i) {
+        FigyDatumRekord d;
+        d.Mikor = kx::toDateValue(QDate(2014, i, 1));
+        d.Beirva = QStringLiteral("2013.01.0%1").arg(i);
+        d.Szoveg = QStringLiteral("Műszaki vizsga %1").arg(i);
+        d.Rendszam = Plate;
+        dateWarnings.append(d);
+    }
     folder.createVehicleFolder(Plate);
     RecordFile log(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
     for (const NapiadatRekord &r : {entry(1000, 2, 40, true), entry(1300, 9, 20, false), entry(1500, 16, 15, true)})
@@ -105,9 +127,9 @@ void makeFolder(const DataFolder &folder)
 
 // The files an operation may change, relative to the data folder.
 const QStringList Watched = {files::Gumik, Plate + u'/' + files::Napiadat, files::Rendsz, files::Set,
-                              files::Alkatr, files::Megjegyz};
+                              files::Alkatr, files::Megjegyz, files::Figyel, files::FigyDatum};
 const QStringList Temporary = {files::SharedTemp, Plate + u'/' + files::NapiadatTemp, files::RendszTemp,
-                               files::AlkatrTemp, files::MegjegyzTemp};
+                               files::AlkatrTemp, files::MegjegyzTemp, files::FigyDatumTemp};
 
 // Runs what it is given under the fault plan.
 using UnderFaults = std::function<void(const std::function<void()> &)>;
@@ -148,6 +170,56 @@ Operation operationNamed(const QString &name)
                 underFaults([&] { act(w); });
         };
     };
+    auto warningWindow = [](std::function<void(figy &)> act) {
+        return [act](const DataFolder &folder, const UnderFaults &underFaults) {
+            figy w(folder, [] { return Plate; });
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] { act(w); });
+        };
+    };
+    if (name == "warnings: record a km warning") // into the free slot
+        return {1, warningWindow([](figy &w) {
+                    w.tx_szoveg->setText(QStringLiteral("Fékfolyadék"));
+                    w.tx_km_allas->setText(QStringLiteral("1500"));
+                    w.tx_km_mulva->setText(QStringLiteral("20000"));
+                    w.cmd_rogzit->click();
+                })};
+    if (name == "warnings: delete a km warning") // blanked in place
+        return {1, warningWindow([](figy &w) {
+                    w.KijeloltRekord = 3; // as a click on its row leaves it
+                    w.cmd_del_Click();
+                })};
+    if (name == "warnings: record a date warning")
+        return {1, warningWindow([](figy &w) {
+                    w.txtMire->setText(QStringLiteral("Biztosítás"));
+                    w.cmdRogzit2->click();
+                })};
+    if (name == "warnings: delete a date warning")
+        return {1, warningWindow([](figy &w) {
+                    w.KijeloltDatumRekord = 2;
+                    w.cmdDel2_Click();
+                })};
+    if (name == "km alarm: delete the warning")
+        return {0, [](const DataFolder &folder, const UnderFaults &underFaults) {
+                    riaszt w(folder, Plate, 1600);
+                    w.show();
+                    if (QTest::qWaitForWindowExposed(&w))
+                        underFaults([&] {
+                            w.KijeloltRekord = 1;
+                            w.cmd_torles_Click();
+                        });
+                }};
+    if (name == "date alarm: delete the warning")
+        return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
+                    frmDatumFigyelmeztetes w(folder);
+                    w.show();
+                    if (QTest::qWaitForWindowExposed(&w))
+                        underFaults([&] {
+                            w.KijeloltRekord = 3;
+                            w.cmdDel_Click();
+                        });
+                }};
     if (name == "setup: add a vehicle")
         return {0, setupWindow([](frmSetup &w) {
                     w.txRendszam->setText(QStringLiteral("NEW-001"));
@@ -204,6 +276,8 @@ Operation operationNamed(const QString &name)
                     w.ChkTeletank->setChecked(true);
                     w.cmd_rogzit->click();
                 })};
+    if (name == "main window: warnings switch")
+        return {0, mainWindow([](frmKordax &w) { w.Check1->click(); })};
     if (name == "fuel log: modify")
         return {1, mainWindow([](frmKordax &w) {
                     clickRow(w.ListView1, 2);
@@ -237,9 +311,12 @@ void TestWindowFaults::failureAtEveryStep_data()
 {
     QTest::addColumn<QString>("operation");
     for (const char *name : {"tyres: record a set", "tyres: mount a set", "tyres: delete a set", "fuel log: save",
-                             "fuel log: modify", "fuel log: delete", "setup: add a vehicle",
+                             "fuel log: modify", "fuel log: delete", "main window: warnings switch", "setup: add a vehicle",
                              "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
-                             "setup: remove a note text"})
+                             "setup: remove a note text", "warnings: record a km warning",
+                             "warnings: delete a km warning", "warnings: record a date warning",
+                             "warnings: delete a date warning", "km alarm: delete the warning",
+                             "date alarm: delete the warning"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
