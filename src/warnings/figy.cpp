@@ -376,7 +376,7 @@ void figy::cmd_del_Click()
         RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
         // The record keeps its place: "figyel.dat" never shrinks, the slot is reused.
         if (KijeloltRekord <= f.wholeCount()
-            && !f.write(KijeloltRekord, warn::blanked(f.read<FigyelRekord>(KijeloltRekord))))
+            && !f.write(KijeloltRekord, FigyelRekord::blank(f.read<FigyelRekord>(KijeloltRekord).Rendszam)))
             error = f.errorString();
     }
     KijeloltRekord = 0;

@@ -188,7 +188,7 @@ void riaszt::cmd_torles_Click()
     {
         RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
         if (KijeloltRekord <= f.wholeCount()
-            && !f.write(KijeloltRekord, warn::blanked(f.read<FigyelRekord>(KijeloltRekord))))
+            && !f.write(KijeloltRekord, FigyelRekord::blank(f.read<FigyelRekord>(KijeloltRekord).Rendszam)))
             error = f.errorString();
     }
     // The details keep showing the cleared warning until another line is picked.

@@ -218,7 +218,7 @@ private slots:
         const FigyelRekord notYet = fx::km(Abc, 11000, 5000, "Később");
         const FigyelRekord three = fx::km(Abc, 10000, 1000, "Olajcsere", "2024.01.03");
         const FigyelRekord seven = fx::km(Abc, 9000, 2500, "Vezérműszíj", "2024.01.07");
-        const FigyelRekord freed = warn::blanked(notYet);
+        const FigyelRekord freed = FigyelRekord::blank(notYet.Rendszam);
         fx::write(figyel(), QList<FigyelRekord>{other, notYet, three, freed, notYet, freed, seven});
 
         riaszt a(folder, Abc + "   ", 12000);
@@ -259,7 +259,7 @@ private slots:
     // The line leads back to its record by the number it carries, however long.
     void kmAlarmBeyond9999()
     {
-        QList<FigyelRekord> many(10000, warn::blanked(fx::km(Abc, 0, 0, "")));
+        QList<FigyelRekord> many(10000, FigyelRekord::blank(Abc));
         many << fx::km(Abc, 10000, 1000, "Sokadik");
         fx::write(figyel(), many);
         riaszt a(folder, Abc, 12000);

@@ -156,7 +156,7 @@ private slots:
         QFETCH(int, slot);
         QFETCH(QStringList, listed);
         const FigyelRekord used = fx::km("XYZ-987", 1000, 100, "Olaj");
-        fx::write(figyel(), QList<FigyelRekord>{used, used, warn::blanked(used), used, warn::blanked(used)});
+        fx::write(figyel(), QList<FigyelRekord>{used, used, FigyelRekord::blank(used.Rendszam), used, FigyelRekord::blank(used.Rendszam)});
         auto w = open();
         w->tx_szoveg->setText(text);
         w->tx_km_allas->setText("2000");
