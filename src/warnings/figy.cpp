@@ -81,6 +81,12 @@ figy::figy(const DataFolder &folder, std::function<QString()> vehicleText, QWidg
     v->setMenuBar(menu);
     v->addWidget(SSTab1);
 
+    // Enter in a box presses no button: two stray Enters would record a warning.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
     Form_Load();
 }
 

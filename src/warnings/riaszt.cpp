@@ -119,6 +119,12 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
     v->addWidget(List1, 1);
     v->addLayout(bottom);
 
+    // Enter presses no button: clearing asks nothing first, so a stray Enter would drop the warning.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
     Form_Load();
 }
 

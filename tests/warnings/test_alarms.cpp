@@ -237,6 +237,12 @@ private slots:
         QCOMPARE(a.tx_tullepve->text(), QStringLiteral(" 1 000"));
         QCOMPARE(a.tx_utolso_km->text(), QStringLiteral(" 12 000"));
 
+        // Enter, wherever the focus is, clears nothing: only the button does.
+        const QByteArray before = fx::bytes(figyel());
+        for (QWidget *w : {static_cast<QWidget *>(a.tx_szoveg), static_cast<QWidget *>(a.List1)})
+            QTest::keyClick(w, Qt::Key_Return);
+        QCOMPARE(fx::bytes(figyel()), before);
+
         ModalAnswers answers; // clearing asks nothing
         a.cmd_torles->click();
         QCOMPARE(answers.count(), 0);
@@ -389,6 +395,12 @@ private slots:
         QCOMPARE(column(a.ListView1, 3), (QStringList{"1", "2"}));
         if (click)
             a.ListView1->clickRow(2);
+        {
+            // A stray Enter asks nothing (the box it brought up would be closed and counted).
+            ModalAnswers stray(200);
+            QTest::keyClick(a.ListView1, Qt::Key_Return);
+            QCOMPARE(stray.count(), 0);
+        }
         ModalAnswers answers;
         answers.push(answer);
         a.cmdDel->click();
