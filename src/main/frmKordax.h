@@ -127,6 +127,11 @@ public:
     // The chart control goes here, below the top row of the chart panel.
     QVBoxLayout *chartArea = nullptr;
 
+    // Service log: the menu entry opens the service window.
+    void connectService();
+public slots:
+    void mnuSzerviz_Click();
+
 private:
     void buildMenu();
     QWidget *buildHead();
