@@ -111,6 +111,9 @@ QWidget *frmSzerviz::buildEntry()
     cmdRogzitSzerviz = named(new QPushButton(QStringLiteral("&Rögzítés")), "cmdRogzitSzerviz");
     cmdDelSzerviz = named(new QPushButton(QStringLiteral("&Törlés")), "cmdDelSzerviz");
     cmdDelSzerviz->setEnabled(false);
+    // Enter in a box is no click: recording and filtering happen only on the buttons.
+    for (QPushButton *b : {cmdSzervizSzures, cmdRogzitSzerviz, cmdDelSzerviz})
+        b->setAutoDefault(false);
 
     auto *box = new QWidget;
     auto *h = new QHBoxLayout(box);

@@ -22,9 +22,12 @@ bool matches(const SzervizRekord &job, const Filter &filter)
 {
     if (!filter.allVehicles && job.Rendszam.trimmed() != filter.plate.trimmed())
         return false;
-    // An empty filter text is contained in every text.
-    return job.Megnevezes.toUpper().contains(filter.description)
-        && job.Alkatresz.toUpper().contains(filter.parts);
+    // An empty filter text is contained in every text; it is not worth
+    // upper-casing a long log's texts for it.
+    const auto contains = [](const QString &text, const QString &part) {
+        return part.isEmpty() || text.toUpper().contains(part);
+    };
+    return contains(job.Megnevezes, filter.description) && contains(job.Alkatresz, filter.parts);
 }
 
 Listing select(const QList<SzervizRekord> &jobs, const Filter &filter)

@@ -450,6 +450,8 @@ private slots:
         w->ListViewSzerviz->clickRow(1); // sets the box to ABC-123, as stored
         w->cmbRendszam2->setCurrentIndex(1);
         QCOMPARE(w->cmbRendszam2->currentText(), "XYZ-999");
+        // Enter in a box is not a filter either.
+        QTest::keyClick(w->txtSzervizMegnev, Qt::Key_Return);
         QCOMPARE(column(w->ListViewSzerviz, Rec), (QStringList{"1", "3", "4"}));
 
         QStringList expected;
