@@ -312,6 +312,26 @@ private slots:
         QCOMPARE(w->lbKoltseg->text(), " 54 500");
     }
 
+    // A partly written last record is no job: it is not listed, and the next
+    // job takes its place instead of landing behind it.
+    void recordAfterPartialTail()
+    {
+        writeJobs(*m_folder, {fixture().at(0)});
+        {
+            QFile f(szerviz());
+            QVERIFY(f.open(QIODevice::Append));
+            QCOMPARE(f.write(QByteArray(50, 'x')), 50);
+        }
+        auto w = open();
+        QCOMPARE(column(w->ListViewSzerviz, Rec), (QStringList{"1"}));
+        type(w->txtSzervizMegnev, "Kuplung");
+        w->cmdRogzitSzerviz->click();
+        const QByteArray bytes = fileBytes(szerviz());
+        QCOMPARE(bytes.size(), 2 * SzervizRekord::Length);
+        QCOMPARE(SzervizRekord::decode(bytes.mid(SzervizRekord::Length)).Megnevezes.trimmed(), "Kuplung");
+        QCOMPARE(column(w->ListViewSzerviz, Rec), (QStringList{"1", "2"}));
+    }
+
     void recordRefusesNumberBeyondField_data()
     {
         QTest::addColumn<QString>("cost");
