@@ -73,7 +73,7 @@ frmSzerviz::frmSzerviz(const DataFolder &folder, const QString &mainVehicle, QWi
     ListViewSzerviz = named(new ReportList, "ListViewSzerviz");
     using A = ReportList::Align;
     ListViewSzerviz->addColumn(QStringLiteral("Rendszám"), 1150, A::Left);
-    ListViewSzerviz->addColumn(QStringLiteral("Dátum"), 1250, A::Center);
+    ListViewSzerviz->addColumn(QStringLiteral("Dátum"), 1400, A::Center);
     ListViewSzerviz->addColumn(QStringLiteral("Megnevezés"), 3000, A::Left);
     ListViewSzerviz->addColumn(QStringLiteral("Alkatrész"), 3000, A::Left);
     ListViewSzerviz->addColumn(QStringLiteral("Költség"), 1000, A::Right);
