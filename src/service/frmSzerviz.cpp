@@ -247,13 +247,15 @@ void frmSzerviz::cmdRogzitSzerviz_Click()
     job.Megnevezes = txtSzervizMegnev->text();
     job.Rendszam = cmbRendszam2->currentText();
 
+    bool written = false;
     QString error;
     {
         CountedFile log = SzervizRekordszam(m_folder);
-        if (!log.file.append(job))
+        written = log.file.append(job);
+        if (!written)
             error = log.file.errorString();
     }
-    if (!error.isEmpty()) {
+    if (!written) {
         // What was typed stays, so the job can be recorded once the file is writable.
         msg::fileError(this, m_folder.file(files::Szerviz), error);
         return;
@@ -283,8 +285,10 @@ void frmSzerviz::cmdDelSzerviz_Click()
 
 void frmSzerviz::ListViewSzerviz_ColumnClick(int position)
 {
+    // Each of the two calls sorts when sorting is on: sort a long list once.
     ListViewSzerviz->setSortKey(position - 1);
-    ListViewSzerviz->setSorted(true);
+    if (!ListViewSzerviz->isSorted())
+        ListViewSzerviz->setSorted(true);
 }
 
 void frmSzerviz::ListViewSzerviz_ItemClick(int row)
