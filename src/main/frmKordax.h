@@ -127,7 +127,17 @@ public:
     // The chart control goes here, below the top row of the chart panel.
     QVBoxLayout *chartArea = nullptr;
 
+    // Warnings: the entry window, the five-second km check and the start-up date check.
+public slots:
+    void cmd_figyel_Click();
+    void Timer1_Timer();
+public:
+    // Opens the date alarm when a date-based warning of any vehicle is due within 14 days or overdue.
+    void DatumFigyelmeztetesEllenorzes();
+    void connectWarnings();
+
     // Service log: the menu entry opens the service window.
+public:
     void connectService();
 public slots:
     void mnuSzerviz_Click();
