@@ -98,6 +98,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     Check1->setChecked(true);
     connect(Check1, &QCheckBox::toggled, this, &frmKordax::Check1_Click);
     connectWarnings();
+    connectTyres();
     connectService();
     Timer1->start();
 }

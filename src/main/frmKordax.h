@@ -136,6 +136,12 @@ public:
     void DatumFigyelmeztetesEllenorzes();
     void connectWarnings();
 
+    // Tyre register: "&Gumik" opens it as a modal window (src/tyres/frmKordax_tyres.cpp).
+public slots:
+    void mnuGumik_Click();
+protected:
+    void connectTyres();
+
     // Service log: the menu entry opens the service window.
 public:
     void connectService();
