@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,15 +40,25 @@ QLabel *labelFor(const QString &caption, QWidget *buddy)
     return label;
 }
 
-// The whole log in file order, read in one pass; the file is closed on return.
+// The whole log in file order, its whole records only. The bytes come in one
+// read: record by record, each read is a system call of its own, which a log
+// of tens of thousands of jobs makes the slowest step of a listing.
 QList<SzervizRekord> readJobs(const DataFolder &folder)
 {
+    QByteArray bytes;
+    {
+        CountedFile log = SzervizRekordszam(folder); // a missing log is created empty
+        const qint64 n = log.file.wholeCount();
+        QFile whole(log.file.path());
+        if (n > 0 && whole.open(QIODevice::ReadOnly))
+            bytes = whole.read(n * SzervizRekord::Length);
+    }
+    const QByteArrayView all(bytes);
+    const qint64 n = all.size() / SzervizRekord::Length;
     QList<SzervizRekord> jobs;
-    CountedFile log = SzervizRekordszam(folder);
-    const qint64 n = log.file.wholeCount();
     jobs.reserve(n);
-    for (qint64 i = 1; i <= n; ++i)
-        jobs.append(log.file.read<SzervizRekord>(i));
+    for (qint64 i = 0; i < n; ++i)
+        jobs.append(SzervizRekord::decode(all.sliced(i * SzervizRekord::Length, SzervizRekord::Length)));
     return jobs;
 }
 
@@ -194,16 +205,12 @@ void frmSzerviz::showJobs(const service::Filter &filter)
     const QList<SzervizRekord> jobs = readJobs(m_folder);
     const service::Listing listing = service::select(jobs, filter);
 
-    // Rows go in unsorted and are sorted once at the end: the same order as
-    // placing each one, without moving rows around on a long log.
-    const bool sorted = ListViewSzerviz->isSorted();
-    ListViewSzerviz->setUpdatesEnabled(false);
-    ListViewSzerviz->setSorted(false);
-    ListViewSzerviz->clearRows();
+    QList<QStringList> rows;
+    rows.reserve(listing.numbers.size());
     for (const qint64 number : listing.numbers)
-        ListViewSzerviz->addRow(service::rowTexts(jobs.at(number - 1), number));
-    ListViewSzerviz->setSorted(sorted);
-    ListViewSzerviz->setUpdatesEnabled(true);
+        rows.append(service::rowTexts(jobs.at(number - 1), number));
+    // All rows at once, sorted once when a heading was clicked before.
+    ListViewSzerviz->setRows(rows);
 
     lbKoltseg->setText(service::totalText(listing.total));
 }
