@@ -97,6 +97,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     // real change of its state runs the switch handling.
     Check1->setChecked(true);
     connect(Check1, &QCheckBox::toggled, this, &frmKordax::Check1_Click);
+    connectPrint();
     Timer1->start();
 }
 

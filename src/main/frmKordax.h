@@ -127,6 +127,10 @@ public:
     // The chart control goes here, below the top row of the chart panel.
     QVBoxLayout *chartArea = nullptr;
 
+    // List printout: the "Ny&omtatás" menu entry (src/print/frmKordax_print.cpp).
+    void connectPrint();
+    Q_SLOT void mnuPrint_Click();
+
 private:
     void buildMenu();
     QWidget *buildHead();
