@@ -28,14 +28,16 @@ PrinterLookup &printerLookup()
 
 QFont printFont()
 {
-    const QString wanted = QStringLiteral("Times New Roman CE");
-    if (QFontDatabase::hasFamily(wanted))
-        return QFont(wanted);
-    const QString plain = QStringLiteral("Times New Roman");
-    if (QFontDatabase::hasFamily(plain))
-        return QFont(plain);
+    // After the wanted font, its metric twins, then a narrow serif that keeps
+    // the headings inside their 15 mm columns.
+    static const char *const preferred[] = {"Times New Roman CE", "Times New Roman", "Liberation Serif", "Tinos",
+                                            "DejaVu Serif Condensed"};
+    for (const char *name : preferred) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(name)))
+            return QFont(QString::fromLatin1(name));
+    }
     // Fixed to the family the system matches, so the PDF and the printer get the same font.
-    QFont font(wanted);
+    QFont font(QString::fromLatin1(preferred[0]));
     font.setStyleHint(QFont::Serif);
     return QFont(QFontInfo(font).family());
 }

@@ -6,13 +6,13 @@
 #include "print/listlayout.h"
 
 #include <QFont>
+#include <QPrinter>
 #include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
-class QPrinter;
 
 namespace kx::print {
 
