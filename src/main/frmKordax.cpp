@@ -97,6 +97,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     // real change of its state runs the switch handling.
     Check1->setChecked(true);
     connect(Check1, &QCheckBox::toggled, this, &frmKordax::Check1_Click);
+    connectWarnings();
     connectPrint();
     Timer1->start();
 }
@@ -425,6 +426,9 @@ void frmKordax::Form_Load()
     Combo2->addItems({QStringLiteral("2D terület"), QStringLiteral("2D oszlop"), QStringLiteral("2D vonal"),
                       QStringLiteral("3D terület"), QStringLiteral("3D oszlop"), QStringLiteral("3D vonal")});
     Combo2->setCurrentIndex(1);
+
+    // Date-based warnings due soon or overdue, of any vehicle, before anything else is shown.
+    DatumFigyelmeztetesEllenorzes();
 
     DTPicker1->setValue(kx::now());
     fillVehicles();

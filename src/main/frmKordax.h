@@ -127,6 +127,15 @@ public:
     // The chart control goes here, below the top row of the chart panel.
     QVBoxLayout *chartArea = nullptr;
 
+    // Warnings: the entry window, the five-second km check and the start-up date check.
+public slots:
+    void cmd_figyel_Click();
+    void Timer1_Timer();
+public:
+    // Opens the date alarm when a date-based warning of any vehicle is due within 14 days or overdue.
+    void DatumFigyelmeztetesEllenorzes();
+    void connectWarnings();
+
     // List printout: the "Ny&omtatás" menu entry (src/print/frmKordax_print.cpp).
     void connectPrint();
     Q_SLOT void mnuPrint_Click();

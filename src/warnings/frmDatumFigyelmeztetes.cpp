@@ -1,0 +1,159 @@
+#include "warnings/frmDatumFigyelmeztetes.h"
+
+#include "common/clock.h"
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/window.h"
+#include "controls/messages.h"
+#include "controls/reportlist.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+#include "warnings/warnings.h"
+
+#include <QGridLayout>
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+const QString Alert = QStringLiteral("color: yellow; background-color: #c00000;");
+
+QLabel *valueLabel(const char *name)
+{
+    auto *l = named(new QLabel, name);
+    l->setStyleSheet(Alert + QStringLiteral(" padding: 2px;"));
+    l->setMinimumWidth(160);
+    return l;
+}
+
+} // namespace
+
+frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget *parent)
+    : QDialog(parent), m_folder(folder)
+{
+    setObjectName(QStringLiteral("frmDatumFigyelmeztetes"));
+    setWindowTitle(QStringLiteral("FIGYELMEZTETÉS"));
+    setModal(true);
+
+    Label1 = named(new QLabel(QStringLiteral("F I G Y E L E M !")), "Label1");
+    QFont big = Label1->font();
+    big.setPointSizeF(big.pointSizeF() * 2.2);
+    big.setBold(true);
+    Label1->setFont(big);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(Alert + QStringLiteral(" padding: 6px;"));
+
+    lbBeirva = valueLabel("lbBeirva");
+    lbBeirva->setToolTip(QStringLiteral("Ekkor lett felvéve a figyelmeztetés"));
+    lbDatum = valueLabel("lbDatum");
+    lbRendszam = valueLabel("lbRendszam");
+    lbSzoveg = valueLabel("lbSzoveg");
+    lbSzoveg->setWordWrap(true);
+    lbSzoveg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbSzoveg->setMinimumHeight(lbSzoveg->fontMetrics().lineSpacing() * 3 + 4);
+    lbNapok = valueLabel("lbNapok");
+    QFont bold = lbNapok->font();
+    bold.setBold(true);
+    lbNapok->setFont(bold);
+
+    cmdDel = named(new QPushButton(QStringLiteral("&Figyelmeztetés Törlése")), "cmdDel");
+    Command1 = named(new QPushButton(QStringLiteral("&Bezár")), "Command1");
+    ListView1 = named(new ReportList, "ListView1");
+    ListView1->addColumn(QStringLiteral("Dátum"), 1100, ReportList::Align::Left);
+    ListView1->addColumn(QStringLiteral("Figyelmeztetés Szövege"), 4000, ReportList::Align::Left);
+    ListView1->addColumn(QStringLiteral("Rendszám"), 1200, ReportList::Align::Left);
+    ListView1->addColumn(QStringLiteral("rec"), 700, ReportList::Align::Right);
+    // A day in some short date formats is wider than the column was made for; show it whole.
+    const QString widest = kx::shortDateText(QDate(2888, 12, 28));
+    ListView1->setColumnWidth(
+        0, std::max(ListView1->columnWidth(0), ListView1->fontMetrics().horizontalAdvance(widest) + 16));
+
+    connect(ListView1, &ReportList::rowClicked, this, &frmDatumFigyelmeztetes::ListView1_ItemClick);
+    connect(cmdDel, &QPushButton::clicked, this, &frmDatumFigyelmeztetes::cmdDel_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmDatumFigyelmeztetes::Command1_Click);
+
+    auto *details = new QGridLayout;
+    details->addWidget(new QLabel(QStringLiteral("Figyelmeztetés Beírva:")), 0, 0);
+    details->addWidget(lbBeirva, 0, 1);
+    details->addWidget(new QLabel(QStringLiteral("Figyelmeztetés dátuma:")), 1, 0);
+    details->addWidget(lbDatum, 1, 1);
+    details->addWidget(new QLabel(QStringLiteral("Rendszám:")), 2, 0);
+    details->addWidget(lbRendszam, 2, 1);
+    details->addWidget(new QLabel(QStringLiteral("Figyelmeztetés szövege:")), 3, 0, Qt::AlignTop);
+    details->addWidget(lbSzoveg, 3, 1);
+    details->addWidget(lbNapok, 4, 0, 1, 2);
+    details->setColumnStretch(1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdDel);
+    buttons->addWidget(Command1);
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(Label1);
+    v->addLayout(details);
+    v->addWidget(ListView1, 1);
+    v->addLayout(buttons);
+
+    Form_Load();
+}
+
+void frmDatumFigyelmeztetes::Form_Load()
+{
+    const QDate today = kx::today();
+    const auto records = readAll<FigyDatumRekord>(m_folder.file(files::FigyDatum));
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const FigyDatumRekord &r = records.at(i);
+        if (warn::isDateDue(r, today))
+            ListView1->addRow({kx::shortDateText(kx::dateFromValue(r.Mikor)), r.Szoveg, r.Rendszam,
+                               QString::number(i + 1)});
+    }
+    resize(kx::twipsToPixelsX(8800, this), kx::twipsToPixelsY(6600, this));
+    kx::centerOnScreen(this);
+}
+
+void frmDatumFigyelmeztetes::ListView1_ItemClick(int row)
+{
+    KijeloltRekord = qint32(kx::leadingNumber(ListView1->text(row, 3)));
+    FigyDatumRekord r;
+    {
+        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
+        r = f.read<FigyDatumRekord>(KijeloltRekord);
+    }
+    lbDatum->setText(kx::shortDateText(kx::dateFromValue(r.Mikor)));
+    lbSzoveg->setText(r.Szoveg);
+    lbBeirva->setText(r.Beirva);
+    lbRendszam->setText(r.Rendszam.trimmed());
+    lbNapok->setText(warn::daysMessage(warn::daysLeft(r, kx::today())));
+}
+
+void frmDatumFigyelmeztetes::cmdDel_Click()
+{
+    if (!msg::question(this, QStringLiteral("Biztos TÖRÖLHETŐ\n\ra figyelmeztetés ?"),
+                       QStringLiteral(" Törlés az adatállományból !")))
+        return;
+    // Without a clicked item there is nothing to drop and the file stays as it is.
+    if (KijeloltRekord != 0) {
+        QString error;
+        if (!deleteByCopy(m_folder.file(files::FigyDatum), m_folder.file(files::FigyDatumTemp),
+                          FigyDatumRekord::Length, KijeloltRekord, &error)) {
+            msg::fileError(this, m_folder.file(files::FigyDatum), error);
+            return;
+        }
+    }
+    close();
+}
+
+void frmDatumFigyelmeztetes::Command1_Click()
+{
+    close();
+}

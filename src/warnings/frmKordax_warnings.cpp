@@ -1,0 +1,96 @@
+// The main window's side of the reminders: the button that opens the entry
+// window, the five-second km check and the start-up date check.
+
+#include "main/frmKordax.h"
+
+#include "common/clock.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+#include "warnings/figy.h"
+#include "warnings/frmDatumFigyelmeztetes.h"
+#include "warnings/riaszt.h"
+#include "warnings/warnings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+void frmKordax::connectWarnings()
+{
+    connect(Timer1, &QTimer::timeout, this, &frmKordax::Timer1_Timer);
+    connect(cmd_figyel, &QPushButton::clicked, this, &frmKordax::cmd_figyel_Click);
+}
+
+void frmKordax::cmd_figyel_Click()
+{
+    // No alarm may come up over the entry window; the next tick looks at the switch again.
+    Timer1->stop();
+    {
+        figy window(m_folder, [this] { return Combo1->currentText(); }, this);
+        window.exec();
+    }
+    Timer1->start();
+}
+
+void frmKordax::Timer1_Timer()
+{
+    if (!Check1->isChecked()) {
+        Timer1->stop();
+        return;
+    }
+    // Without a vehicle, or while a plate is half typed into the box, there is no
+    // log to look at: the check waits for one instead of switching itself off.
+    const auto logPath = m_folder.vehicleFile(currentPlate(), files::Napiadat);
+    if (!logPath)
+        return;
+
+    std::optional<warn::LogPoint> latest;
+    {
+        RecordFile log(*logPath, NapiadatRekord::Length);
+        if (!log.isOpen())
+            return;
+        latest = warn::latestPoint(log);
+    }
+    // A log without entries switches the check off until the switch is ticked
+    // again or the entry window is closed.
+    Timer1->stop();
+    if (!latest)
+        return;
+
+    bool due = false;
+    {
+        RecordFile figyel(m_folder.file(files::Figyel), FigyelRekord::Length);
+        const qint64 n = figyel.wholeCount();
+        for (qint64 i = 1; i <= n && !due; ++i)
+            due = warn::isKmDue(figyel.read<FigyelRekord>(i), Combo1->currentText(), latest->km);
+    }
+    if (due) {
+        riaszt alarm(m_folder, Combo1->currentText(), latest->km, this);
+        alarm.exec();
+    }
+    Timer1->start();
+}
+
+void frmKordax::DatumFigyelmeztetesEllenorzes()
+{
+    const QDate today = kx::today();
+    bool due = false;
+    {
+        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
+        const qint64 n = f.wholeCount();
+        for (qint64 i = 1; i <= n && !due; ++i)
+            due = warn::isDateDue(f.read<FigyDatumRekord>(i), today);
+    }
+    if (!due)
+        return;
+    // One alarm at a time: the km check waits while the date alarm is open.
+    const bool ticking = Timer1->isActive();
+    Timer1->stop();
+    {
+        frmDatumFigyelmeztetes alarm(m_folder, this);
+        alarm.exec();
+    }
+    if (ticking)
+        Timer1->start();
+}

@@ -1,0 +1,135 @@
+#include "warnings/warnings.h"
+
+#include "common/dates.h"
+#include "common/format.h"
+#include "common/numbers.h"
+#include "storage/recordfile.h"
+
+#include <QtEndian>
+
+namespace warn {
+
+namespace {
+
+// Cut or padded to a field's width, as the record holds it.
+QString field(const QString &text, int width)
+{
+    return text.left(width).leftJustified(width, u' ');
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+} // namespace
+
+bool isKmDue(const FigyelRekord &r, const QString &plate, qint32 latestReading)
+{
+    if (r.Rendszam.trimmed() != plate.trimmed())
+        return false;
+    if (r.KmAllas <= 0)
+        return false;
+    return qint64(latestReading) > qint64(r.KmAllas) + qint64(r.KmMulva);
+}
+
+bool isDateDue(const FigyDatumRekord &r, const QDate &today)
+{
+    return kx::toDateValue(today) >= r.Mikor - DaysAhead;
+}
+
+qint64 daysLeft(const FigyDatumRekord &r, const QDate &today)
+{
+    const QDate day = kx::dateFromValue(r.Mikor);
+    return day.isValid() ? kx::daysBetween(today, day) : 0;
+}
+
+QString daysMessage(qint64 days)
+{
+    if (days > 0)
+        return QString::number(days) + QStringLiteral(" nap múlva esedékes!");
+    if (days == 0)
+        return QStringLiteral(" MA ESEDÉKES!!!!");
+    return QString::number(days) + QStringLiteral(" nappal túllépve!!!!");
+}
+
+QString kmText(qint64 km, const kx::Locale &loc)
+{
+    return kx::formatPattern(double(km), u"### ### ###", loc);
+}
+
+std::optional<qint32> kmFromText(const QString &text, const kx::Locale &loc)
+{
+    QString digits;
+    digits.reserve(text.size());
+    for (const QChar c : text) {
+        if (isBlank(c) || (c == loc.groupSeparator && c != loc.decimalSeparator))
+            continue;
+        digits += c;
+    }
+    // The window shows 0 as the blanks of the pattern alone; an empty box is no number.
+    if (digits.isEmpty() && !text.isEmpty())
+        return 0;
+    return kx::toInt32(digits, loc);
+}
+
+QString alarmLine(const FigyelRekord &r, qint64 recordNumber)
+{
+    return field(r.Beirva, 10) + QStringLiteral("  ") + field(r.Szoveg, 40) + QString(7, u' ')
+        + QString::number(recordNumber);
+}
+
+QString weekdayName(const QDate &date)
+{
+    static const char *const names[] = {"Hétfő", "Kedd", "Szerda", "Csütörtök", "Péntek", "Szombat", "Vasárnap"};
+    const int day = date.dayOfWeek(); // 1 Monday .. 7 Sunday, 0 for an invalid day
+    return day >= 1 && day <= 7 ? QString::fromUtf8(names[day - 1]) : QString();
+}
+
+std::optional<LogPoint> latestPoint(const RecordFile &log)
+{
+    const qint64 n = log.wholeCount();
+    if (n < 1)
+        return std::nullopt;
+    // Only the reading is looked at on the way back (the first four bytes of an
+    // entry): a log whose tail has no readings is walked without decoding texts.
+    qint64 i = n;
+    QByteArray raw = log.readRaw(i);
+    while (i > 1 && (raw.size() < 4 || qFromLittleEndian<qint32>(raw.constData()) == 0))
+        raw = log.readRaw(--i);
+    const NapiadatRekord entry = NapiadatRekord::decode(raw);
+    return LogPoint{entry.KmOra, kx::dateFromValue(entry.Datum)};
+}
+
+Forecast forecast(const LogPoint &start, const LogPoint &latest, double target, const QDate &today)
+{
+    Forecast f;
+    const qint64 days = kx::daysBetween(start.day, latest.day);
+    if (days == 0 || !start.day.isValid() || !latest.day.isValid())
+        return f;
+    f.average = (qint64(latest.km) - qint64(start.km)) / days;
+    f.daysLeft = kx::wholeDivide(target - double(latest.km), double(*f.average));
+    // A day beyond any calendar is no day to show.
+    if (f.daysLeft && *f.daysLeft > -3'000'000 && *f.daysLeft < 3'000'000)
+        f.expected = today.addDays(*f.daysLeft);
+    return f;
+}
+
+qint64 firstFreeSlot(const RecordFile &figyel)
+{
+    const qint64 n = figyel.wholeCount();
+    for (qint64 i = 1; i <= n; ++i) {
+        if (figyel.read<FigyelRekord>(i).isFree())
+            return i;
+    }
+    return n + 1;
+}
+
+FigyelRekord blanked(const FigyelRekord &r)
+{
+    FigyelRekord b = FigyelRekord::blank();
+    b.Rendszam = r.Rendszam;
+    return b;
+}
+
+} // namespace warn
