@@ -30,6 +30,21 @@ bool textLess(const QString &a, const QString &b)
 
 } // namespace
 
+// A row takes the alignment of its column's heading, unless a cell was given
+// its own: one value per column instead of one per cell, which keeps filling
+// a list of tens of thousands of rows quick.
+QVariant ReportList::Row::data(int column, int role) const
+{
+    if (role == Qt::TextAlignmentRole) {
+        const QVariant own = QTreeWidgetItem::data(column, role);
+        const QTreeWidget *list = treeWidget();
+        if (own.isValid() || !list || column < 0 || column >= list->columnCount())
+            return own;
+        return list->headerItem()->data(column, role);
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
 ReportList::ReportList(QWidget *parent)
     : QTreeWidget(parent)
 {
@@ -72,9 +87,6 @@ void ReportList::addColumn(const QString &heading, int widthTwips, Align align)
     if (pixels < header()->minimumSectionSize())
         header()->setMinimumSectionSize(std::max(pixels, 1));
     setColumnWidth(column, pixels);
-
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        topLevelItem(i)->setTextAlignment(column, qtAlign);
 }
 
 void ReportList::clearRows()
@@ -82,20 +94,47 @@ void ReportList::clearRows()
     clear(); // QTreeWidget::clear() removes the items and keeps the header
 }
 
-int ReportList::addRow(const QStringList &texts)
+QTreeWidgetItem *ReportList::makeItem(const QStringList &texts) const
 {
-    auto *item = new QTreeWidgetItem;
+    auto *item = new Row;
     const int columns = std::max<int>(columnCount(), texts.size());
     for (int c = 0; c < columns; ++c) {
         // Every cell holds a text, empty ones too, so that empty cells sort as "".
         item->setText(c, c < texts.size() ? texts.at(c) : QString());
-        if (c < columnCount())
-            item->setTextAlignment(c, Qt::Alignment::fromInt(headerItem()->textAlignment(c)));
     }
     if (m_checkBoxes)
         item->setCheckState(0, Qt::Unchecked);
     else
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+    return item;
+}
+
+void ReportList::setRows(const QList<QStringList> &rows, const QList<QVariant> &values)
+{
+    clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QTreeWidgetItem *item = makeItem(rows.at(i));
+        if (i < values.size())
+            item->setData(0, RowValueRole, values.at(i));
+        items.append(item);
+    }
+    // One insertion for all rows: the view lays itself out once, not once per row.
+    addTopLevelItems(items);
+    if (m_sorted)
+        resort();
+}
+
+QVariant ReportList::rowValue(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row - 1);
+    return item ? item->data(0, RowValueRole) : QVariant();
+}
+
+int ReportList::addRow(const QStringList &texts)
+{
+    QTreeWidgetItem *item = makeItem(texts);
 
     int index = topLevelItemCount();
     if (m_sorted && m_sortKey >= 0 && m_sortKey < columnCount()) {

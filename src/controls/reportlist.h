@@ -21,6 +21,12 @@ public:
     // Adds a row at the end (or at its sort place when sorting is on) and
     // returns its 1-based position; missing texts are empty.
     int addRow(const QStringList &texts);
+    // Replaces every row at once: much faster than adding them one by one on
+    // long lists. 'values' (optional) gives each row a value of its own that the
+    // program reads back with rowValue(); rows are in the given order, or sorted
+    // when sorting is on.
+    void setRows(const QList<QStringList> &rows, const QList<QVariant> &values = {});
+    QVariant rowValue(int row) const;
     int rowCount() const;
     // The text of column 'column' (from 0) of row 'row' (from 1); empty when out of range.
     QString text(int row, int column) const;
@@ -47,6 +53,12 @@ signals:
     void headingClicked(int position);
 
 private:
+    class Row : public QTreeWidgetItem {
+    public:
+        QVariant data(int column, int role) const override;
+    };
+    static constexpr int RowValueRole = Qt::UserRole + 1;
+    QTreeWidgetItem *makeItem(const QStringList &texts) const;
     void resort();
     bool m_sorted = false;
     int m_sortKey = 0;

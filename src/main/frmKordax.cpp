@@ -1,6 +1,7 @@
 #include "main/frmKordax.h"
 
 #include "common/clock.h"
+#include "common/dates.h"
 #include "common/window.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
@@ -92,12 +93,17 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     // The fuel price is worked out when the cost box is left, so the litres come before the cost.
     setTabOrder(txKmOra, txTankoltLiter);
     setTabOrder(txTankoltLiter, txTankoltKtg);
+    connectFuelLog();
+    connectEntry();
 
     // The switch starts ticked; start-up sets it from the settings and only a
     // real change of its state runs the switch handling.
     Check1->setChecked(true);
     connect(Check1, &QCheckBox::toggled, this, &frmKordax::Check1_Click);
     connectWarnings();
+    connectTyres();
+    connectSetup();
+    connectCharts();
     connectPrint();
     Timer1->start();
 }
@@ -263,6 +269,10 @@ QWidget *frmKordax::buildListArea()
     };
     for (const auto &c : columns)
         ListView1->addColumn(QString::fromUtf8(c.heading), c.twips, c.align);
+    // The day must be readable whole: with today's fonts a long short-date
+    // format does not fit in the date column's old width.
+    const int dayWidth = ListView1->fontMetrics().horizontalAdvance(kx::shortDateText(QDate(2888, 12, 28))) + 16;
+    ListView1->setColumnWidth(0, qMax(ListView1->columnWidth(0), dayWidth));
 
     // The chart panel lies over the list and hides it while shown.
     auto *area = new QWidget;
@@ -430,9 +440,14 @@ void frmKordax::Form_Load()
     // Date-based warnings due soon or overdue, of any vehicle, before anything else is shown.
     DatumFigyelmeztetesEllenorzes();
 
+    // The part names and note texts, the note box proposing "Tankolás".
+    fillPickLists();
     DTPicker1->setValue(kx::now());
     fillVehicles();
     applySettings();
+    // The vehicle's whole log, whatever the filter panel shows.
+    SzuroMod = 0;
+    beolvas();
 }
 
 void frmKordax::fillVehicles()

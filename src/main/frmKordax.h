@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 class DatePicker;
 class QAction;
 class QButtonGroup;
@@ -19,6 +21,13 @@ class QTimer;
 class QVBoxLayout;
 class QWidget;
 class ReportList;
+namespace fuellog {
+struct Summary;
+enum class PerDay;
+} // namespace fuellog
+namespace fuelentry {
+struct Fields;
+} // namespace fuelentry
 
 // The main window: the vehicle chooser, the entry panel, the fuel-log list with
 // its filter and summary, the statistics of the selected entry, the chart panel
@@ -39,9 +48,39 @@ public:
 
     static QString titleText(const QString &version);
 
-    // Window-level state.
+    // Window-level state. The selected record is held in 32 bits: a log may
+    // hold more entries than a 16-bit number can reach.
     qint16 SzuroMod = 0;
-    qint16 KijeloltRekord = 0;
+    qint32 KijeloltRekord = 0;
+
+    // Fuel log: reads the current vehicle's log into ListView1 with the filter
+    // SzuroMod and sets the six summary boxes. Used by the printout, the
+    // reminders and the charts as well.
+    void beolvas();
+    // Clears the entry fields after a save; the note cost and the date stay.
+    void MezoDel();
+
+    // Handlers of the list, the filter panel, the statistics and the summary boxes.
+    void cmd_lista_Click();
+    void Combo1_Click();
+    void opSzürö_Click(int index);
+    void cmdSzürés_Click();
+    void ListView1_ItemClick(int row);
+    void tx_teljes_ktg_MouseMove();
+    void ob_ktg_MouseMove();
+    void txAlkatreszKoltseg_MouseMove();
+    void tx_liter_MouseMove();
+    void tx_megtett_km_MouseMove();
+
+    // Handlers of the entry panel.
+    void cmd_rogzit_Click();
+    void cmd_modosit_Click();
+    void cmd_del_Click();
+    void txKmOra_Change();
+    void txTankoltLiter_Change();
+    void txAlkatreszKtg_Change();
+    void txTankoltKtg_Change();
+    void txTankoltKtg_LostFocus();
 
 public slots:
     void Check1_Click();
@@ -136,7 +175,45 @@ public:
     void DatumFigyelmeztetesEllenorzes();
     void connectWarnings();
 
+    // Tyre register: "&Gumik" opens it as a modal window (src/tyres/frmKordax_tyres.cpp).
+public slots:
+    void mnuGumik_Click();
+protected:
+    void connectTyres();
+
+    // Setup window and pick-lists (defined in setup/frmKordax_setup.cpp).
+public slots:
+    void mnuSetup_Click();
+    void cmdAlkatresz_Click();
+    void cmdMegjegyzes_Click();
+    void txMegjegyzes_GotFocus();
+public:
+    // Start-up: the stored part names and note texts into txAlkatresz and txMegjegyzes.
+    void fillPickLists();
+    void connectSetup();
+
+    // Chart panel: the chart control, its handlers and the seven series
+    // operations (defined in charts/frmKordax_charts.cpp).
+public:
+    class ChartControl *MSChart1 = nullptr;
+    void Benzinar();
+    void GrafikonFogyasztas();
+    void GrafikonHavitankolas();
+    void GrafikonHaviKm();
+    void GrafikonHaviLiter();
+    void GrafikonHaviAtlagFogy();
+    void GrafikonHavi_Km_Fogy();
+public slots:
+    void cmdGrafikon_Click();
+    void Combo2_Click(int index);
+    void HScroll1_Change();
+    void MSChart1_PointSelected(int series, int dataPoint);
+private:
+    void connectCharts();
+    void loadChartSeries(int code);
+
     // List printout: the "Ny&omtatás" menu entry (src/print/frmKordax_print.cpp).
+public:
     void connectPrint();
     Q_SLOT void mnuPrint_Click();
 
@@ -155,6 +232,24 @@ private:
 
     void fillVehicles();
     void applySettings();
+
+    void connectFuelLog();
+    void setSummary(const fuellog::Summary &summary);
+    // False when the vehicle has no tank size or no entry is selected.
+    bool selectedEntryStatistics();
+    void showPerDay(QLineEdit *box, fuellog::PerDay kind);
+
+    void connectEntry();
+    void fillFields();
+    // The current vehicle's log, or an error box ending in 'notDone' when the
+    // vehicle has no folder.
+    std::optional<QString> logOfVehicle(const QString &notDone);
+    fuelentry::Fields fields() const;
+    // False, after an error box naming the box, when a box holds no number its field can store.
+    bool checkFields(const QString &notDone);
+    void setDefaults();
+    // True when it had to take a character off: the change handling ran again for the shorter text.
+    bool keepNumeric(QLineEdit *box);
 
     DataFolder m_folder;
 };

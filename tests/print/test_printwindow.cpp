@@ -1,6 +1,6 @@
 // The "Ny&omtatás" menu entry of the main window: the empty-list message,
 // the header box, the pages that reach the printer (taken from the log
-// records, not from the list's texts), the PDF file when no printer is
+// records as the file holds them), the PDF file when no printer is
 // installed, and failures reported as failures.
 
 #include "modal.h"
@@ -157,18 +157,14 @@ void writeLog(const DataFolder &folder, int n)
     }
 }
 
-// The list as it shows the log: newest first, the ten columns, "rec" last.
-// Its litre cells say 99,99 so that a printout taken from them shows up.
-void fillList(frmKordax &w, int n)
+// Changes record n of the log behind the list's back: the printout shows the
+// file as it is when it runs, whatever the list's cells say.
+void rewriteLitres(const DataFolder &folder, int n, qint64 litreRaw)
 {
-    w.ListView1->clearRows();
-    w.ListView1->setSorted(false);
-    for (int i = n; i >= 1; --i) {
-        w.ListView1->addRow({kx::shortDateText(QDate(2013, 1, 1).addDays(i)), QString::number(10000 + 100 * i),
-                             QStringLiteral("99,99"), QStringLiteral("100"), i == 1 ? QStringLiteral("X") : QString(),
-                             QString(), QString(), QString(), QStringLiteral("bejegyzés %1").arg(i),
-                             QString::number(i)});
-    }
+    RecordFile f(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
+    NapiadatRekord r = f.read<NapiadatRekord>(n);
+    r.TankoltLiter = kx::Currency::fromRaw(litreRaw);
+    QVERIFY(f.write(n, r));
 }
 
 // Answers the file dialog of the PDF path: records the file it proposed, then
@@ -230,7 +226,8 @@ class TestPrintWindow : public QObject {
         writeLog(*m_folder, records);
         m_window = std::make_unique<frmKordax>(*m_folder);
         m_window->Combo1->setEditText(Plate);
-        fillList(*m_window, records);
+        m_window->beolvas();
+        [&] { QCOMPARE(m_window->ListView1->rowCount(), records); }();
         return *m_window;
     }
     void useRecordingPrinter()
@@ -280,6 +277,7 @@ private slots:
     void printsTheListOnThePrinter()
     {
         frmKordax &w = window(41);
+        rewriteLitres(*m_folder, 41, 122500);
         ModalAnswers answers;
         answers.pushText(QStringLiteral("Saját fejléc"));
         w.mnuPrint->trigger();
@@ -300,14 +298,13 @@ private slots:
         }
         // Page 1 starts with the newest entry, record 41; page 2 holds record 1 alone.
         const QStringList p1 = m_rec.texts(0);
-        QCOMPARE(p1.mid(9, 3), (QStringList{"2013.02.11", " 14100 ", "    35,50"}));
+        QCOMPARE(p1.mid(9, 3), (QStringList{"2013.02.11", " 14100 ", "    12,25"}));
         QVERIFY(p1.contains(QStringLiteral("bejegyzés 41")));
-        QVERIFY(!p1.contains(QStringLiteral("99,99")) && !p1.contains(QStringLiteral("    99,99")));
         const QStringList p2 = m_rec.texts(1);
         QCOMPARE(p2.mid(9, 4), (QStringList{"2013.01.02", " 10100 ", "    35,50", "   csere"}));
         QVERIFY(p2.contains(QStringLiteral("bejegyzés 1")));
         QCOMPARE(p2.mid(p2.size() - 2),
-                 (QStringList{"Kilométer összesen: 4 000 km.", "Tankolás összesen:  1 455,50 liter"}));
+                 (QStringList{"Kilométer összesen: 4 000 km.", "Tankolás összesen:  1 432,25 liter"}));
         const Recorded::Item &total = m_rec.sheets.at(1).items.last();
         QVERIFY(total.bold);
         QVERIFY(qAbs(total.xMm - 50) < 0.01);

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(fx::Entry)
+
 namespace {
 
 const QDate Today(2024, 4, 15);
@@ -410,7 +412,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(fx::Entry)
 
 QTEST_MAIN(TestFigy)
 #include "test_figy.moc"

@@ -11,6 +11,8 @@
 
 #include <limits>
 
+Q_DECLARE_METATYPE(kx::Locale)
+
 using kx::Locale;
 
 class TestWarningsLogic : public QObject {
@@ -248,7 +250,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(kx::Locale)
 
 QTEST_GUILESS_MAIN(TestWarningsLogic)
 #include "test_warnings_logic.moc"

@@ -1,0 +1,310 @@
+// The entry panel of the main window: saving, modifying and deleting log
+// entries, filling the fields from a clicked entry, keeping the number boxes
+// numeric and the price per litre.
+
+#include "main/frmKordax.h"
+
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "controls/datepicker.h"
+#include "controls/messages.h"
+#include "controls/reportlist.h"
+#include "main/entry.h"
+#include "main/eventhook.h"
+#include "main/fuellog.h"
+#include "storage/counts.h"
+#include "storage/recordfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString NotSaved = QStringLiteral("Így nem rögzíthető...");
+const QString NotDeleted = QStringLiteral("Így nem törölhető...");
+
+} // namespace
+
+void frmKordax::connectEntry()
+{
+    connect(cmd_rogzit, &QPushButton::clicked, this, &frmKordax::cmd_rogzit_Click);
+    connect(cmd_modosit, &QPushButton::clicked, this, &frmKordax::cmd_modosit_Click);
+    connect(cmd_del, &QPushButton::clicked, this, &frmKordax::cmd_del_Click);
+    connect(txKmOra, &QLineEdit::textChanged, this, &frmKordax::txKmOra_Change);
+    connect(txTankoltLiter, &QLineEdit::textChanged, this, &frmKordax::txTankoltLiter_Change);
+    connect(txAlkatreszKtg, &QLineEdit::textChanged, this, &frmKordax::txAlkatreszKtg_Change);
+    connect(txTankoltKtg, &QLineEdit::textChanged, this, &frmKordax::txTankoltKtg_Change);
+    new EventHook(txTankoltKtg, QEvent::FocusOut, [this](QEvent *e) {
+        // Leaving the box for another control of the window, not switching to another window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txTankoltKtg_LostFocus();
+    });
+}
+
+std::optional<QString> frmKordax::logOfVehicle(const QString &notDone)
+{
+    const QString plate = currentPlate();
+    const std::optional<QString> folder = m_folder.vehicleFolder(plate);
+    if (!folder || !QFileInfo(*folder).isDir()) {
+        // A plate typed in but never added: no folder and no file may appear for it.
+        msg::error(this, QStringLiteral("Nincs felvéve ilyen rendszámú jármű: %1!\r\n").arg(plate) + notDone);
+        Combo1->setFocus();
+        return std::nullopt;
+    }
+    return m_folder.vehicleFile(plate, files::Napiadat);
+}
+
+fuelentry::Fields frmKordax::fields() const
+{
+    fuelentry::Fields f;
+    f.kmOra = txKmOra->text();
+    f.tankoltLiter = txTankoltLiter->text();
+    f.tankoltKtg = txTankoltKtg->text();
+    f.ftPerLiter = lbFtperLiter->text();
+    f.alkatresz = txAlkatresz->currentText();
+    f.alkatreszKtg = txAlkatreszKtg->text();
+    f.megjKtg = txMegjKtg->text();
+    f.megjegyzes = txMegjegyzes->currentText();
+    f.datum = DTPicker1->day();
+    f.teletank = ChkTeletank->isChecked();
+    f.olajcsere = ChkOlajcsere->isChecked();
+    f.szurocsere = ChkSzurocsere->isChecked();
+    f.gyertyacsere = ChkGyertyacsere->isChecked();
+    return f;
+}
+
+bool frmKordax::checkFields(const QString &notDone)
+{
+    NapiadatRekord probe;
+    if (const std::optional<QString> bad = fuelentry::fillRecord(probe, fuelentry::withDefaults(fields()))) {
+        msg::error(this, QStringLiteral("Nem tárolható szám a(z) „%1” mezőben!\r\n").arg(*bad) + notDone);
+        return false;
+    }
+    return true;
+}
+
+void frmKordax::setDefaults()
+{
+    // An empty box stores 0 and shows it afterwards.
+    for (QLineEdit *box : {txAlkatreszKtg, txMegjKtg, txTankoltKtg, txTankoltLiter}) {
+        if (box->text().trimmed().isEmpty())
+            box->setText(QStringLiteral("0"));
+    }
+    if (lbFtperLiter->text().trimmed().isEmpty())
+        lbFtperLiter->setText(QStringLiteral("0"));
+}
+
+void frmKordax::cmd_rogzit_Click()
+{
+    if (txKmOra->text().trimmed().isEmpty()) {
+        msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
+        txKmOra->setFocus();
+        return;
+    }
+    if (currentPlate().isEmpty()) {
+        msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\n") + NotSaved);
+        Combo1->setFocus();
+        return;
+    }
+    const std::optional<QString> path = logOfVehicle(NotSaved);
+    if (!path || !checkFields(NotSaved))
+        return;
+    if (!msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a rögzítés ?"),
+                       QStringLiteral(" Rögzítés az adatállományban !")))
+        return;
+
+    // An entry without litres is never a full tank.
+    if (kx::leadingNumber(txTankoltLiter->text()) == 0)
+        ChkTeletank->setChecked(false);
+    setDefaults();
+    NapiadatRekord r;
+    fuelentry::fillRecord(r, fields());
+
+    fuelentry::Walk walk;
+    QString error;
+    {
+        RecordFile log(*path, NapiadatRekord::Length);
+        walk = fuelentry::consumptionWalk(log.wholeCount(), [&log](qint64 n) { return log.read<NapiadatRekord>(n); },
+                                      r.TankoltLiter, r.KmOra);
+        r.Fogyasztas = walk.consumption;
+        if (!log.append(r))
+            error = log.errorString();
+    }
+    if (!error.isEmpty()) {
+        // Nothing was stored: the fields keep what was typed.
+        msg::fileError(this, *path, error);
+        return;
+    }
+
+    QString tyreError;
+    {
+        CountedFile tyres = GumiRekordszam(m_folder);
+        fuelentry::advanceTyres(tyres.file, currentPlate(), walk.distance, &tyreError);
+    }
+    if (!tyreError.isEmpty())
+        msg::fileError(this, m_folder.file(files::Gumik), tyreError);
+
+    MezoDel();
+    beolvas();
+    ChkTeletank->setChecked(true);
+}
+
+void frmKordax::cmd_modosit_Click()
+{
+    if (txKmOra->text().trimmed().isEmpty()) {
+        msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
+        txKmOra->setFocus();
+        return;
+    }
+    if (KijeloltRekord == 0) {
+        msg::error(this, QStringLiteral("Nincs kijelölve módosítandó tétel!\r\n"));
+        return;
+    }
+    if (currentPlate().isEmpty()) {
+        msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\n") + NotSaved);
+        Combo1->setFocus();
+        return;
+    }
+    const std::optional<QString> path = logOfVehicle(NotSaved);
+    if (!path || !checkFields(NotSaved))
+        return;
+    if (!msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a módosítás ?"),
+                       QStringLiteral(" Módosítás az adatállományban !")))
+        return;
+
+    setDefaults();
+    QString error;
+    {
+        RecordFile log(*path, NapiadatRekord::Length);
+        NapiadatRekord r = log.read<NapiadatRekord>(KijeloltRekord);
+        fuelentry::fillRecord(r, fields());
+        // The consumption shown for the entry when it was clicked; its messages store 0.
+        r.Fogyasztas = fuelentry::consumptionFromText(lbPillAtlag->text());
+        if (!log.write(KijeloltRekord, r))
+            error = log.errorString();
+    }
+    if (!error.isEmpty()) {
+        msg::fileError(this, *path, error);
+        return;
+    }
+    cmd_del->setEnabled(false);
+    cmd_modosit->setEnabled(false);
+    beolvas();
+}
+
+void frmKordax::cmd_del_Click()
+{
+    if (KijeloltRekord == 0)
+        return;
+    if (currentPlate().isEmpty()) {
+        msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\n") + NotDeleted);
+        Combo1->setFocus();
+        return;
+    }
+    const std::optional<QString> path = logOfVehicle(NotDeleted);
+    if (!path)
+        return;
+    NapiadatRekord r;
+    {
+        RecordFile log(*path, NapiadatRekord::Length);
+        r = log.read<NapiadatRekord>(KijeloltRekord);
+    }
+    // The file is closed while the question waits: the timer's check may run meanwhile.
+    if (!msg::question(this,
+                       QStringLiteral("Biztos T Ö R Ö L H E T Ő\r\na ") + kx::shortDateText(kx::dateFromValue(r.Datum))
+                           + QStringLiteral(" tétel? "),
+                       QStringLiteral(" TÖRLÉS az adatállományból !")))
+        return;
+
+    QString error;
+    const QString temp = *m_folder.vehicleFile(currentPlate(), files::NapiadatTemp);
+    if (!deleteByCopy(*path, temp, NapiadatRekord::Length, KijeloltRekord, &error)) {
+        msg::fileError(this, *path, error);
+        return;
+    }
+    cmd_del->setEnabled(false);
+    cmd_modosit->setEnabled(false);
+    beolvas();
+}
+
+void frmKordax::fillFields()
+{
+    NapiadatRekord r;
+    if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat)) {
+        RecordFile log(*path, NapiadatRekord::Length);
+        r = log.read<NapiadatRekord>(KijeloltRekord);
+    }
+    txTankoltLiter->setText(kx::plainNumber(r.TankoltLiter));
+    txMegjKtg->setText(QString::number(r.MegjKtg));
+    txAlkatresz->setEditText(r.Alkatresz.trimmed());
+    txAlkatreszKtg->setText(QString::number(r.AlkatreszKtg));
+    DTPicker1->setValue(kx::dateFromValue(r.Datum));
+    lbFtperLiter->setText(kx::plainNumber(r.FtPerLiter));
+    ChkGyertyacsere->setChecked(r.Gyertyacsere);
+    txKmOra->setText(QString::number(r.KmOra));
+    txMegjegyzes->setEditText(r.Megjegyzes.trimmed());
+    ChkOlajcsere->setChecked(r.Olajcsere);
+    ChkSzurocsere->setChecked(r.Szurocsere);
+    // Recomputes the price from this cost and the litres set above.
+    txTankoltKtg->setText(QString::number(r.TankoltKtg));
+    ChkTeletank->setChecked(r.Teletank);
+}
+
+void frmKordax::MezoDel()
+{
+    txTankoltLiter->clear();
+    txAlkatresz->setEditText(QString());
+    txAlkatreszKtg->clear();
+    lbFtperLiter->clear();
+    ChkGyertyacsere->setChecked(false);
+    txKmOra->clear();
+    txMegjegyzes->setEditText(QString());
+    ChkOlajcsere->setChecked(false);
+    ChkSzurocsere->setChecked(false);
+    txTankoltKtg->clear();
+    ChkTeletank->setChecked(false);
+}
+
+bool frmKordax::keepNumeric(QLineEdit *box)
+{
+    const QString text = box->text();
+    if (text.isEmpty() || kx::isNumber(text))
+        return false;
+    // Setting the shorter text runs this check again, until the text is a number or empty.
+    box->setText(text.chopped(1));
+    box->setFocus();
+    box->end(false);
+    return true;
+}
+
+void frmKordax::txKmOra_Change() { keepNumeric(txKmOra); }
+void frmKordax::txTankoltLiter_Change() { keepNumeric(txTankoltLiter); }
+void frmKordax::txAlkatreszKtg_Change() { keepNumeric(txAlkatreszKtg); }
+
+void frmKordax::txTankoltKtg_Change()
+{
+    if (keepNumeric(txTankoltKtg))
+        return;
+    if (const std::optional<QString> price = fuelentry::pricePerLitre(txTankoltKtg->text(), txTankoltLiter->text()))
+        lbFtperLiter->setText(*price);
+}
+
+void frmKordax::txTankoltKtg_LostFocus()
+{
+    if (kx::leadingNumber(txTankoltKtg->text()) == 0) {
+        txTankoltKtg->setText(QStringLiteral("0"));
+        return;
+    }
+    if (kx::leadingNumber(txTankoltLiter->text()) == 0) {
+        txTankoltLiter->setText(QStringLiteral("0"));
+        return;
+    }
+    if (const std::optional<QString> price = fuelentry::pricePerLitre(txTankoltKtg->text(), txTankoltLiter->text()))
+        lbFtperLiter->setText(*price);
+}

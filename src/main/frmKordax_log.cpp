@@ -1,0 +1,146 @@
+// The fuel-log list of the main window: reading it with its filter, the
+// summary boxes, the filter panel, the statistics of a clicked entry and the
+// per-day figures shown over the summary boxes.
+
+#include "main/frmKordax.h"
+
+#include "common/clock.h"
+#include "controls/datepicker.h"
+#include "controls/messages.h"
+#include "controls/reportlist.h"
+#include "main/eventhook.h"
+#include "main/fuellog.h"
+#include "storage/recordfile.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+void frmKordax::connectFuelLog()
+{
+    connect(cmd_lista, &QPushButton::clicked, this, &frmKordax::cmd_lista_Click);
+    // Picking a plate from the list, not typing one.
+    connect(Combo1, &QComboBox::activated, this, &frmKordax::Combo1_Click);
+    connect(opSzüröGroup, &QButtonGroup::idClicked, this, &frmKordax::opSzürö_Click);
+    connect(cmdSzürés, &QPushButton::clicked, this, &frmKordax::cmdSzürés_Click);
+    connect(ListView1, &ReportList::rowClicked, this, &frmKordax::ListView1_ItemClick);
+
+    const std::pair<QLineEdit *, void (frmKordax::*)()> hovered[] = {
+        {tx_teljes_ktg, &frmKordax::tx_teljes_ktg_MouseMove},
+        {ob_ktg, &frmKordax::ob_ktg_MouseMove},
+        {txAlkatreszKoltseg, &frmKordax::txAlkatreszKoltseg_MouseMove},
+        {tx_liter, &frmKordax::tx_liter_MouseMove},
+        {tx_megtett_km, &frmKordax::tx_megtett_km_MouseMove},
+    };
+    for (const auto &[box, handler] : hovered) {
+        // Pointer movement without a button pressed reaches the box only with tracking on.
+        box->setMouseTracking(true);
+        new EventHook(box, QEvent::MouseMove, [this, handler = handler](QEvent *) { (this->*handler)(); });
+    }
+}
+
+void frmKordax::beolvas()
+{
+    QList<NapiadatRekord> log;
+    if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat))
+        log = fuellog::readLog(*path);
+    const QList<fuellog::Row> rows = fuellog::listRows(log, fuellog::Filter(SzuroMod), DTPSzürö->day());
+
+    QList<QStringList> texts;
+    QList<QVariant> days;
+    texts.reserve(rows.size());
+    days.reserve(rows.size());
+    for (const fuellog::Row &row : rows) {
+        texts.append(row.texts);
+        days.append(row.date);
+    }
+    ListView1->setRows(texts, days);
+    setSummary(fuellog::summarize(rows, log));
+}
+
+void frmKordax::setSummary(const fuellog::Summary &s)
+{
+    tx_teljes_ktg->setText(s.total);
+    ob_ktg->setText(s.fuel);
+    txAlkatreszKoltseg->setText(s.other);
+    tx_liter->setText(s.litres);
+    tx_megtett_km->setText(s.distance);
+    tx_fogyaszt->setText(s.consumption);
+}
+
+void frmKordax::cmd_lista_Click()
+{
+    if (currentPlate().isEmpty()) {
+        msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\nÍgy nem listázható..."));
+        Combo1->setFocus();
+        return;
+    }
+    FrameSzürö->setVisible(FrameSzürö->isHidden());
+}
+
+void frmKordax::Combo1_Click()
+{
+    cmd_lista_Click();
+}
+
+void frmKordax::opSzürö_Click(int index)
+{
+    SzuroMod = qint16(index);
+    DTPSzürö->setEnabled(index != 0);
+}
+
+void frmKordax::cmdSzürés_Click()
+{
+    SzuroMod = qint16(qMax(0, opSzüröGroup->checkedId()));
+    FrameSzürö->hide();
+    beolvas();
+}
+
+void frmKordax::ListView1_ItemClick(int row)
+{
+    KijeloltRekord = ListView1->text(row, fuellog::ColRec).toInt();
+    cmd_del->setEnabled(true);
+    cmd_modosit->setEnabled(true);
+    // Without a tank size the fields stay as they are.
+    if (!selectedEntryStatistics())
+        return;
+    fillFields();
+}
+
+bool frmKordax::selectedEntryStatistics()
+{
+    QList<NapiadatRekord> log;
+    if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat))
+        log = fuellog::readLog(*path);
+    const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), currentPlate());
+    const fuellog::Statistics st =
+        fuellog::statistics(log, KijeloltRekord, tank, tx_fogyaszt->text(), kx::today());
+    if (st.stopped)
+        return false;
+    const std::pair<QLabel *, const std::optional<QString> *> labels[] = {
+        {lbPillAtlag, &st.pillAtlag}, {lbDatum, &st.datum}, {lbKm, &st.km}, {lb_ft_km, &st.ftKm}};
+    for (const auto &[label, caption] : labels) {
+        if (*caption)
+            label->setText(**caption);
+    }
+    return true;
+}
+
+void frmKordax::showPerDay(QLineEdit *box, fuellog::PerDay kind)
+{
+    const int c = ListView1->rowCount();
+    const std::optional<QString> tip = fuellog::perDayText(kind, c, ListView1->rowValue(1).toDate(),
+                                                           ListView1->rowValue(c).toDate(), box->text());
+    if (tip)
+        box->setToolTip(*tip);
+}
+
+void frmKordax::tx_teljes_ktg_MouseMove() { showPerDay(tx_teljes_ktg, fuellog::PerDay::Cost); }
+void frmKordax::ob_ktg_MouseMove() { showPerDay(ob_ktg, fuellog::PerDay::Cost); }
+void frmKordax::txAlkatreszKoltseg_MouseMove() { showPerDay(txAlkatreszKoltseg, fuellog::PerDay::Cost); }
+void frmKordax::tx_liter_MouseMove() { showPerDay(tx_liter, fuellog::PerDay::Litres); }
+void frmKordax::tx_megtett_km_MouseMove() { showPerDay(tx_megtett_km, fuellog::PerDay::Distance); }

@@ -1,0 +1,86 @@
+#pragma once
+
+// The fuel log as the main window shows it: the list rows, the summary boxes,
+// the statistics of a clicked entry and the per-day figures of the summary.
+// Plain functions over records read afresh by the caller; no widgets.
+
+#include "common/locale.h"
+#include "storage/records.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace fuellog {
+
+// Every whole record of a log, read in one pass; none when the file is
+// missing or cannot be read (a vehicle folder that does not exist).
+QList<NapiadatRekord> readLog(const QString &path);
+
+// The record numbered n (from 1), or the zero record outside the log, as a
+// read past the end of the file gives it.
+NapiadatRekord recordAt(const QList<NapiadatRekord> &log, qint64 n);
+
+// Filter of the list: every entry, the entries of one year, of one month of a year.
+enum class Filter { All = 0, Year = 1, Month = 2 };
+
+enum Column { ColDatum, ColKmOra, ColLiter, ColKm, ColOlaj, ColSzuro, ColGyertya, ColAlkatresz, ColMegjegyzes, ColRec };
+inline constexpr int ColumnCount = 10;
+
+struct Row {
+    QStringList texts; // the ten cells
+    qint64 rec = 0;    // the record number in the log
+    QDate date;        // the entry's day
+};
+
+// The listed entries of a log, newest day first; entries of the same day
+// newest record first. The "Km" cell is the distance from the entry listed
+// before it in file order (0 for the first listed one and after an odometer of 0).
+QList<Row> listRows(const QList<NapiadatRekord> &log, Filter filter, const QDate &filterDay,
+                    const kx::Locale &loc = kx::locale());
+
+// The texts of the six summary boxes.
+struct Summary {
+    QString total;       // tx_teljes_ktg
+    QString fuel;        // ob_ktg
+    QString other;       // txAlkatreszKoltseg
+    QString litres;      // tx_liter
+    QString distance;    // tx_megtett_km
+    QString consumption; // tx_fogyaszt
+    bool operator==(const Summary &) const = default;
+};
+
+// The summary of the listed rows (in display order, as listRows gives them).
+Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, const kx::Locale &loc = kx::locale());
+
+// The tank size of the vehicle: that of the last vehicle record with the plate, 0 when none.
+qint16 tankSize(const QList<RendszRekord> &vehicles, const QString &plate);
+
+// The captions of the four statistics labels for the clicked record r.
+// A caption that is not given keeps what the label shows.
+struct Statistics {
+    bool stopped = false; // no tank size or no record: nothing set, the fields are not filled either
+    std::optional<QString> pillAtlag; // lbPillAtlag
+    std::optional<QString> datum;     // lbDatum
+    std::optional<QString> km;        // lbKm
+    std::optional<QString> ftKm;      // lb_ft_km
+};
+
+// 'averageText' is the text of the average consumption box; 'today' the day of the click.
+Statistics statistics(const QList<NapiadatRekord> &log, qint64 r, qint16 tank, const QString &averageText,
+                      const QDate &today, const kx::Locale &loc = kx::locale());
+
+// The average distance per day from record 2 to the last entry with litres
+// and an odometer: nullopt when the log has no such span or the days are 0.
+std::optional<qint64> kmPerDay(const QList<NapiadatRekord> &log);
+
+// The per-day figure of a summary box over the days the listed rows cover,
+// from the newest row's day back to the oldest's; nullopt (leave the tooltip
+// as it is) for fewer than two rows or fewer than two days.
+enum class PerDay { Cost, Litres, Distance };
+std::optional<QString> perDayText(PerDay kind, int rowCount, const QDate &newest, const QDate &oldest,
+                                  const QString &boxText, const kx::Locale &loc = kx::locale());
+
+} // namespace fuellog

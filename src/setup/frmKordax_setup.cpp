@@ -1,0 +1,142 @@
+// The main window's side of the setup window and of the two pick-lists: the
+// menu entry, the start-up fill of the part and note boxes, their "Felvesz"
+// buttons and the note box's default text and completion.
+
+#include "main/frmKordax.h"
+
+#include "controls/messages.h"
+#include "setup/frmSetup.h"
+#include "setup/picklistfile.h"
+#include "setup/setuplogic.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCompleter>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const QString DefaultNote = QStringLiteral("Tankolás");
+
+// Runs a handler whenever the watched widget receives the focus.
+class FocusInWatcher : public QObject {
+public:
+    FocusInWatcher(QWidget *watched, std::function<void(Qt::FocusReason)> handler)
+        : QObject(watched), m_handler(std::move(handler))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_handler(static_cast<QFocusEvent *>(event)->reason());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(Qt::FocusReason)> m_handler;
+};
+
+// Clears the box and fills it with the texts as stored, in alphabetical order.
+void fillBox(QComboBox *box, QStringList texts, const QString &text)
+{
+    box->clear();
+    setup::sortForPickList(texts);
+    box->addItems(texts);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+void addText(frmKordax &window, const setup::PickList &list, QComboBox *box)
+{
+    if (!msg::question(&window, QStringLiteral("Biztos JÓ az adat ?\r\nMehet a rögzítés ?"),
+                       QStringLiteral(" Rögzítés az adatállományba !")))
+        return;
+    const QString typed = box->currentText();
+    const DataFolder &folder = window.dataFolder();
+    // Read and closed before any question: the timer's check may run while one is open.
+    const QStringList stored = setup::readTexts(folder, list);
+    for (const QString &similar : setup::similarTexts(stored, typed)) {
+        if (!msg::question(&window, setup::duplicateQuestion(list, similar), QStringLiteral(" Meglévő megjegyzés!")))
+            return;
+    }
+    QString error;
+    if (!setup::appendText(folder, list, typed, &error)) {
+        msg::fileError(&window, folder.file(list.file), error);
+        return;
+    }
+    fillBox(box, setup::readTexts(folder, list), QString());
+    box->setFocus();
+}
+
+} // namespace
+
+void frmKordax::connectSetup()
+{
+    connect(mnuSetup, &QAction::triggered, this, &frmKordax::mnuSetup_Click);
+    connect(cmdAlkatresz, &QPushButton::clicked, this, &frmKordax::cmdAlkatresz_Click);
+    connect(cmdMegjegyzes, &QPushButton::clicked, this, &frmKordax::cmdMegjegyzes_Click);
+
+    new FocusInWatcher(txMegjegyzes, [this](Qt::FocusReason reason) {
+        // Only entering the box counts: coming back from another window or
+        // from the box's own list must not select what the user is typing.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return;
+        txMegjegyzes_GotFocus();
+        // A click goes on to place the caret, which would drop the selection:
+        // select again once the click is through.
+        if (reason == Qt::MouseFocusReason) {
+            QPointer<QComboBox> box = txMegjegyzes;
+            QTimer::singleShot(0, this, [box] {
+                if (box && box->lineEdit())
+                    box->lineEdit()->selectAll();
+            });
+        }
+    });
+
+    // Type-ahead of the note box: the combo box completes from its own items,
+    // the stored notes, and leaves the rest not yet typed selected.
+    if (QCompleter *completer = txMegjegyzes->completer()) {
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+}
+
+void frmKordax::fillPickLists()
+{
+    fillBox(txAlkatresz, setup::readTexts(m_folder, setup::partNames()), QString());
+    fillBox(txMegjegyzes, setup::readTexts(m_folder, setup::noteTexts()), DefaultNote);
+}
+
+void frmKordax::mnuSetup_Click()
+{
+    frmSetup window(this);
+    window.exec();
+}
+
+void frmKordax::cmdAlkatresz_Click()
+{
+    addText(*this, setup::partNames(), txAlkatresz);
+}
+
+void frmKordax::cmdMegjegyzes_Click()
+{
+    addText(*this, setup::noteTexts(), txMegjegyzes);
+}
+
+void frmKordax::txMegjegyzes_GotFocus()
+{
+    if (txMegjegyzes->currentText().trimmed().isEmpty())
+        txMegjegyzes->setEditText(DefaultNote);
+    if (QLineEdit *edit = txMegjegyzes->lineEdit())
+        edit->setSelection(0, int(edit->text().size()));
+}

@@ -1,0 +1,384 @@
+#include "setup/frmSetup.h"
+
+#include "common/window.h"
+#include "controls/messages.h"
+#include "main/frmKordax.h"
+#include "setup/picklistfile.h"
+#include "setup/setuplogic.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+const QString ErrorTitle = QStringLiteral("HIBA");
+
+// The row of the selected line counted from 1, 0 when no line is selected.
+int selectedNumber(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? 0 : list->row(selected.first()) + 1;
+}
+
+} // namespace
+
+frmSetup::frmSetup(frmKordax *main) : QDialog(main), m_main(main)
+{
+    setObjectName(QStringLiteral("frmSetup"));
+    setWindowTitle(QStringLiteral("Beállítások"));
+    setModal(true);
+
+    SSTab1 = named(new QTabWidget, "SSTab1");
+    SSTab1->addTab(buildGeneral(), QStringLiteral("Általános"));
+    SSTab1->addTab(buildVehicles(), QStringLiteral("Rendszámok"));
+    SSTab1->addTab(buildPickLists(), QStringLiteral("Megjegyzések"));
+    SSTab1->setCurrentIndex(0);
+
+    cmdVissza = named(new QPushButton(QStringLiteral("&Vissza ")), "cmdVissza");
+    cmdVissza->setAutoDefault(false);
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(SSTab1, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(cmdVissza);
+    v->addLayout(bottom);
+
+    connect(txRendszam, &QLineEdit::textChanged, this, &frmSetup::txRendszam_Change);
+    connect(cmdRendszamFelvesz, &QPushButton::clicked, this, &frmSetup::cmdRendszamFelvesz_Click);
+    connect(List1, &QListWidget::itemSelectionChanged, this, &frmSetup::List1_Click);
+    connect(cmdRendszamDel, &QPushButton::clicked, this, &frmSetup::cmdRendszamDel_Click);
+    connect(cmdSetup, &QPushButton::clicked, this, &frmSetup::cmdSetup_Click);
+    connect(chkRiaszt, &QCheckBox::toggled, this, &frmSetup::chkRiaszt_Click);
+    connect(cmdVissza, &QPushButton::clicked, this, &frmSetup::cmdVissza_Click);
+    connect(listAlkatr, &QListWidget::itemSelectionChanged, this, &frmSetup::listAlkatr_Click);
+    connect(listMegj, &QListWidget::itemSelectionChanged, this, &frmSetup::listMegj_Click);
+    connect(cmdAlkatrDel, &QPushButton::clicked, this, &frmSetup::cmdAlkatrDel_Click);
+    connect(cmdMegjDel, &QPushButton::clicked, this, &frmSetup::cmdMegjDel_Click);
+
+    Form_Load();
+}
+
+frmSetup::~frmSetup() = default;
+
+QWidget *frmSetup::buildGeneral()
+{
+    chkRiaszt = named(new QCheckBox(QStringLiteral(" Bekapcsolva ")), "chkRiaszt");
+    chkRiaszt->setToolTip(QStringLiteral("Figyelmeztetések ki-be kapcsolása a program indulásakor"));
+    // Ticked by design: opening unticks it only when the settings say so,
+    // and only that change runs the switch handling.
+    chkRiaszt->setChecked(true);
+
+    cmbRendszam = named(new QComboBox, "cmbRendszam");
+    cmbRendszam->setEditable(true);
+    cmbRendszam->setInsertPolicy(QComboBox::NoInsert);
+    cmbRendszam->setMinimumWidth(120);
+
+    cmdSetup = named(new QPushButton(QStringLiteral("&Rögzítés")), "cmdSetup");
+    cmdSetup->setAutoDefault(false);
+
+    auto *page = new QWidget;
+    auto *g = new QGridLayout(page);
+    g->addWidget(chkRiaszt, 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("- Figyelmeztetés ki-be kapcsolása a program indulásakor")), 0, 1);
+    g->addWidget(cmbRendszam, 1, 0);
+    g->addWidget(new QLabel(QStringLiteral("- Induláskor betöltendő rendszám")), 1, 1);
+    g->addWidget(cmdSetup, 3, 0, Qt::AlignLeft);
+    g->setRowMinimumHeight(2, 12);
+    g->setRowStretch(4, 1);
+    g->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget *frmSetup::buildVehicles()
+{
+    txRendszam = named(new QLineEdit, "txRendszam");
+    // The vehicle file holds eight characters of a plate: a longer one would
+    // be stored cut while its folder kept the whole name.
+    txRendszam->setMaxLength(8);
+    txTank = named(new QLineEdit(QStringLiteral("0")), "txTank");
+    txTank->setMaximumWidth(80);
+    cmdRendszamFelvesz = named(new QPushButton(QStringLiteral("&Felvesz")), "cmdRendszamFelvesz");
+    cmdRendszamFelvesz->setEnabled(false);
+    cmdRendszamFelvesz->setAutoDefault(false);
+    List1 = named(new QListWidget, "List1");
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cmdRendszamDel = named(new QPushButton(QStringLiteral("&Töröl")), "cmdRendszamDel");
+    cmdRendszamDel->setToolTip(QStringLiteral("A kijelölt rendszám törlése"));
+    cmdRendszamDel->setEnabled(false);
+    cmdRendszamDel->setAutoDefault(false);
+
+    auto *newLabel = new QLabel(QStringLiteral("Új rendszám:"));
+    newLabel->setBuddy(txRendszam);
+    auto *tankLabel = new QLabel(QStringLiteral("Üzemanyag tank mérete:"));
+    tankLabel->setBuddy(txTank);
+
+    auto *entry = new QVBoxLayout;
+    entry->addWidget(newLabel);
+    entry->addWidget(txRendszam);
+    entry->addSpacing(8);
+    entry->addWidget(tankLabel);
+    auto *tankRow = new QHBoxLayout;
+    tankRow->addWidget(txTank);
+    tankRow->addWidget(new QLabel(QStringLiteral("liter (csak egész szám)")));
+    tankRow->addStretch(1);
+    entry->addLayout(tankRow);
+    entry->addSpacing(8);
+    entry->addWidget(cmdRendszamFelvesz, 0, Qt::AlignLeft);
+    entry->addStretch(1);
+
+    auto *listColumn = new QVBoxLayout;
+    listColumn->addWidget(List1, 1);
+    listColumn->addWidget(cmdRendszamDel, 0, Qt::AlignLeft);
+
+    auto *page = new QWidget;
+    auto *h = new QHBoxLayout(page);
+    h->addLayout(entry, 1);
+    h->addLayout(listColumn, 1);
+    return page;
+}
+
+QWidget *frmSetup::buildPickLists()
+{
+    listMegj = named(new QListWidget, "listMegj");
+    listMegj->setSelectionMode(QAbstractItemView::SingleSelection);
+    cmdMegjDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdMegjDel");
+    cmdMegjDel->setEnabled(false);
+    cmdMegjDel->setAutoDefault(false);
+    listAlkatr = named(new QListWidget, "listAlkatr");
+    listAlkatr->setSelectionMode(QAbstractItemView::SingleSelection);
+    cmdAlkatrDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdAlkatrDel");
+    cmdAlkatrDel->setEnabled(false);
+    cmdAlkatrDel->setAutoDefault(false);
+
+    auto column = [](const QString &caption, QListWidget *list, QPushButton *button) {
+        auto *v = new QVBoxLayout;
+        auto *label = new QLabel(caption);
+        label->setBuddy(list);
+        v->addWidget(label);
+        v->addWidget(list, 1);
+        v->addWidget(button, 0, Qt::AlignLeft);
+        return v;
+    };
+    auto *page = new QWidget;
+    auto *h = new QHBoxLayout(page);
+    h->addLayout(column(QStringLiteral("Megjegyzések:"), listMegj, cmdMegjDel), 1);
+    h->addLayout(column(QStringLiteral("Alkatrészek:"), listAlkatr, cmdAlkatrDel), 1);
+    return page;
+}
+
+void frmSetup::Form_Load()
+{
+    // Wide enough for the usual part names and notes beside each other.
+    resize(kx::twipsToPixelsX(9500, m_main), kx::twipsToPixelsY(5200, m_main));
+    move(m_main->pos() + QPoint(kx::twipsToPixelsX(2000, m_main), kx::twipsToPixelsY(2500, m_main)));
+
+    fillVehicles(true, false);
+
+    SetRekord settings;
+    {
+        RecordFile set(m_main->dataFolder().file(files::Set), SetRekord::Length);
+        settings = set.read<SetRekord>(1);
+    }
+    cmbRendszam->setEditText(settings.UtolsoRendszam);
+    // Unticking runs the switch handling; leaving it ticked changes nothing.
+    chkRiaszt->setChecked(settings.Riasztas);
+
+    fillPickList(setup::partNames(), listAlkatr);
+    fillPickList(setup::noteTexts(), listMegj);
+}
+
+void frmSetup::fillVehicles(bool withTankSizes, bool alsoMainWindow)
+{
+    const auto vehicles = readAll<RendszRekord>(m_main->dataFolder().file(files::Rendsz));
+    List1->clear();
+    cmbRendszam->clear();
+    if (alsoMainWindow)
+        m_main->Combo1->clear();
+    for (const RendszRekord &r : vehicles) {
+        List1->addItem(withTankSizes ? setup::vehicleLine(r) : r.Rendszam);
+        cmbRendszam->addItem(r.Rendszam);
+        if (alsoMainWindow)
+            m_main->Combo1->addItem(r.Rendszam);
+    }
+    // Filling an empty combo box picks its first item; a cleared box shows no plate.
+    cmbRendszam->setCurrentIndex(-1);
+    if (alsoMainWindow)
+        m_main->Combo1->setCurrentIndex(-1);
+}
+
+void frmSetup::fillPickList(const setup::PickList &list, QListWidget *box)
+{
+    box->clear();
+    box->addItems(setup::readTexts(m_main->dataFolder(), list));
+}
+
+void frmSetup::txRendszam_Change()
+{
+    // Spaces count as text here; the plate check of "Felvesz" refuses them.
+    cmdRendszamFelvesz->setEnabled(!txRendszam->text().isEmpty());
+}
+
+void frmSetup::cmdRendszamFelvesz_Click()
+{
+    const setup::TankSize tank = setup::readTankSize(txTank->text());
+    if (tank.status == setup::TankSize::Status::Missing) {
+        msg::error(this, QStringLiteral("Nincs megadva üzemanyag tank méret!\r\nPótold..."), ErrorTitle);
+        txTank->setFocus();
+        return;
+    }
+    if (tank.status == setup::TankSize::Status::OutOfRange) {
+        msg::error(this, QStringLiteral("Az üzemanyag tank mérete -32768 és 32767 liter között lehet!\r\nJavítsd..."),
+                   ErrorTitle);
+        txTank->setFocus();
+        return;
+    }
+    if (txRendszam->text().trimmed().isEmpty()) {
+        msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\nPótold..."), ErrorTitle);
+        txRendszam->setFocus();
+        return;
+    }
+    // The folder is named after the plate as the vehicle file gives it back,
+    // so the log is found again through the stored plate.
+    const QString plate = setup::storedPlate(txRendszam->text());
+    if (!DataFolder::isSafePlate(plate)) {
+        msg::error(this, QStringLiteral("A rendszám nem lehet mappa neve!\r\nJavítsd..."), ErrorTitle);
+        txRendszam->setFocus();
+        return;
+    }
+
+    const DataFolder &folder = m_main->dataFolder();
+    QString error;
+    {
+        RecordFile f(folder.file(files::Rendsz), RendszRekord::Length);
+        RendszRekord r;
+        r.Rendszam = txRendszam->text();
+        r.TankMeret = tank.litres;
+        if (!f.append(r))
+            error = f.errorString();
+    }
+    if (!error.isEmpty()) {
+        msg::fileError(this, folder.file(files::Rendsz), error);
+        return;
+    }
+    fillVehicles(true, true);
+    // An existing folder is the vehicle's own from before. A folder that cannot
+    // be made is said at once: the vehicle is listed, but its log has nowhere to go.
+    if (!folder.createVehicleFolder(plate, &error))
+        msg::fileError(this, folder.root() + QLatin1Char('/') + plate.trimmed(), error);
+}
+
+void frmSetup::List1_Click()
+{
+    if (selectedNumber(List1) > 0)
+        cmdRendszamDel->setEnabled(true);
+}
+
+void frmSetup::cmdRendszamDel_Click()
+{
+    const DataFolder &folder = m_main->dataFolder();
+    const int number = selectedNumber(List1);
+    QString error;
+    // With no line selected nothing is dropped; the lists are refilled all the same.
+    if (number > 0
+        && !deleteByCopy(folder.file(files::Rendsz), folder.file(files::RendszTemp), RendszRekord::Length, number,
+                         &error))
+        msg::fileError(this, folder.file(files::Rendsz), error);
+    fillVehicles(false, true);
+    cmdRendszamDel->setEnabled(false);
+}
+
+void frmSetup::cmdSetup_Click()
+{
+    const QString path = m_main->dataFolder().file(files::Set);
+    QString error;
+    {
+        RecordFile set(path, SetRekord::Length);
+        SetRekord settings = set.read<SetRekord>(1);
+        settings.UtolsoRendszam = cmbRendszam->currentText();
+        settings.Riasztas = chkRiaszt->isChecked();
+        if (!set.write(1, settings))
+            error = set.errorString();
+    }
+    if (!error.isEmpty())
+        msg::fileError(this, path, error);
+}
+
+void frmSetup::chkRiaszt_Click()
+{
+    // Only the running program is switched here; "Rögzítés" stores the setting.
+    if (chkRiaszt->isChecked()) {
+        chkRiaszt->setText(QStringLiteral("  Bekapcsolva  "));
+        m_main->Timer1->start();
+    } else {
+        chkRiaszt->setText(QStringLiteral("  Kikapcsolva  "));
+        m_main->Timer1->stop();
+    }
+}
+
+void frmSetup::cmdVissza_Click()
+{
+    close();
+}
+
+void frmSetup::listAlkatr_Click()
+{
+    if (const int n = selectedNumber(listAlkatr)) {
+        AlkatrKijelolt = qint16(n);
+        cmdAlkatrDel->setEnabled(true);
+    }
+}
+
+void frmSetup::listMegj_Click()
+{
+    if (const int n = selectedNumber(listMegj)) {
+        MegjKijelolt = qint16(n);
+        cmdMegjDel->setEnabled(true);
+    }
+}
+
+void frmSetup::cmdAlkatrDel_Click()
+{
+    removeText(setup::partNames(), listAlkatr, cmdAlkatrDel, AlkatrKijelolt);
+}
+
+void frmSetup::cmdMegjDel_Click()
+{
+    cmdMegjDel->setEnabled(false);
+    removeText(setup::noteTexts(), listMegj, cmdMegjDel, MegjKijelolt);
+}
+
+void frmSetup::removeText(const setup::PickList &list, QListWidget *box, QPushButton *button, qint16 number)
+{
+    if (!msg::question(this, QStringLiteral("Biztos T Ö R Ö L H E T Ő\n\ra kijelölt tétel? "),
+                       QStringLiteral(" TÖRLÉS az adatállományból !"))) {
+        if (QListWidgetItem *line = box->item(number - 1))
+            line->setSelected(false);
+        button->setEnabled(false);
+        return;
+    }
+    const DataFolder &folder = m_main->dataFolder();
+    QString error;
+    if (!deleteByCopy(folder.file(list.file), folder.file(list.tempFile), AlkatrRekord::Length, number, &error))
+        msg::fileError(this, folder.file(list.file), error);
+    // The main window keeps offering the text until it fills its lists again.
+    fillPickList(list, box);
+    button->setEnabled(false);
+}

@@ -1,0 +1,91 @@
+#include "setup/setuplogic.h"
+
+#include "common/numbers.h"
+#include "storage/datafolder.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <limits>
+
+namespace setup {
+
+QString vehicleLine(const RendszRekord &r)
+{
+    return r.Rendszam + QStringLiteral(" - ") + QString::number(r.TankMeret);
+}
+
+QString storedPlate(const QString &typed)
+{
+    RendszRekord r;
+    r.Rendszam = typed;
+    return RendszRekord::decode(r.encode()).Rendszam;
+}
+
+TankSize readTankSize(QStringView text)
+{
+    constexpr double lowest = std::numeric_limits<qint16>::min();
+    constexpr double highest = std::numeric_limits<qint16>::max();
+    TankSize out;
+    const double value = kx::leadingNumber(text);
+    if (value == 0)
+        return out;
+    // Checked before rounding as well, so a huge figure never reaches the integer conversion.
+    if (!(value >= lowest - 0.5 && value <= highest + 0.5)) {
+        out.status = TankSize::Status::OutOfRange;
+        return out;
+    }
+    const qint64 rounded = kx::roundHalfEven(value);
+    if (rounded < lowest || rounded > highest) {
+        out.status = TankSize::Status::OutOfRange;
+        return out;
+    }
+    out.status = TankSize::Status::Ok;
+    out.litres = qint16(rounded);
+    return out;
+}
+
+const PickList &partNames()
+{
+    static const PickList list{PickList::Kind::PartNames, files::Alkatr, files::AlkatrTemp,
+                               QStringLiteral("Ez az alkatrész már szerepel az adatbázisban")};
+    return list;
+}
+
+const PickList &noteTexts()
+{
+    static const PickList list{PickList::Kind::NoteTexts, files::Megjegyz, files::MegjegyzTemp,
+                               QStringLiteral("Ez az megjegyzés már szerepel az adatbázisban")};
+    return list;
+}
+
+QStringList similarTexts(const QStringList &stored, const QString &typed)
+{
+    const QString sought = typed.trimmed().toUpper();
+    QStringList out;
+    for (const QString &s : stored) {
+        const QString t = s.trimmed();
+        if (t.toUpper().contains(sought, Qt::CaseSensitive))
+            out << t;
+    }
+    return out;
+}
+
+QString duplicateQuestion(const PickList &list, const QString &storedTrimmed)
+{
+    const QString nl = QStringLiteral("\r\n");
+    return list.duplicateLine + nl + QStringLiteral(" ") + nl + QStringLiteral("'' ") + storedTrimmed
+        + QStringLiteral(" ''") + QStringLiteral("  néven!") + nl + QStringLiteral(" ") + nl
+        + QStringLiteral("Még is felveszed?");
+}
+
+void sortForPickList(QStringList &texts)
+{
+    QCollator collator{QLocale(QLocale::Hungarian, QLocale::Hungary)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(texts.begin(), texts.end(),
+                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+}
+
+} // namespace setup

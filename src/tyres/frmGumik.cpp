@@ -1,0 +1,477 @@
+#include "tyres/frmGumik.h"
+
+#include "common/numbers.h"
+#include "common/window.h"
+#include "controls/messages.h"
+#include "controls/reportlist.h"
+#include "storage/counts.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+#include "tyres/gumik.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+template <class W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+// A caption beside the box it names, on one row of a grid.
+void addRow(QGridLayout *g, int row, int column, const QString &caption, QWidget *box)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(box);
+    g->addWidget(label, row, column);
+    g->addWidget(box, row, column + 1);
+}
+
+// Chooses option 'index' of the group, or none when the stored value is no option.
+void choose(QButtonGroup *group, int index)
+{
+    if (QAbstractButton *b = group->button(index)) {
+        b->setChecked(true);
+        return;
+    }
+    group->setExclusive(false);
+    for (QAbstractButton *b : group->buttons())
+        b->setChecked(false);
+    group->setExclusive(true);
+}
+
+const QString NemRogzitheto = QStringLiteral("\r\nÍgy nem rögzíthető...");
+const QString NemModosithato = QStringLiteral("\r\nÍgy nem módosítható...");
+
+} // namespace
+
+frmGumik::frmGumik(const DataFolder &folder, const QString &mainPlate, QWidget *parent)
+    : QDialog(parent), m_folder(folder), m_mainPlate(mainPlate)
+{
+    setObjectName(QStringLiteral("frmGumik"));
+    setWindowTitle(QStringLiteral("Gumik nyilvántartása"));
+
+    menuBar = named(new QMenuBar(this), "menuBar");
+    mnuBezar = menuBar->addAction(QStringLiteral("&Bezár"));
+    mnuBezar->setObjectName(QStringLiteral("mnuBezar"));
+
+    auto *v = new QVBoxLayout(this);
+    v->setMenuBar(menuBar);
+    auto *top = new QHBoxLayout;
+    top->addWidget(buildUpper());
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(buildSelected());
+    middle->addStretch(1);
+    middle->addWidget(cmdOsszesGumi = named(new QPushButton(QStringLiteral("Összes &Autót listáz")), "cmdOsszesGumi"));
+    top->addLayout(middle);
+    top->addWidget(buildModify(), 1);
+    v->addLayout(top);
+    buildList();
+    v->addWidget(ListViewGumi, 1);
+
+    // Enter in a box must not press a button: a stray Enter would record a set twice.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    connect(mnuBezar, &QAction::triggered, this, &frmGumik::mnuBezar_Click);
+    connect(cmbRendszam, &QComboBox::activated, this, &frmGumik::cmbRendszam_Click);
+    connect(cmdGumiRogzites, &QPushButton::clicked, this, &frmGumik::cmdGumiRogzites_Click);
+    connect(cmdGumiFel, &QPushButton::clicked, this, &frmGumik::cmdGumiFel_Click);
+    connect(cmdGumiLe, &QPushButton::clicked, this, &frmGumik::cmdGumiLe_Click);
+    connect(cmdGumiDel, &QPushButton::clicked, this, &frmGumik::cmdGumiDel_Click);
+    connect(cmdGumiModositKeret, &QPushButton::clicked, this, &frmGumik::cmdGumiModositKeret_Click);
+    connect(cmdGumiModosit, &QPushButton::clicked, this, &frmGumik::cmdGumiModosit_Click);
+    connect(cmdGumiModositMegsem, &QPushButton::clicked, this, &frmGumik::cmdGumiModositMegsem_Click);
+    connect(cmdOsszesGumi, &QPushButton::clicked, this, &frmGumik::cmdOsszesGumi_Click);
+    connect(ListViewGumi, &ReportList::headingClicked, this, &frmGumik::ListViewGumi_ColumnClick);
+    connect(ListViewGumi, &ReportList::rowClicked, this, &frmGumik::ListViewGumi_ItemClick);
+}
+
+frmGumik::~frmGumik() = default;
+
+QWidget *frmGumik::buildUpper()
+{
+    cmbRendszam = named(new QComboBox, "cmbRendszam");
+    cmbRendszam->setEditable(true);
+    cmbRendszam->setInsertPolicy(QComboBox::NoInsert);
+    txtGumiTipusa = named(new QLineEdit, "txtGumiTipusa");
+    txtGumiMeret = named(new QLineEdit, "txtGumiMeret");
+    txtGumiMaxKm = named(new QLineEdit, "txtGumiMaxKm");
+    txtGumiKmFelszerelKor = named(new QLineEdit, "txtGumiKmFelszerelKor");
+    chkGumiFentVan = named(new QCheckBox(QStringLiteral("Jelenleg az autón van.")), "chkGumiFentVan");
+    txtGumiAzotaFutottKm = named(new QLineEdit, "txtGumiAzotaFutottKm");
+    cmdGumiRogzites = named(new QPushButton(QStringLiteral("Új gumi &Rögzítése")), "cmdGumiRogzites");
+    txtGumiTipusa->setMinimumWidth(220); // room for the 30 characters of a type
+    txtGumiAzotaFutottKm->setMinimumWidth(100);
+
+    opGumiEvszakGroup = new QButtonGroup(this);
+    opGumiEvszakGroup->setObjectName(QStringLiteral("opGumiEvszak"));
+    const QString captions[3] = {QStringLiteral("Téli gumi"), QStringLiteral("Nyári gumi"),
+                                 QStringLiteral("Négyévszakos gumi")};
+    auto *seasons = new QVBoxLayout;
+    seasons->setSpacing(2);
+    for (int i = 0; i < 3; ++i) {
+        opGumiEvszak[i] = new QRadioButton(captions[i]);
+        opGumiEvszak[i]->setObjectName(QStringLiteral("opGumiEvszak_%1").arg(i));
+        opGumiEvszakGroup->addButton(opGumiEvszak[i], i);
+        seasons->addWidget(opGumiEvszak[i]);
+    }
+
+    auto *area = new QWidget;
+    auto *g = new QGridLayout(area);
+    g->setContentsMargins(0, 0, 0, 0);
+    addRow(g, 0, 0, QStringLiteral("Rendszám:"), cmbRendszam);
+    addRow(g, 1, 0, QStringLiteral("Gumi típusa:"), txtGumiTipusa);
+    addRow(g, 2, 0, QStringLiteral("Mérete:"), txtGumiMeret);
+    addRow(g, 3, 0, QStringLiteral("Max. km:"), txtGumiMaxKm);
+    addRow(g, 4, 0, QStringLiteral("Km. óra állása felszereléskor:"), txtGumiKmFelszerelKor);
+    g->addLayout(seasons, 0, 2, 3, 1);
+    g->addWidget(chkGumiFentVan, 3, 2);
+    auto *sinceRow = new QHBoxLayout;
+    auto *sinceLabel = new QLabel(QStringLiteral("Azóta futott Km.:"));
+    sinceLabel->setBuddy(txtGumiAzotaFutottKm);
+    sinceRow->addWidget(sinceLabel);
+    sinceRow->addWidget(txtGumiAzotaFutottKm);
+    g->addLayout(sinceRow, 4, 2);
+    g->addWidget(cmdGumiRogzites, 5, 1, 1, 2);
+    g->setColumnStretch(1, 1);
+    return area;
+}
+
+QGroupBox *frmGumik::buildSelected()
+{
+    frameGumi = named(new QGroupBox(QStringLiteral("A kijelölt gumi")), "frameGumi");
+    cmdGumiFel = named(new QPushButton(QStringLiteral("&Felszerelése")), "cmdGumiFel");
+    cmdGumiLe = named(new QPushButton(QStringLiteral("&Leszerelése")), "cmdGumiLe");
+    cmdGumiDel = named(new QPushButton(QStringLiteral("&Törlése")), "cmdGumiDel");
+    cmdGumiModositKeret = named(new QPushButton(QStringLiteral("&Módosítása")), "cmdGumiModositKeret");
+    auto *v = new QVBoxLayout(frameGumi);
+    for (QPushButton *b : {cmdGumiFel, cmdGumiLe, cmdGumiDel, cmdGumiModositKeret}) {
+        b->setEnabled(false); // until a row is clicked
+        v->addWidget(b);
+    }
+    return frameGumi;
+}
+
+QGroupBox *frmGumik::buildModify()
+{
+    frameGumiModosit = named(new QGroupBox(QStringLiteral("Módosítás")), "frameGumiModosit");
+    txtMtipus = named(new QLineEdit, "txtMtipus");
+    txtMMeret = named(new QLineEdit, "txtMMeret");
+    txtMMaxKm = named(new QLineEdit, "txtMMaxKm");
+    txtMKmFelszKor = named(new QLineEdit, "txtMKmFelszKor");
+    txtMAzotaFutott = named(new QLineEdit, "txtMAzotaFutott");
+    cmdGumiModosit = named(new QPushButton(QStringLiteral("Mód&osítás")), "cmdGumiModosit");
+    cmdGumiModositMegsem = named(new QPushButton(QStringLiteral("Még&sem")), "cmdGumiModositMegsem");
+    txtMtipus->setMinimumWidth(220);
+    for (QLineEdit *box : {txtMMeret, txtMMaxKm, txtMKmFelszKor, txtMAzotaFutott})
+        box->setMinimumWidth(120);
+
+    opMEszakGroup = new QButtonGroup(this);
+    opMEszakGroup->setObjectName(QStringLiteral("opMEszak"));
+    const QString captions[3] = {QStringLiteral("Téli"), QStringLiteral("Nyári"), QStringLiteral("Négyévszakos")};
+    auto *seasons = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        opMEszak[i] = new QRadioButton(captions[i]);
+        opMEszak[i]->setObjectName(QStringLiteral("opMEszak_%1").arg(i));
+        opMEszakGroup->addButton(opMEszak[i], i);
+        seasons->addWidget(opMEszak[i]);
+    }
+    seasons->addStretch(1);
+
+    auto *g = new QGridLayout(frameGumiModosit);
+    addRow(g, 0, 0, QStringLiteral("Gumi típusa:"), txtMtipus);
+    addRow(g, 1, 0, QStringLiteral("Mérete:"), txtMMeret);
+    addRow(g, 2, 0, QStringLiteral("Max. km:"), txtMMaxKm);
+    addRow(g, 3, 0, QStringLiteral("Km. óra állása felszereléskor:"), txtMKmFelszKor);
+    addRow(g, 4, 0, QStringLiteral("Azóta futott Km.:"), txtMAzotaFutott);
+    g->addLayout(seasons, 5, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdGumiModosit);
+    buttons->addWidget(cmdGumiModositMegsem);
+    g->addLayout(buttons, 6, 0, 1, 2);
+    g->setColumnStretch(1, 1);
+
+    // Bold caption on a yellow ground, which its labels and options share;
+    // the boxes and buttons keep the usual look.
+    QPalette yellow = frameGumiModosit->palette();
+    yellow.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x80));
+    frameGumiModosit->setPalette(yellow);
+    frameGumiModosit->setAutoFillBackground(true);
+    QFont normal = frameGumiModosit->font();
+    QFont bold = normal;
+    normal.setBold(false); // set explicitly, so that it does not follow the frame's bold
+    bold.setBold(true);
+    frameGumiModosit->setFont(bold);
+    for (QWidget *child : frameGumiModosit->findChildren<QWidget *>())
+        child->setFont(normal);
+
+    // The frame keeps its place while hidden, so the window does not jump when it opens.
+    QSizePolicy keep = frameGumiModosit->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    frameGumiModosit->setSizePolicy(keep);
+    frameGumiModosit->hide();
+    return frameGumiModosit;
+}
+
+void frmGumik::buildList()
+{
+    ListViewGumi = named(new ReportList, "ListViewGumi");
+    ListViewGumi->setCheckBoxes(true);
+    ListViewGumi->addColumn(QStringLiteral("Rendszám"), 1500, ReportList::Align::Left);
+    ListViewGumi->addColumn(QStringLiteral("Gumi típusa"), 3400, ReportList::Align::Left);
+    ListViewGumi->addColumn(QStringLiteral("Évszak"), 1200, ReportList::Align::Left);
+    ListViewGumi->addColumn(QStringLiteral("Futott Km."), 1300, ReportList::Align::Right);
+    ListViewGumi->addColumn(QStringLiteral("Állapota"), 1200, ReportList::Align::Right);
+    ListViewGumi->addColumn(QStringLiteral("rec"), 700, ReportList::Align::Right);
+}
+
+void frmGumik::Form_Load()
+{
+    resize(qMax(width(), kx::twipsToPixelsX(17000, this)), kx::twipsToPixelsY(7095, this));
+    ensurePolished();
+    kx::centerOnScreen(this);
+
+    cmbRendszam->clear();
+    const auto vehicles = readAll<RendszRekord>(m_folder.file(files::Rendsz));
+    for (const RendszRekord &r : vehicles)
+        cmbRendszam->addItem(r.Rendszam.trimmed());
+    cmbRendszam->setEditText(m_mainPlate.trimmed());
+
+    BeolvasGumi();
+}
+
+void frmGumik::fill(bool allVehicles)
+{
+    QList<GumiRekord> records;
+    {
+        CountedFile register_ = GumiRekordszam(m_folder);
+        const qint64 n = register_.file.wholeCount();
+        records.reserve(n);
+        for (qint64 i = 1; i <= n; ++i)
+            records.append(register_.file.read<GumiRekord>(i));
+    }
+    const QList<tyres::GumiSor> rows =
+        tyres::gumiSorok(records, allVehicles ? std::nullopt : std::optional<QString>(cmbRendszam->currentText()));
+
+    ListViewGumi->setUpdatesEnabled(false);
+    ListViewGumi->clearRows();
+    if (allVehicles)
+        ListViewGumi->setSorted(false);
+    for (const tyres::GumiSor &row : rows)
+        ListViewGumi->setRowChecked(ListViewGumi->addRow(row.texts), row.fentVan);
+    if (allVehicles) {
+        ListViewGumi->setSortKey(0);
+        ListViewGumi->setSorted(true);
+    }
+    ListViewGumi->setUpdatesEnabled(true);
+}
+
+void frmGumik::BeolvasGumi()
+{
+    fill(false);
+}
+
+void frmGumik::BeolvasOsszesGumi()
+{
+    fill(true);
+}
+
+qint64 frmGumik::selectedRecord(qint64 count) const
+{
+    return KijeloltRekord >= 1 && KijeloltRekord <= count ? KijeloltRekord : 0;
+}
+
+void frmGumik::cmbRendszam_Click()
+{
+    BeolvasGumi();
+}
+
+void frmGumik::ListViewGumi_ColumnClick(int position)
+{
+    ListViewGumi->setSortKey(position - 1);
+    ListViewGumi->setSorted(true);
+}
+
+void frmGumik::ListViewGumi_ItemClick(int row)
+{
+    cmdGumiDel->setEnabled(true);
+    cmdGumiModositKeret->setEnabled(true);
+    const qint64 rec = kx::roundHalfEven(kx::leadingNumber(ListViewGumi->text(row, 5)));
+    KijeloltRekord = qint16(std::clamp<qint64>(rec, 0, 32767));
+
+    GumiRekord r;
+    {
+        CountedFile register_ = GumiRekordszam(m_folder);
+        r = register_.file.read<GumiRekord>(KijeloltRekord);
+    }
+
+    // Above the texts as they stand in the file; in the modify frame ready to edit.
+    cmbRendszam->setEditText(r.Rendszam);
+    txtGumiTipusa->setText(r.Tipus);
+    txtMtipus->setText(r.Tipus.trimmed());
+    txtGumiMeret->setText(r.Meret);
+    txtMMeret->setText(r.Meret.trimmed());
+    txtGumiMaxKm->setText(QString::number(r.MaxKm));
+    txtMMaxKm->setText(QString::number(r.MaxKm));
+    choose(opGumiEvszakGroup, r.Evszak);
+    choose(opMEszakGroup, r.Evszak);
+    chkGumiFentVan->setChecked(r.FentVan != 0);
+    txtGumiKmFelszerelKor->setText(QString::number(r.KmFelszerelKor));
+    txtMKmFelszKor->setText(QString::number(r.KmFelszerelKor));
+    txtGumiAzotaFutottKm->setText(QString::number(r.AzotaFutottKm));
+    txtMAzotaFutott->setText(QString::number(r.AzotaFutottKm));
+
+    // The padded texts are shown from their start, not scrolled to their trailing spaces.
+    for (QLineEdit *box : {txtGumiTipusa, txtGumiMeret})
+        box->setCursorPosition(0);
+    cmbRendszam->lineEdit()->setCursorPosition(0);
+
+    cmdGumiFel->setEnabled(r.FentVan == 0);
+    cmdGumiLe->setEnabled(r.FentVan != 0);
+}
+
+void frmGumik::cmdGumiRogzites_Click()
+{
+    const tyres::GumiBevitel in{cmbRendszam->currentText(),
+                                txtGumiTipusa->text(),
+                                txtGumiMeret->text(),
+                                txtGumiMaxKm->text(),
+                                txtGumiKmFelszerelKor->text(),
+                                opGumiEvszakGroup->checkedId(),
+                                chkGumiFentVan->isChecked(),
+                                txtGumiAzotaFutottKm->text()};
+    GumiRekord r;
+    const QString problem = tyres::readBevitel(in, r);
+    if (!problem.isEmpty()) {
+        msg::error(this, problem + NemRogzitheto);
+        return;
+    }
+
+    QString error;
+    {
+        CountedFile register_ = GumiRekordszam(m_folder);
+        if (!register_.file.append(r))
+            error = register_.file.errorString();
+    }
+    // The fields keep what was typed and the list shows the set at its next fill.
+    if (!error.isEmpty())
+        msg::fileError(this, m_folder.file(files::Gumik), error);
+}
+
+void frmGumik::setFentVan(qint16 value)
+{
+    QString error;
+    {
+        CountedFile register_ = GumiRekordszam(m_folder);
+        const qint64 n = selectedRecord(register_.file.wholeCount());
+        if (n == 0)
+            return;
+        GumiRekord r = register_.file.read<GumiRekord>(n);
+        r.FentVan = value; // the km fields stay as they are
+        if (!register_.file.write(n, r))
+            error = register_.file.errorString();
+    }
+    BeolvasGumi();
+    if (!error.isEmpty())
+        msg::fileError(this, m_folder.file(files::Gumik), error);
+}
+
+void frmGumik::cmdGumiFel_Click()
+{
+    setFentVan(1);
+}
+
+void frmGumik::cmdGumiLe_Click()
+{
+    setFentVan(0);
+}
+
+void frmGumik::cmdGumiDel_Click()
+{
+    QString error;
+    if (!deleteByCopy(m_folder.file(files::Gumik), m_folder.file(files::SharedTemp), GumiRekord::Length,
+                      KijeloltRekord, &error)) {
+        msg::fileError(this, m_folder.file(files::Gumik), error);
+        return;
+    }
+    // The number now names the set behind the deleted one, or none: nothing may act on it.
+    KijeloltRekord = 0;
+    for (QPushButton *b : {cmdGumiDel, cmdGumiFel, cmdGumiLe, cmdGumiModositKeret})
+        b->setEnabled(false);
+    frameGumiModosit->hide();
+    BeolvasGumi();
+}
+
+void frmGumik::cmdGumiModositKeret_Click()
+{
+    frameGumiModosit->show();
+}
+
+void frmGumik::cmdGumiModositMegsem_Click()
+{
+    frameGumiModosit->hide();
+}
+
+void frmGumik::cmdGumiModosit_Click()
+{
+    if (frameGumiModosit->isHidden())
+        return;
+    const tyres::GumiModositas in{txtMtipus->text(),      txtMMeret->text(),     txtMMaxKm->text(),
+                                  txtMKmFelszKor->text(), opMEszakGroup->checkedId(), txtMAzotaFutott->text()};
+    // Checked before the register is opened: no file stays open behind the box.
+    GumiRekord probe;
+    const QString problem = tyres::readModositas(in, probe);
+    if (!problem.isEmpty()) {
+        msg::error(this, problem + NemModosithato);
+        return;
+    }
+
+    QString error;
+    {
+        CountedFile register_ = GumiRekordszam(m_folder);
+        const qint64 n = selectedRecord(register_.file.wholeCount());
+        if (n == 0)
+            return;
+        GumiRekord r = register_.file.read<GumiRekord>(n);
+        tyres::readModositas(in, r);
+        if (!register_.file.write(n, r))
+            error = register_.file.errorString();
+    }
+    if (!error.isEmpty()) {
+        // The frame stays open with what was typed, to try again.
+        msg::fileError(this, m_folder.file(files::Gumik), error);
+        return;
+    }
+    cmdGumiModositKeret->setEnabled(false);
+    frameGumiModosit->hide();
+    BeolvasGumi();
+}
+
+void frmGumik::cmdOsszesGumi_Click()
+{
+    BeolvasOsszesGumi();
+}
+
+void frmGumik::mnuBezar_Click()
+{
+    close();
+}

@@ -1,0 +1,592 @@
+// The entry panel driven as a user drives it: typing into the boxes, pressing
+// "Rögzítés", "Módosítás" and "Törlés", answering the boxes, clicking entries;
+// then the bytes of the log and the tyre file and what the fields show.
+
+#include "modal.h"
+
+#include "common/clock.h"
+#include "common/dates.h"
+#include "common/locale.h"
+#include "controls/datepicker.h"
+#include "controls/reportlist.h"
+#include "main/frmKordax.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+const QString Plate = QStringLiteral("ABC-123");
+
+NapiadatRekord entry(qint32 km, QDate day, double litres = 0, bool full = false)
+{
+    NapiadatRekord r;
+    r.KmOra = km;
+    r.Datum = kx::toDateValue(day);
+    r.TankoltLiter = *kx::Currency::fromDouble(litres);
+    r.Teletank = full;
+    return r;
+}
+
+GumiRekord tyre(const QString &plate, qint16 mounted, qint32 run)
+{
+    GumiRekord g;
+    g.Rendszam = plate;
+    g.FentVan = mounted;
+    g.AzotaFutottKm = run;
+    return g;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One log entry laid out byte by byte as the files hold it.
+struct Layout {
+    qint32 km = 0;
+    QDate day;
+    bool full = false;
+    qint64 litres = 0; // ten-thousandths
+    qint32 cost = 0;
+    qint32 partCost = 0;
+    qint64 price = 0; // ten-thousandths
+    bool oil = false, filter = false, plugs = false;
+    QByteArray part;  // code page 1250
+    qint32 noteCost = 0;
+    QByteArray note;  // code page 1250
+    qint64 consumption = 0; // ten-thousandths
+
+    QByteArray bytes() const
+    {
+        QByteArray b;
+        auto put = [&b](auto v) {
+            const auto le = qToLittleEndian(v);
+            b.append(reinterpret_cast<const char *>(&le), sizeof le);
+        };
+        auto text = [&b](QByteArray t) { b.append(t.leftJustified(50, ' ', true)); };
+        put(km);
+        double date = double(QDate(1899, 12, 30).daysTo(day));
+        quint64 dateBits;
+        std::memcpy(&dateBits, &date, 8);
+        put(dateBits);
+        put(qint16(full ? -1 : 0));
+        put(litres);
+        put(cost);
+        put(partCost);
+        put(price);
+        put(qint16(oil ? -1 : 0));
+        put(qint16(filter ? -1 : 0));
+        put(qint16(plugs ? -1 : 0));
+        text(part);
+        put(noteCost);
+        text(note);
+        put(consumption);
+        return b;
+    }
+};
+
+class Fixture {
+public:
+    explicit Fixture(const QList<NapiadatRekord> &log = {}, const QList<GumiRekord> &tyres = {})
+        : folder(dir.path())
+    {
+        {
+            RecordFile v(folder.file(files::Rendsz), RendszRekord::Length);
+            v.append(RendszRekord{Plate, 50});
+            RecordFile s(folder.file(files::Set), SetRekord::Length);
+            s.write(1, SetRekord{false, Plate});
+            RecordFile g(folder.file(files::Gumik), GumiRekord::Length);
+            for (const GumiRekord &t : tyres)
+                g.append(t);
+        }
+        folder.createVehicleFolder(Plate);
+        RecordFile f(logPath(), NapiadatRekord::Length);
+        for (const NapiadatRekord &r : log)
+            f.append(r);
+    }
+
+    QString logPath() const { return *folder.vehicleFile(Plate, files::Napiadat); }
+    QList<NapiadatRekord> log() const { return readAll<NapiadatRekord>(logPath()); }
+    QByteArray record(int n) const { return fileBytes(logPath()).mid((n - 1) * NapiadatRekord::Length, NapiadatRekord::Length); }
+    QList<GumiRekord> tyres() const { return readAll<GumiRekord>(folder.file(files::Gumik)); }
+
+    QTemporaryDir dir;
+    DataFolder folder;
+};
+
+void type(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    QTest::keyClicks(box, text);
+}
+
+void leave(QWidget *box)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box, &out);
+}
+
+int rowOf(const ReportList *list, int rec)
+{
+    for (int row = 1; row <= list->rowCount(); ++row) {
+        if (list->text(row, 9) == QString::number(rec))
+            return row;
+    }
+    return 0;
+}
+
+#define ANSWERED(answers) QVERIFY2((answers).done(), qPrintable((answers).problems().join('\n')))
+
+} // namespace
+
+class TestEntryWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        kx::setLocale(kx::Locale::hungarian());
+        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+    }
+    void cleanup() { kx::setFixedNow({}); }
+
+    // 40 l full at 1000 km, 20 l not full at 1300 km, then 15 l full at 1500 km.
+    void saveWorkedExample()
+    {
+        const QDate jan1(2013, 1, 1);
+        Fixture fx({entry(900, jan1, 30, true), entry(1000, jan1.addDays(10), 40, true), entry(1300, jan1.addDays(20), 20)},
+                   {tyre("XYZ-987", 1, 50), tyre(Plate, 0, 70), tyre(Plate, 1, 100), tyre(Plate, 1, 200)});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        type(w.txKmOra, "1500");
+        type(w.txTankoltLiter, "15");
+        type(w.txTankoltKtg, "6000");
+        QCOMPARE(w.lbFtperLiter->text(), QStringLiteral("400,00"));
+        w.txMegjegyzes->setEditText(QStringLiteral("Tankolás"));
+        w.ChkOlajcsere->setChecked(true);
+        w.txAlkatresz->setEditText(QStringLiteral("olajszűrő"));
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes);
+        w.cmd_rogzit->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.seen(0).title, QStringLiteral(" Rögzítés az adatállományban !"));
+        QCOMPARE(answers.seen(0).text, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a rögzítés ?"));
+        QCOMPARE(answers.seen(0).icon, QMessageBox::Question);
+        QCOMPARE(answers.seen(0).buttons, QMessageBox::Yes | QMessageBox::No);
+
+        Layout expected;
+        expected.km = 1500;
+        expected.day = QDate(2013, 3, 15);
+        expected.full = true;
+        expected.litres = 150000;
+        expected.cost = 6000;
+        expected.price = 4000000;
+        expected.oil = true;
+        expected.part = "olajsz\xfbr\xf5";
+        expected.note = "Tankol\xe1s";
+        expected.consumption = 70000;
+        QCOMPARE(fx.record(4), expected.bytes());
+
+        const QList<GumiRekord> tyres = fx.tyres();
+        QCOMPARE(tyres.at(0).AzotaFutottKm, 50);
+        QCOMPARE(tyres.at(1).AzotaFutottKm, 70);
+        QCOMPARE(tyres.at(2).AzotaFutottKm, 600);
+        QCOMPARE(tyres.at(3).AzotaFutottKm, 200);
+
+        // Cleared for the next entry; the note cost and the day stay.
+        for (QLineEdit *box : {w.txKmOra, w.txTankoltLiter, w.txTankoltKtg, w.txAlkatreszKtg})
+            QCOMPARE(box->text(), QString());
+        QCOMPARE(w.lbFtperLiter->text(), QString());
+        QCOMPARE(w.txAlkatresz->currentText(), QString());
+        QCOMPARE(w.txMegjegyzes->currentText(), QString());
+        QVERIFY(!w.ChkOlajcsere->isChecked());
+        QVERIFY(w.ChkTeletank->isChecked());
+        QCOMPARE(w.txMegjKtg->text(), QStringLiteral("0"));
+        QCOMPARE(w.DTPicker1->day(), QDate(2013, 3, 15));
+        QCOMPARE(w.ListView1->rowCount(), 4);
+        QCOMPARE(w.ListView1->text(1, 9), QStringLiteral("4"));
+    }
+
+    void firstEntriesOfANewVehicle()
+    {
+        Fixture fx;
+        QFile::remove(fx.logPath());
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        ModalAnswers answers;
+        for (const auto &[km, litres] : {std::pair{"1000", "30"}, std::pair{"1500", "35"}}) {
+            answers.push(QMessageBox::Yes);
+            type(w.txKmOra, km);
+            type(w.txTankoltLiter, litres);
+            w.cmd_rogzit->click();
+        }
+        ANSWERED(answers);
+        const QList<NapiadatRekord> log = fx.log();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log.at(1).KmOra, 1500);
+        QVERIFY(log.at(0).Teletank && log.at(1).Teletank);
+        QVERIFY(log.at(0).Fogyasztas.isZero());
+        QVERIFY(log.at(1).Fogyasztas.isZero());
+    }
+
+    void emptyBoxesStoreZero()
+    {
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes);
+        type(w.txKmOra, "1600");
+        QVERIFY(w.ChkTeletank->isChecked());
+        w.cmd_rogzit->click();
+        // A note cost typed once stays for the next entry.
+        answers.push(QMessageBox::Yes);
+        type(w.txKmOra, "1700");
+        w.txMegjKtg->setText(QStringLiteral("500"));
+        w.cmd_rogzit->click();
+        ANSWERED(answers);
+
+        const NapiadatRekord r = fx.log().at(1);
+        QVERIFY(r.TankoltLiter.isZero());
+        QVERIFY(!r.Teletank); // without litres never a full tank
+        QCOMPARE(r.TankoltKtg, 0);
+        QCOMPARE(r.MegjKtg, 0);
+        QVERIFY(r.FtPerLiter.isZero());
+        QCOMPARE(fx.log().at(2).MegjKtg, 500);
+        QCOMPARE(w.txMegjKtg->text(), QStringLiteral("500"));
+    }
+
+    void distanceZero()
+    {
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true), entry(1000, QDate(2013, 1, 5), 40, true)},
+                   {tyre(Plate, 1, 100)});
+        const QByteArray tyresBefore = fileBytes(fx.folder.file(files::Gumik));
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes);
+        type(w.txKmOra, "1000");
+        type(w.txTankoltLiter, "20");
+        w.cmd_rogzit->click();
+        ANSWERED(answers);
+        QCOMPARE(fx.log().size(), 3);
+        QVERIFY(fx.log().at(2).Fogyasztas.isZero());
+        QCOMPARE(fileBytes(fx.folder.file(files::Gumik)), tyresBefore);
+    }
+
+    // The checks come before the question, in order, and stop with nothing stored.
+    void saveRefused_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("km");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no odometer") << Plate << "" << "Nincs beírva kilométer óra állás!\r\nÍgy nem rögzíthető..." << "txKmOra";
+        QTest::newRow("no plate") << "  " << "1000" << "Nincs megadva rendszám!\r\nÍgy nem rögzíthető..." << "Combo1";
+        QTest::newRow("no such vehicle") << "NEW-1" << "1000"
+                                         << "Nincs felvéve ilyen rendszámú jármű: NEW-1!\r\nÍgy nem rögzíthető..." << "Combo1";
+        QTest::newRow("odometer beyond 32 bits") << Plate << "3000000000"
+                                                 << "Nem tárolható szám a(z) „Km óra állás” mezőben!\r\nÍgy nem rögzíthető..."
+                                                 << "";
+    }
+
+    void saveRefused()
+    {
+        QFETCH(QString, plate);
+        QFETCH(QString, km);
+        QFETCH(QString, text);
+        QFETCH(QString, focus);
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Combo1->setEditText(plate);
+        w.txKmOra->setText(km);
+        w.txTankoltLiter->setText(QStringLiteral("12"));
+        w.cmd_rogzit->setFocus();
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w.cmd_rogzit->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen(0).title, QStringLiteral(" H i b a !"));
+        QCOMPARE(answers.seen(0).text, text);
+        QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
+        if (!focus.isEmpty())
+            QCOMPARE(w.focusWidget()->objectName(), focus);
+        QCOMPARE(fx.log().size(), 1);
+        QCOMPARE(w.txKmOra->text(), km);
+        QCOMPARE(w.txTankoltLiter->text(), QStringLiteral("12"));
+        QCOMPARE(QDir(fx.folder.root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{Plate});
+    }
+
+    void saveAnsweredNo()
+    {
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
+        const QByteArray before = fileBytes(fx.logPath());
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        ModalAnswers answers;
+        answers.push(QMessageBox::No);
+        type(w.txKmOra, "1000");
+        w.cmd_rogzit->click();
+        ANSWERED(answers);
+        QCOMPARE(fileBytes(fx.logPath()), before);
+        QCOMPARE(w.txKmOra->text(), QStringLiteral("1000"));
+        QCOMPARE(w.txTankoltLiter->text(), QString());
+    }
+
+    // A log that cannot be written keeps what was typed.
+    void writeFails()
+    {
+        Fixture fx;
+        QFile::remove(fx.logPath());
+        QVERIFY(QDir().mkdir(fx.logPath())); // a folder where the file should be
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes).push(QMessageBox::Ok);
+        type(w.txKmOra, "1000");
+        type(w.txTankoltLiter, "30");
+        w.cmd_rogzit->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.seen(1).title, QStringLiteral(" H i b a !"));
+        QVERIFY(answers.seen(1).text.contains(fx.logPath()));
+        QCOMPARE(w.txKmOra->text(), QStringLiteral("1000"));
+        QCOMPARE(w.txTankoltLiter->text(), QStringLiteral("30"));
+    }
+
+    void clickFillsFields()
+    {
+        NapiadatRekord r = entry(12345, QDate(2013, 2, 3), 25, false);
+        r.TankoltKtg = 10000;
+        r.FtPerLiter = kx::Currency::fromWhole(999); // stored long ago; the cost and litres decide
+        r.AlkatreszKtg = 3500;
+        r.Alkatresz = QStringLiteral("gyertya");
+        r.MegjKtg = 300;
+        r.Megjegyzes = QStringLiteral("Autópálya");
+        r.Gyertyacsere = true;
+        r.Szurocsere = true;
+        NapiadatRekord half = entry(12000, QDate(2013, 1, 30), 35.5, true);
+        Fixture fx({entry(11000, QDate(2013, 1, 1), 30, true), half, r});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+
+        w.ListView1->clickRow(rowOf(w.ListView1, 3));
+        QCOMPARE(w.txTankoltLiter->text(), QStringLiteral("25"));
+        QCOMPARE(w.txMegjKtg->text(), QStringLiteral("300"));
+        QCOMPARE(w.txAlkatresz->currentText(), QStringLiteral("gyertya"));
+        QCOMPARE(w.txAlkatreszKtg->text(), QStringLiteral("3500"));
+        QCOMPARE(w.DTPicker1->day(), QDate(2013, 2, 3));
+        QCOMPARE(w.lbFtperLiter->text(), QStringLiteral("400,00"));
+        QCOMPARE(w.txKmOra->text(), QStringLiteral("12345"));
+        QCOMPARE(w.txMegjegyzes->currentText(), QStringLiteral("Autópálya"));
+        QCOMPARE(w.txTankoltKtg->text(), QStringLiteral("10000"));
+        QVERIFY(w.ChkGyertyacsere->isChecked() && w.ChkSzurocsere->isChecked() && !w.ChkOlajcsere->isChecked());
+        QVERIFY(!w.ChkTeletank->isChecked());
+        QCOMPARE(w.lbPillAtlag->text(), QStringLiteral("Nem volt teletankolva!"));
+
+        w.ListView1->clickRow(rowOf(w.ListView1, 2));
+        QCOMPARE(w.txTankoltLiter->text(), QStringLiteral("35,5"));
+        QCOMPARE(w.lbFtperLiter->text(), QStringLiteral("0"));
+        QVERIFY(w.ChkTeletank->isChecked());
+    }
+
+    // The consumption a modification stores is the one the statistics showed.
+    void modify_data()
+    {
+        QTest::addColumn<int>("rec");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("full tank") << 4 << "7,00" << qint64(70000);
+        QTest::newRow("below one") << 5 << ",75" << qint64(7500);
+        QTest::newRow("not full") << 3 << "Nem volt teletankolva!" << qint64(0);
+    }
+
+    void modify()
+    {
+        QFETCH(int, rec);
+        QFETCH(QString, shown);
+        QFETCH(qint64, stored);
+        const QDate jan1(2013, 1, 1);
+        Fixture fx({entry(900, jan1, 30, true), entry(1000, jan1.addDays(10), 40, true), entry(1300, jan1.addDays(20), 20),
+                    entry(1500, jan1.addDays(30), 15, true), entry(1900, jan1.addDays(40), 3, true)},
+                   {tyre(Plate, 1, 100)});
+        const QByteArray tyresBefore = fileBytes(fx.folder.file(files::Gumik));
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(rowOf(w.ListView1, rec));
+        QCOMPARE(w.lbPillAtlag->text(), shown);
+        w.txMegjegyzes->setEditText(QStringLiteral("javítva"));
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes);
+        w.cmd_modosit->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.seen(0).title, QStringLiteral(" Módosítás az adatállományban !"));
+        QCOMPARE(answers.seen(0).text, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a módosítás ?"));
+
+        const QList<NapiadatRekord> log = fx.log();
+        QCOMPARE(log.size(), 5);
+        QCOMPARE(log.at(rec - 1).Fogyasztas.raw(), stored);
+        QCOMPARE(log.at(rec - 1).Megjegyzes.trimmed(), QStringLiteral("javítva"));
+        QCOMPARE(log.at(rec - 1).KmOra, (QList<int>{900, 1000, 1300, 1500, 1900}.at(rec - 1)));
+        QCOMPARE(fileBytes(fx.folder.file(files::Gumik)), tyresBefore);
+        QVERIFY(!w.cmd_modosit->isEnabled());
+        QVERIFY(!w.cmd_del->isEnabled());
+        QCOMPARE(w.txMegjegyzes->currentText(), QStringLiteral("javítva")); // the fields keep their contents
+        QCOMPARE(w.ListView1->text(rowOf(w.ListView1, rec), 8), QStringLiteral("javítva"));
+    }
+
+    void modifyWithoutSelection()
+    {
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.txKmOra->setText(QStringLiteral("1000"));
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w.cmd_modosit_Click();
+        ANSWERED(answers);
+        QCOMPARE(answers.seen(0).text, QStringLiteral("Nincs kijelölve módosítandó tétel!\r\n"));
+        QCOMPARE(answers.seen(0).title, QStringLiteral(" H i b a !"));
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+
+    void remove()
+    {
+        QFETCH(bool, yes);
+        QList<NapiadatRekord> five;
+        for (int i = 0; i < 5; ++i)
+            five << entry(1000 + 100 * i, QDate(2013, 3, 1 + i), 10 + i, true);
+        Fixture fx(five);
+        const QByteArray before = fileBytes(fx.logPath());
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(rowOf(w.ListView1, 3));
+
+        ModalAnswers answers;
+        answers.push(yes ? QMessageBox::Yes : QMessageBox::No);
+        w.cmd_del->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.seen(0).title, QStringLiteral(" TÖRLÉS az adatállományból !"));
+        QCOMPARE(answers.seen(0).text, QStringLiteral("Biztos T Ö R Ö L H E T Ő\r\na 2013.03.03. tétel? "));
+        QCOMPARE(answers.seen(0).icon, QMessageBox::Question);
+        if (!yes) {
+            QCOMPARE(fileBytes(fx.logPath()), before);
+            QVERIFY(w.cmd_del->isEnabled());
+            return;
+        }
+        const qsizetype L = NapiadatRekord::Length;
+        QCOMPARE(fileBytes(fx.logPath()), before.left(2 * L) + before.mid(3 * L));
+        QVERIFY(!QFile::exists(*fx.folder.vehicleFile(Plate, files::NapiadatTemp)));
+        QVERIFY(!w.cmd_del->isEnabled());
+        QVERIFY(!w.cmd_modosit->isEnabled());
+        QCOMPARE(w.ListView1->rowCount(), 4);
+    }
+
+    void removeWithoutFolder()
+    {
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(1);
+        w.Combo1->setEditText(QStringLiteral("NEW-1"));
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w.cmd_del->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.seen(0).text, QStringLiteral("Nincs felvéve ilyen rendszámú jármű: NEW-1!\r\nÍgy nem törölhető..."));
+        QVERIFY(!QDir(fx.folder.root()).exists("NEW-1"));
+        QCOMPARE(fx.log().size(), 1);
+    }
+
+    void numberBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("odometer") << "txKmOra" << "12a" << "12";
+        QTest::newRow("litres") << "txTankoltLiter" << "3,5x" << "3,5";
+        QTest::newRow("part cost") << "txAlkatreszKtg" << "-" << "";
+        QTest::newRow("fuel cost") << "txTankoltKtg" << "1 000" << "1 000";
+    }
+
+    void numberBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        Fixture fx;
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        auto *edit = w.findChild<QLineEdit *>(box);
+        type(edit, typed);
+        QCOMPARE(edit->text(), left);
+        QCOMPARE(edit->cursorPosition(), int(left.size()));
+        // Not every box is guarded.
+        type(w.txMegjKtg, typed);
+        QCOMPARE(w.txMegjKtg->text(), typed);
+    }
+
+    void pricePerLitre_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("hu") << false << "400,00";
+        QTest::newRow("en") << true << "400.00";
+    }
+
+    void pricePerLitre()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, price);
+        if (english)
+            kx::setLocale(kx::Locale::english());
+        Fixture fx;
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        type(w.txTankoltLiter, "25");
+        type(w.txTankoltKtg, "10000");
+        QCOMPARE(w.lbFtperLiter->text(), price);
+
+        // Leaving the cost box without litres, and without a cost.
+        w.txTankoltLiter->clear();
+        w.lbFtperLiter->clear();
+        leave(w.txTankoltKtg);
+        QCOMPARE(w.txTankoltLiter->text(), QStringLiteral("0"));
+        QCOMPARE(w.lbFtperLiter->text(), QString());
+        w.txTankoltKtg->clear();
+        leave(w.txTankoltKtg);
+        QCOMPARE(w.txTankoltKtg->text(), QStringLiteral("0"));
+        w.txTankoltLiter->setText(QStringLiteral("25"));
+        w.txTankoltKtg->setText(QStringLiteral("5000"));
+        w.lbFtperLiter->clear();
+        leave(w.txTankoltKtg);
+        QCOMPARE(w.lbFtperLiter->text(), english ? QStringLiteral("200.00") : QStringLiteral("200,00"));
+    }
+};
+
+QTEST_MAIN(TestEntryWindow)
+#include "test_entrywindow.moc"

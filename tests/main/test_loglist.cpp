@@ -1,0 +1,328 @@
+// The fuel-log list in the main window: what start-up and "Listázás" show,
+// the filter panel, a click on an entry and the per-day tooltips, on record
+// files written into a fresh data folder.
+
+#include "modal.h"
+
+#include "common/clock.h"
+#include "common/dates.h"
+#include "common/locale.h"
+#include "controls/datepicker.h"
+#include "controls/reportlist.h"
+#include "main/frmKordax.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Plate = QStringLiteral("ABC-123");
+
+NapiadatRekord entry(qint32 km, QDate day, double litres = 0, bool full = false, qint32 cost = 0)
+{
+    NapiadatRekord r;
+    r.KmOra = km;
+    r.Datum = kx::toDateValue(day);
+    r.TankoltLiter = *kx::Currency::fromDouble(litres);
+    r.Teletank = full;
+    r.TankoltKtg = cost;
+    return r;
+}
+
+// A vehicle with its folder, its log and the settings that select it at start-up.
+void setUpVehicle(const DataFolder &folder, const QList<NapiadatRekord> &log, qint16 tank = 50)
+{
+    {
+        RecordFile v(folder.file(files::Rendsz), RendszRekord::Length);
+        QVERIFY(v.append(RendszRekord{Plate, tank}));
+        RecordFile s(folder.file(files::Set), SetRekord::Length);
+        QVERIFY(s.write(1, SetRekord{false, Plate}));
+    }
+    QVERIFY(folder.createVehicleFolder(Plate));
+    RecordFile f(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
+    for (const NapiadatRekord &r : log)
+        QVERIFY(f.append(r));
+}
+
+QStringList column(const ReportList *list, int c)
+{
+    QStringList out;
+    for (int row = 1; row <= list->rowCount(); ++row)
+        out << list->text(row, c);
+    return out;
+}
+
+QStringList summary(const frmKordax &w)
+{
+    return {w.tx_teljes_ktg->text(), w.ob_ktg->text(), w.txAlkatreszKoltseg->text(),
+            w.tx_liter->text(),      w.tx_megtett_km->text(), w.tx_fogyaszt->text()};
+}
+
+void hover(QWidget *box)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &move);
+}
+
+QString sp(const char *text)
+{
+    return QString::fromUtf8(text).replace(u'_', u' ');
+}
+
+} // namespace
+
+class TestLogList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        kx::setLocale(kx::Locale::hungarian());
+        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+    }
+    void cleanup() { kx::setFixedNow({}); }
+
+    void startUpListsTheWholeLog()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        setUpVehicle(folder, {entry(1000, QDate(2012, 3, 1), 30, true, 12000), entry(1500, QDate(2013, 3, 11), 35, true, 14000),
+                              entry(2000, QDate(2013, 3, 21), 40, true, 16000)});
+        // The file ends in a partial record, which is no entry.
+        {
+            QFile f(*folder.vehicleFile(Plate, files::Napiadat));
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(QByteArray(70, '\0'));
+        }
+        frmKordax w{folder};
+        w.SzuroMod = 2; // start-up lists everything whatever was chosen before
+        w.Form_Load();
+        QCOMPARE(w.SzuroMod, qint16(0));
+
+        QCOMPARE(w.ListView1->columnCount(), 10);
+        QCOMPARE(column(w.ListView1, 0), (QStringList{"2013.03.21.", "2013.03.11.", "2012.03.01."}));
+        QCOMPARE(w.ListView1->rowTexts(1), (QStringList{"2013.03.21.", "2000", "40,00", "500", "", "", "", "", "", "3"}));
+        QCOMPARE(summary(w), (QStringList{sp("_42_000_Ft."), sp("_42_000_Ft."), sp("___Ft."), sp("_105,_Liter"),
+                                          sp("_1_000_Km."), sp("_6,5_Liter/100Km")}));
+    }
+
+    // No folder, an unsafe plate or no plate: an empty list and empty boxes, and no message.
+    void noLogToRead_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::newRow("no folder") << "XYZ-987";
+        QTest::newRow("empty plate") << "   ";
+        QTest::newRow("leaves the data folder") << "../ABC-123";
+    }
+
+    void noLogToRead()
+    {
+        QFETCH(QString, plate);
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        setUpVehicle(folder, {entry(1000, QDate(2013, 3, 1), 30, true, 1000), entry(1500, QDate(2013, 3, 11), 35, true)});
+        frmKordax w{folder};
+        w.Form_Load();
+        QCOMPARE(w.ListView1->rowCount(), 2);
+
+        ModalAnswers answers;
+        w.Combo1->setEditText(plate);
+        w.beolvas();
+        QCOMPARE(w.ListView1->rowCount(), 0);
+        QCOMPARE(summary(w), QStringList(6));
+        QCOMPARE(answers.count(), 0);
+        QVERIFY(!QDir(folder.root()).exists("XYZ-987"));
+    }
+
+    void listaButton()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        setUpVehicle(folder, {});
+        frmKordax w{folder};
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        w.cmd_lista->click();
+        QVERIFY(w.FrameSzürö->isVisible());
+        w.cmd_lista->click();
+        QVERIFY(w.FrameSzürö->isHidden());
+        // Picking a plate from the vehicle list does the same.
+        emit w.Combo1->activated(0);
+        QVERIFY(w.FrameSzürö->isVisible());
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w.Combo1->setEditText(QString());
+        w.cmd_lista->click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.seen(0).title, QStringLiteral(" H i b a !"));
+        QCOMPARE(answers.seen(0).text, QStringLiteral("Nincs megadva rendszám!\r\nÍgy nem listázható..."));
+        QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
+        QCOMPARE(answers.seen(0).buttons, QMessageBox::Ok);
+        QVERIFY(w.FrameSzürö->isVisible());
+        QCOMPARE(w.focusWidget(), w.Combo1);
+    }
+
+    void filterPanel()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        setUpVehicle(folder, {entry(1000, QDate(2012, 3, 1)), entry(1100, QDate(2013, 2, 10)),
+                              entry(1200, QDate(2013, 2, 20)), entry(1300, QDate(2013, 3, 2)),
+                              entry(1400, QDate(2013, 3, 30))});
+        frmKordax w{folder};
+        w.Form_Load();
+        QCOMPARE(w.ListView1->rowCount(), 5);
+        w.cmd_lista->click();
+
+        w.DTPSzürö->setValue(QDate(2013, 3, 15));
+        w.opSzürö[2]->click();
+        QCOMPARE(w.SzuroMod, qint16(2));
+        QVERIFY(w.DTPSzürö->isEnabled());
+        QCOMPARE(w.ListView1->rowCount(), 5); // read again only by "Listázás"
+        w.cmdSzürés->click();
+        QVERIFY(w.FrameSzürö->isHidden());
+        QCOMPARE(column(w.ListView1, 9), (QStringList{"5", "4"}));
+        QCOMPARE(column(w.ListView1, 3), (QStringList{"100", "0"}));
+
+        w.opSzürö[0]->click();
+        QCOMPARE(w.SzuroMod, qint16(0));
+        QVERIFY(!w.DTPSzürö->isEnabled());
+        QCOMPARE(w.ListView1->rowCount(), 2);
+        w.opSzürö[1]->click();
+        w.cmdSzürés->click();
+        QCOMPARE(w.SzuroMod, qint16(1));
+        QCOMPARE(column(w.ListView1, 9), (QStringList{"5", "4", "3", "2"}));
+    }
+
+    void clickShowsStatistics()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        const QDate jan1(2013, 1, 1);
+        setUpVehicle(folder, {entry(900, jan1, 30, true), entry(1000, jan1.addDays(10), 40, true),
+                              entry(1300, jan1.addDays(20), 20, false), entry(1500, jan1.addDays(30), 15, true)});
+        frmKordax w{folder};
+        w.Form_Load();
+        w.tx_fogyaszt->setText(sp("_6,55_Liter/100Km"));
+
+        w.ListView1->clickRow(1); // the newest entry, record 4
+        QCOMPARE(w.KijeloltRekord, 4);
+        QVERIFY(w.cmd_modosit->isEnabled());
+        QVERIFY(w.cmd_del->isEnabled());
+        QCOMPARE(w.lbPillAtlag->text(), QStringLiteral("7,00"));
+        QCOMPARE(w.lbDatum->text(), QStringLiteral("2013.03.02."));
+        QCOMPARE(w.lbKm->text(), QString::number(kx::today().daysTo(QDate(2013, 3, 2)) * 25));
+        QCOMPARE(w.lb_ft_km->text(), sp("_,_Ft/Km"));
+
+        w.ListView1->clickRow(2);
+        QCOMPARE(w.KijeloltRekord, 3);
+        QCOMPARE(w.lbPillAtlag->text(), QStringLiteral("Nem volt teletankolva!"));
+    }
+
+    // Without a tank size the click selects the entry and leaves the labels alone.
+    void clickWithoutTankSize()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        setUpVehicle(folder, {entry(900, QDate(2013, 1, 1), 30, true), entry(1000, QDate(2013, 1, 5), 40, true)}, 0);
+        frmKordax w{folder};
+        w.Form_Load();
+        w.lbPillAtlag->setText(QStringLiteral("előző"));
+        w.ListView1->clickRow(1);
+        QCOMPARE(w.KijeloltRekord, 2);
+        QVERIFY(w.cmd_del->isEnabled());
+        QCOMPARE(w.lbPillAtlag->text(), QStringLiteral("előző"));
+    }
+
+    void perDayTooltips()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        setUpVehicle(folder, {entry(900, QDate(2012, 6, 1)), entry(1000, QDate(2013, 3, 1), 600, true, 23456),
+                              entry(13345, QDate(2013, 3, 31), 634, true, 100000)});
+        frmKordax w{folder};
+        w.Form_Load();
+        hover(w.tx_teljes_ktg);
+        QCOMPARE(w.tx_teljes_ktg->toolTip(), QStringLiteral("407,-Ft/nap")); // 123456 over 303 days
+
+        w.DTPSzürö->setValue(QDate(2013, 3, 15));
+        w.opSzürö[2]->click();
+        w.cmdSzürés->click();
+        QCOMPARE(w.ListView1->rowCount(), 2);
+
+        hover(w.tx_teljes_ktg);
+        QCOMPARE(w.tx_teljes_ktg->toolTip(), QStringLiteral("4115,-Ft/nap"));
+        hover(w.ob_ktg);
+        QCOMPARE(w.ob_ktg->toolTip(), QStringLiteral("4115,-Ft/nap"));
+        hover(w.txAlkatreszKoltseg);
+        QCOMPARE(w.txAlkatreszKoltseg->toolTip(), QStringLiteral("0,-Ft/nap"));
+        hover(w.tx_liter);
+        QCOMPARE(w.tx_liter->toolTip(), QStringLiteral("41,13 liter/nap"));
+        hover(w.tx_megtett_km);
+        QCOMPARE(w.tx_megtett_km->toolTip(), QStringLiteral("412 km/nap"));
+
+        // Filtered down to one entry: the figure of the longer list stays.
+        w.DTPSzürö->setValue(QDate(2012, 6, 15));
+        w.cmdSzürés->click();
+        QCOMPARE(w.ListView1->rowCount(), 1);
+        hover(w.tx_teljes_ktg);
+        QCOMPARE(w.tx_teljes_ktg->toolTip(), QStringLiteral("4115,-Ft/nap"));
+    }
+
+    // A long log is read, listed and summed at once.
+    void longLog()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        setUpVehicle(folder, {});
+        {
+            QFile f(*folder.vehicleFile(Plate, files::Napiadat));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray bytes;
+            for (int i = 0; i < 30000; ++i) {
+                NapiadatRekord r = entry(1000 + 50 * i, QDate(2000, 1, 1).addDays(i / 3), 4.5, i % 2 == 0, 2000);
+                r.Megjegyzes = QStringLiteral("Tankolás");
+                bytes += r.encode();
+            }
+            f.write(bytes);
+        }
+        frmKordax w{folder};
+        w.show();
+        QElapsedTimer t;
+        t.start();
+        w.Form_Load();
+        QCoreApplication::processEvents();
+        const qint64 loadMs = t.restart();
+        w.beolvas();
+        QCoreApplication::processEvents();
+        const qint64 readMs = t.restart();
+        w.ListView1->clickRow(15000);
+        const qint64 clickMs = t.elapsed();
+        qInfo("30000 entries: start-up %lld ms, read again %lld ms, click %lld ms", loadMs, readMs, clickMs);
+
+        QCOMPARE(w.ListView1->rowCount(), 30000);
+        QCOMPARE(w.ListView1->text(1, 9), QStringLiteral("30000"));
+        QCOMPARE(w.ob_ktg->text(), sp("60_000_000_Ft."));
+        QCOMPARE(w.tx_megtett_km->text(), sp("1_499_950_Km."));
+        QCOMPARE(QString::number(w.KijeloltRekord), w.ListView1->text(15000, 9));
+    }
+};
+
+QTEST_MAIN(TestLogList)
+#include "test_loglist.moc"

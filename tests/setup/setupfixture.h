@@ -1,0 +1,75 @@
+#pragma once
+
+// Small record-file fixtures for the setup window and pick-list tests.
+
+#include "storage/datafolder.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPair>
+#include <QStringList>
+#include <QTest>
+
+namespace fixture {
+
+inline QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void vehicles(const DataFolder &folder, const QList<QPair<QString, qint16>> &list)
+{
+    RecordFile f(folder.file(files::Rendsz), RendszRekord::Length);
+    for (const auto &[plate, tank] : list) {
+        RendszRekord r;
+        r.Rendszam = plate;
+        r.TankMeret = tank;
+        QVERIFY(f.append(r));
+    }
+}
+
+inline void settings(const DataFolder &folder, bool riasztas, const QString &plate)
+{
+    RecordFile f(folder.file(files::Set), SetRekord::Length);
+    SetRekord s;
+    s.Riasztas = riasztas;
+    s.UtolsoRendszam = plate;
+    QVERIFY(f.write(1, s));
+}
+
+inline void texts(const QString &path, const QStringList &list)
+{
+    RecordFile f(path, AlkatrRekord::Length);
+    for (const QString &t : list) {
+        AlkatrRekord r;
+        r.Szoveg = t;
+        QVERIFY(f.append(r));
+    }
+}
+
+inline QStringList storedTexts(const QString &path)
+{
+    QStringList out;
+    for (const AlkatrRekord &r : readAll<AlkatrRekord>(path))
+        out << r.Szoveg;
+    return out;
+}
+
+inline QStringList padded(const QStringList &list, int width)
+{
+    QStringList out;
+    for (const QString &t : list)
+        out << t.leftJustified(width, u' ', true);
+    return out;
+}
+
+// The sub-folders of the data folder: the vehicle folders.
+inline QStringList folders(const DataFolder &folder)
+{
+    return QDir(folder.root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace fixture

@@ -1,0 +1,530 @@
+// The setup window driven as a user would: opening, adding and removing
+// vehicles, the start-up settings, the warnings switch acting on the main
+// window's timer, and pruning the two pick-lists.
+
+#include "modal.h"
+#include "setupfixture.h"
+
+#include "common/locale.h"
+#include "common/window.h"
+#include "main/frmKordax.h"
+#include "setup/frmSetup.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QStringList itemsOf(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QStringList linesOf(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+void clickLine(QListWidget *list, int row)
+{
+    QListWidgetItem *item = list->item(row);
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+QList<RendszRekord> storedVehicles(const DataFolder &folder)
+{
+    return readAll<RendszRekord>(folder.file(files::Rendsz));
+}
+
+} // namespace
+
+class TestFrmSetup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { kx::setLocale(kx::Locale::hungarian()); }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("chkRiaszt") << "chkRiaszt" << " Bekapcsolva "
+                                   << "Figyelmeztetések ki-be kapcsolása a program indulásakor" << true;
+        QTest::newRow("cmdSetup") << "cmdSetup" << "&Rögzítés" << "" << true;
+        QTest::newRow("txRendszam") << "txRendszam" << "" << "" << true;
+        QTest::newRow("txTank") << "txTank" << "0" << "" << true;
+        QTest::newRow("cmdRendszamFelvesz") << "cmdRendszamFelvesz" << "&Felvesz" << "" << false;
+        QTest::newRow("cmdRendszamDel") << "cmdRendszamDel" << "&Töröl" << "A kijelölt rendszám törlése" << false;
+        QTest::newRow("cmdMegjDel") << "cmdMegjDel" << "Törlés" << "" << false;
+        QTest::newRow("cmdAlkatrDel") << "cmdAlkatrDel" << "Törlés" << "" << false;
+        QTest::newRow("cmdVissza") << "cmdVissza" << "&Vissza " << "" << true;
+    }
+
+    // Opened with the warnings on, every control shows its design state.
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, toolTip);
+        QFETCH(bool, enabled);
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        fixture::settings(folder, true, QString());
+        frmKordax w{folder};
+        frmSetup s(&w);
+        auto *o = s.findChild<QWidget *>(name);
+        QVERIFY2(o, qPrintable(name));
+        if (auto *b = qobject_cast<QAbstractButton *>(o))
+            QCOMPARE(b->text(), text);
+        else
+            QCOMPARE(qobject_cast<QLineEdit *>(o)->text(), text);
+        QCOMPARE(o->toolTip(), toolTip);
+        QCOMPARE(o->isEnabled(), enabled);
+    }
+
+    void windowTabsAndLabels()
+    {
+        QTemporaryDir dir;
+        frmKordax w{DataFolder(dir.path())};
+        w.move(100, 80);
+        frmSetup s(&w);
+        QCOMPARE(s.objectName(), QStringLiteral("frmSetup"));
+        QCOMPARE(s.windowTitle(), QStringLiteral("Beállítások"));
+        QCOMPARE(s.pos(), w.pos() + QPoint(kx::twipsToPixelsX(2000, &w), kx::twipsToPixelsY(2500, &w)));
+        QCOMPARE(s.SSTab1->count(), 3);
+        QCOMPARE(s.SSTab1->tabText(0), QStringLiteral("Általános"));
+        QCOMPARE(s.SSTab1->tabText(1), QStringLiteral("Rendszámok"));
+        QCOMPARE(s.SSTab1->tabText(2), QStringLiteral("Megjegyzések"));
+        QCOMPARE(s.SSTab1->currentIndex(), 0);
+        QVERIFY(s.cmbRendszam->isEditable());
+        QCOMPARE(s.AlkatrKijelolt, qint16(0));
+        QCOMPARE(s.MegjKijelolt, qint16(0));
+
+        QStringList labels;
+        for (QLabel *l : s.findChildren<QLabel *>())
+            labels << l->text();
+        for (const char *caption : {"- Figyelmeztetés ki-be kapcsolása a program indulásakor",
+                                    "- Induláskor betöltendő rendszám", "Új rendszám:", "Üzemanyag tank mérete:",
+                                    "liter (csak egész szám)", "Megjegyzések:", "Alkatrészek:"})
+            QVERIFY2(labels.contains(QString::fromUtf8(caption)), caption);
+        // Each control on its own tab.
+        QCOMPARE(s.SSTab1->widget(0)->findChild<QCheckBox *>(QStringLiteral("chkRiaszt")), s.chkRiaszt);
+        QCOMPARE(s.SSTab1->widget(1)->findChild<QListWidget *>(QStringLiteral("List1")), s.List1);
+        QCOMPARE(s.SSTab1->widget(2)->findChild<QListWidget *>(QStringLiteral("listMegj")), s.listMegj);
+        QCOMPARE(s.SSTab1->widget(2)->findChild<QListWidget *>(QStringLiteral("listAlkatr")), s.listAlkatr);
+    }
+
+    void opening_data()
+    {
+        QTest::addColumn<bool>("riasztas");
+        QTest::newRow("warnings on") << true;
+        QTest::newRow("warnings off") << false;
+    }
+
+    void opening()
+    {
+        QFETCH(bool, riasztas);
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        fixture::vehicles(folder, {{"ABC-123", 45}, {"XY", -5}});
+        fixture::settings(folder, riasztas, "XY");
+        fixture::texts(folder.file(files::Alkatr), {"Olajszűrő", "Fékbetét"});
+        fixture::texts(folder.file(files::Megjegyz), {"Mosás", "Autópálya"});
+        const QByteArray settingsBefore = fixture::bytes(folder.file(files::Set));
+        frmKordax w{folder};
+        QVERIFY(w.Timer1->isActive());
+
+        frmSetup s(&w);
+        QCOMPARE(linesOf(s.List1), (QStringList{"ABC-123  - 45", "XY       - -5"}));
+        QCOMPARE(itemsOf(s.cmbRendszam), (QStringList{"ABC-123 ", "XY      "}));
+        QCOMPARE(s.cmbRendszam->currentText(), QStringLiteral("XY        "));
+        // The setup lists keep file order and the stored padding.
+        QCOMPARE(linesOf(s.listAlkatr), fixture::padded({"Olajszűrő", "Fékbetét"}, 50));
+        QCOMPARE(linesOf(s.listMegj), fixture::padded({"Mosás", "Autópálya"}, 50));
+
+        QCOMPARE(s.chkRiaszt->isChecked(), riasztas);
+        QCOMPARE(s.chkRiaszt->text(), riasztas ? QStringLiteral(" Bekapcsolva ") : QStringLiteral("  Kikapcsolva  "));
+        QCOMPARE(w.Timer1->isActive(), riasztas);
+        // Opening writes nothing and leaves the main window's own switch alone.
+        QCOMPARE(fixture::bytes(folder.file(files::Set)), settingsBefore);
+        QVERIFY(w.Check1->isChecked());
+    }
+
+    void openingEmpty()
+    {
+        QTemporaryDir dir;
+        frmKordax w{DataFolder(dir.path())};
+        frmSetup s(&w);
+        QCOMPARE(s.List1->count(), 0);
+        QCOMPARE(s.cmbRendszam->count(), 0);
+        QCOMPARE(s.cmbRendszam->currentText(), QString());
+        QCOMPARE(s.listAlkatr->count(), 0);
+        QCOMPARE(s.listMegj->count(), 0);
+        QVERIFY(!s.chkRiaszt->isChecked());
+    }
+
+    void felveszFollowsText()
+    {
+        QTemporaryDir dir;
+        frmKordax w{DataFolder(dir.path())};
+        frmSetup s(&w);
+        QTest::keyClicks(s.txRendszam, QStringLiteral(" "));
+        QVERIFY(s.cmdRendszamFelvesz->isEnabled());
+        s.txRendszam->clear();
+        QVERIFY(!s.cmdRendszamFelvesz->isEnabled());
+        // No more than the vehicle file holds can be typed.
+        QTest::keyClicks(s.txRendszam, QStringLiteral("ABCDEFGHIJ"));
+        QCOMPARE(s.txRendszam->text(), QStringLiteral("ABCDEFGH"));
+    }
+
+    void addVehicle_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("tank");
+        QTest::addColumn<QString>("error");   // the "HIBA" box, empty when the vehicle is added
+        QTest::addColumn<QString>("focus");   // where the focus goes after the box
+        QTest::addColumn<QString>("stored");  // the stored plate
+        QTest::addColumn<int>("litres");
+        QTest::addColumn<QString>("folder");
+
+        const QString noTank = QStringLiteral("Nincs megadva üzemanyag tank méret!\r\nPótold...");
+        const QString tankRange = QStringLiteral("Az üzemanyag tank mérete -32768 és 32767 liter között lehet!\r\nJavítsd...");
+        const QString noPlate = QStringLiteral("Nincs megadva rendszám!\r\nPótold...");
+        const QString badPlate = QStringLiteral("A rendszám nem lehet mappa neve!\r\nJavítsd...");
+
+        QTest::newRow("comma stops the size") << "ABC-123" << "45,5" << "" << "" << "ABC-123 " << 45 << "ABC-123";
+        QTest::newRow("point, half to even") << "ABC-123" << "45.5" << "" << "" << "ABC-123 " << 46 << "ABC-123";
+        QTest::newRow("negative size") << "ABC-123" << "-5" << "" << "" << "ABC-123 " << -5 << "ABC-123";
+        QTest::newRow("leading spaces kept in the record") << "  AB-12" << "50" << "" << "" << "  AB-12 " << 50
+                                                           << "AB-12";
+        QTest::newRow("size not a number") << "ABC-123" << "abc" << noTank << "txTank" << "" << 0 << "";
+        QTest::newRow("size too large") << "ABC-123" << "40000" << tankRange << "txTank" << "" << 0 << "";
+        QTest::newRow("size checked first") << "" << "0" << noTank << "txTank" << "" << 0 << "";
+        QTest::newRow("plate of spaces") << "   " << "45" << noPlate << "txRendszam" << "" << 0 << "";
+        QTest::newRow("plate leaving the folder") << "../x" << "45" << badPlate << "txRendszam" << "" << 0 << "";
+        QTest::newRow("plate with a slash") << "AB/12" << "45" << badPlate << "txRendszam" << "" << 0 << "";
+        QTest::newRow("plate with a backslash") << "AB\\12" << "45" << badPlate << "txRendszam" << "" << 0 << "";
+        QTest::newRow("plate of two dots") << " .. " << "45" << badPlate << "txRendszam" << "" << 0 << "";
+    }
+
+    void addVehicle()
+    {
+        QFETCH(QString, plate);
+        QFETCH(QString, tank);
+        QFETCH(QString, error);
+        QFETCH(QString, focus);
+        QFETCH(QString, stored);
+        QFETCH(int, litres);
+        QFETCH(QString, folder);
+
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(root));
+        const DataFolder data(root);
+        frmKordax w{data};
+        frmSetup s(&w);
+        s.SSTab1->setCurrentIndex(1);
+        s.txRendszam->setText(plate);
+        s.txTank->setText(tank);
+        if (!plate.isEmpty())
+            QVERIFY(s.cmdRendszamFelvesz->isEnabled());
+
+        ModalAnswers answers;
+        if (!error.isEmpty())
+            answers.push(QMessageBox::Ok);
+        s.cmdRendszamFelvesz_Click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        // What was typed stays in the boxes either way.
+        QCOMPARE(s.txRendszam->text(), plate);
+        QCOMPARE(s.txTank->text(), tank);
+
+        if (!error.isEmpty()) {
+            QCOMPARE(answers.count(), 1);
+            QCOMPARE(answers.seen(0).title, QStringLiteral("HIBA"));
+            QCOMPARE(answers.seen(0).text, error);
+            QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
+            QCOMPARE(answers.seen(0).buttons, QMessageBox::Ok);
+            QCOMPARE(s.focusWidget()->objectName(), focus);
+            QVERIFY(storedVehicles(data).isEmpty());
+            QVERIFY(s.List1->count() == 0);
+            // No folder anywhere, not even beside the data folder.
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"data"});
+            QVERIFY(fixture::folders(data).isEmpty());
+            return;
+        }
+        QCOMPARE(answers.count(), 0);
+        const auto vehicles = storedVehicles(data);
+        QCOMPARE(vehicles.size(), 1);
+        QCOMPARE(vehicles[0].Rendszam, stored);
+        QCOMPARE(int(vehicles[0].TankMeret), litres);
+        QCOMPARE(fixture::folders(data), QStringList{folder});
+        QCOMPARE(linesOf(s.List1), QStringList{stored + " - " + QString::number(litres)});
+        QCOMPARE(itemsOf(s.cmbRendszam), QStringList{stored});
+        QCOMPARE(itemsOf(w.Combo1), QStringList{stored});
+    }
+
+    // A plate already in the list is added again; both lines lead to the
+    // same folder, whose log is left as it was. The combo boxes show no plate.
+    void duplicatePlate()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        fixture::vehicles(folder, {{"ABC-123", 45}});
+        QVERIFY(folder.createVehicleFolder("ABC-123"));
+        const QString log = *folder.vehicleFile("ABC-123", files::Napiadat);
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(NapiadatRekord::Length, 'x'));
+        f.close();
+
+        frmKordax w{folder};
+        w.Form_Load();
+        w.Combo1->setEditText("ABC-123");
+        frmSetup s(&w);
+        s.cmbRendszam->setEditText("ABC-123");
+        s.txRendszam->setText(" ABC-123");
+        s.txTank->setText("60");
+        s.cmdRendszamFelvesz->click();
+
+        QCOMPARE(linesOf(s.List1), (QStringList{"ABC-123  - 45", " ABC-123 - 60"}));
+        QCOMPARE(itemsOf(w.Combo1), (QStringList{"ABC-123 ", " ABC-123"}));
+        QCOMPARE(w.Combo1->currentText(), QString());
+        QCOMPARE(s.cmbRendszam->currentText(), QString());
+        QCOMPARE(fixture::folders(folder), QStringList{"ABC-123"});
+        QCOMPARE(fixture::bytes(log), QByteArray(NapiadatRekord::Length, 'x'));
+    }
+
+    // A vehicle file that cannot be written: the box names it, nothing else happens.
+    void addVehicleWriteFails()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        QVERIFY(QDir().mkpath(folder.file(files::Rendsz))); // a folder where the file should be
+        frmKordax w{folder};
+        frmSetup s(&w);
+        s.txRendszam->setText("ABC-123");
+        s.txTank->setText("45");
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        s.cmdRendszamFelvesz->click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.seen(0).title, QStringLiteral(" H i b a !"));
+        QVERIFY(answers.seen(0).text.contains(QStringLiteral("rendsz.dat")));
+        QCOMPARE(fixture::folders(folder), QStringList{"rendsz.dat"});
+        QCOMPARE(s.txRendszam->text(), QStringLiteral("ABC-123"));
+    }
+
+    // Removal asks nothing, copies the other vehicles through the temporary
+    // file, shows plates alone and leaves the vehicle's folder, log and the
+    // start-up plate alone.
+    void removeVehicle()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        fixture::vehicles(folder, {{"AAA-111", 40}, {"BBB-222", 50}, {"CCC-333", 60}});
+        fixture::settings(folder, true, "BBB-222");
+        QVERIFY(folder.createVehicleFolder("BBB-222"));
+        const QString log = *folder.vehicleFile("BBB-222", files::Napiadat);
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(NapiadatRekord::Length, 'x'));
+        f.close();
+        const QByteArray settingsBefore = fixture::bytes(folder.file(files::Set));
+        const QByteArray before = fixture::bytes(folder.file(files::Rendsz));
+
+        frmKordax w{folder};
+        w.Form_Load();
+        frmSetup s(&w);
+        s.show();
+        s.SSTab1->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        clickLine(s.List1, 1);
+        QVERIFY(s.cmdRendszamDel->isEnabled());
+
+        ModalAnswers answers;
+        s.cmdRendszamDel->click();
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(fixture::bytes(folder.file(files::Rendsz)), before.left(10) + before.mid(20));
+        QVERIFY(!QFileInfo::exists(folder.file(files::RendszTemp)));
+        QCOMPARE(linesOf(s.List1), (QStringList{"AAA-111 ", "CCC-333 "}));
+        QCOMPARE(itemsOf(s.cmbRendszam), (QStringList{"AAA-111 ", "CCC-333 "}));
+        QCOMPARE(itemsOf(w.Combo1), (QStringList{"AAA-111 ", "CCC-333 "}));
+        QCOMPARE(w.Combo1->currentText(), QString());
+        QVERIFY(!s.cmdRendszamDel->isEnabled());
+        QCOMPARE(fixture::bytes(log), QByteArray(NapiadatRekord::Length, 'x'));
+        QCOMPARE(fixture::bytes(folder.file(files::Set)), settingsBefore);
+
+        // The next addition shows the tank sizes again.
+        clickLine(s.List1, 0);
+        s.txRendszam->setText("DDD-444");
+        s.txTank->setText("70");
+        s.cmdRendszamFelvesz->click();
+        QCOMPARE(linesOf(s.List1), (QStringList{"AAA-111  - 40", "CCC-333  - 60", "DDD-444  - 70"}));
+
+        // The refill dropped the selection while the button stayed enabled:
+        // with no line chosen nothing is removed.
+        QVERIFY(s.cmdRendszamDel->isEnabled());
+        const QByteArray three = fixture::bytes(folder.file(files::Rendsz));
+        s.cmdRendszamDel->click();
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(fixture::bytes(folder.file(files::Rendsz)), three);
+        QVERIFY(!s.cmdRendszamDel->isEnabled());
+    }
+
+    // The switch acts on the running program only; "Rögzítés" stores it
+    // with the start-up plate. Closing keeps what the switch did.
+    void warningsSwitchAndSettings()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        fixture::vehicles(folder, {{"ABC-123", 45}, {"XYZ-987", 50}});
+        fixture::settings(folder, true, "ABC-123");
+        const QByteArray before = fixture::bytes(folder.file(files::Set));
+        frmKordax w{folder};
+        w.Form_Load();
+        QVERIFY(w.Timer1->isActive());
+
+        auto *s = new frmSetup(&w);
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        s->chkRiaszt->click();
+        QCOMPARE(s->chkRiaszt->text(), QStringLiteral("  Kikapcsolva  "));
+        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(w.Check1->isChecked());
+        QCOMPARE(fixture::bytes(folder.file(files::Set)), before);
+
+        s->chkRiaszt->click();
+        QCOMPARE(s->chkRiaszt->text(), QStringLiteral("  Bekapcsolva  "));
+        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(fixture::bytes(folder.file(files::Set)), before);
+
+        s->chkRiaszt->click();
+        s->cmbRendszam->setCurrentIndex(1);
+        s->cmdSetup->click();
+        SetRekord stored = readAll<SetRekord>(folder.file(files::Set)).value(0);
+        QVERIFY(!stored.Riasztas);
+        QCOMPARE(stored.UtolsoRendszam, QStringLiteral("XYZ-987   "));
+        QCOMPARE(QFileInfo(folder.file(files::Set)).size(), qint64(SetRekord::Length));
+        QVERIFY(s->isVisible());
+
+        s->cmdVissza->click();
+        QVERIFY(!s->isVisible());
+        QVERIFY(!w.Timer1->isActive());
+        delete s;
+    }
+
+    void removeText_data()
+    {
+        QTest::addColumn<bool>("notes");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("part name, Yes") << false << true;
+        QTest::newRow("part name, No") << false << false;
+        QTest::newRow("note text, Yes") << true << true;
+        QTest::newRow("note text, No") << true << false;
+    }
+
+    void removeText()
+    {
+        QFETCH(bool, notes);
+        QFETCH(bool, yes);
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        const QString file = folder.file(notes ? files::Megjegyz : files::Alkatr);
+        const QString temp = folder.file(notes ? files::MegjegyzTemp : files::AlkatrTemp);
+        const QStringList texts{"Olajszűrő", "Fékbetét", "Izzó"};
+        fixture::texts(file, texts);
+        const QByteArray before = fixture::bytes(file);
+
+        frmKordax w{folder};
+        w.Form_Load();
+        QComboBox *mainBox = notes ? w.txMegjegyzes : w.txAlkatresz;
+        frmSetup s(&w);
+        s.show();
+        s.SSTab1->setCurrentIndex(2);
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QListWidget *list = notes ? s.listMegj : s.listAlkatr;
+        QPushButton *button = notes ? s.cmdMegjDel : s.cmdAlkatrDel;
+        QPushButton *other = notes ? s.cmdAlkatrDel : s.cmdMegjDel;
+        clickLine(list, 1);
+        QCOMPARE(notes ? s.MegjKijelolt : s.AlkatrKijelolt, qint16(2));
+        QVERIFY(button->isEnabled());
+        QVERIFY(!other->isEnabled());
+
+        ModalAnswers answers;
+        answers.push(yes ? QMessageBox::Yes : QMessageBox::No);
+        button->click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.seen(0).title, QStringLiteral(" TÖRLÉS az adatállományból !"));
+        QCOMPARE(answers.seen(0).text, QStringLiteral("Biztos T Ö R Ö L H E T Ő\n\ra kijelölt tétel? "));
+        QCOMPARE(answers.seen(0).icon, QMessageBox::Question);
+        QCOMPARE(answers.seen(0).buttons, QMessageBox::Yes | QMessageBox::No);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!QFileInfo::exists(temp));
+        QVERIFY(list->selectedItems().isEmpty());
+        // The selection number is kept; only a new click changes it.
+        QCOMPARE(notes ? s.MegjKijelolt : s.AlkatrKijelolt, qint16(2));
+
+        const QStringList left = yes ? QStringList{"Olajszűrő", "Izzó"} : texts;
+        if (yes)
+            QCOMPARE(fixture::bytes(file), before.left(50) + before.mid(100));
+        else
+            QCOMPARE(fixture::bytes(file), before);
+        QCOMPARE(linesOf(list), fixture::padded(left, 50));
+        // The main window keeps offering the removed text until its next start.
+        QCOMPARE(itemsOf(mainBox).size(), 3);
+        QVERIFY(itemsOf(mainBox).contains(QStringLiteral("Fékbetét").leftJustified(50)));
+    }
+
+    // The menu entry opens the window modally over the main window.
+    void menuOpensModalWindow()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        fixture::settings(folder, true, QString());
+        frmKordax w{folder};
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        QString title;
+        bool modal = false;
+        QPoint offset;
+        QTimer::singleShot(0, [&] {
+            auto *s = qobject_cast<frmSetup *>(QApplication::activeModalWidget());
+            if (!s)
+                return;
+            title = s->windowTitle();
+            modal = s->isModal();
+            offset = s->pos() - w.pos();
+            s->cmdVissza->click();
+        });
+        w.mnuSetup->trigger();
+        QCOMPARE(title, QStringLiteral("Beállítások"));
+        QVERIFY(modal);
+        QCOMPARE(offset, QPoint(kx::twipsToPixelsX(2000, &w), kx::twipsToPixelsY(2500, &w)));
+        QVERIFY(!w.findChild<frmSetup *>());
+    }
+};
+
+QTEST_MAIN(TestFrmSetup)
+#include "test_frmsetup.moc"
