@@ -103,7 +103,8 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
     auto *headings = new QHBoxLayout;
     headings->setSpacing(0);
     auto *dateHeading = new QLabel(QStringLiteral("Rögz. dátuma"));
-    dateHeading->setFixedWidth(QFontMetrics(courier).horizontalAdvance(QString(12, u'0')) + 6);
+    // Measured in the list's own font: the family alone would be measured at another size.
+    dateHeading->setFixedWidth(List1->fontMetrics().horizontalAdvance(QString(12, u'0')) + List1->frameWidth() + 2);
     headings->addWidget(dateHeading);
     headings->addWidget(new QLabel(QStringLiteral("Szöveg")), 1);
 
