@@ -93,6 +93,17 @@ inline void makeFolder(const DataFolder &folder)
         d.Rendszam = Plate;
         dateWarnings.append(d);
     }
+    RecordFile jobs(folder.file(files::Szerviz), SzervizRekord::Length);
+    for (int i = 1; i <= 3; ++i) {
+        SzervizRekord j;
+        j.Rendszam = i == 2 ? QStringLiteral("XYZ-987") : Plate;
+        j.Datum = kx::toDateValue(QDate(2013, 2, i));
+        j.Megnevezes = QStringLiteral("Szerviz %1").arg(i);
+        j.Alkatresz = QStringLiteral("Olajszűrő");
+        j.Koltseg = 10000 * i;
+        j.KmOra = 1000 * i;
+        jobs.append(j);
+    }
     folder.createVehicleFolder(Plate);
     RecordFile log(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
     for (const NapiadatRekord &r : {entry(1000, 2, 40, true), entry(1300, 9, 20, false), entry(1500, 16, 15, true)})

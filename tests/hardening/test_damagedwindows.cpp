@@ -9,6 +9,7 @@
 #include "common/clock.h"
 #include "common/locale.h"
 #include "main/frmKordax.h"
+#include "service/frmSzerviz.h"
 #include "tyres/frmGumik.h"
 #include "warnings/figy.h"
 
@@ -76,6 +77,13 @@ QList<Shown> everyFile()
              w.Form_Load();
              w.BeolvasOsszesGumi();
              return w.ListViewGumi->rowCount();
+         }},
+        // The jobs of the main window's vehicle: two of the three.
+        {files::Szerviz, SzervizRekord::Length, 2,
+         [](const DataFolder &f) {
+             frmSzerviz w(f, Plate);
+             w.Form_Load();
+             return recordRows(w.ListViewSzerviz, w.ListViewSzerviz->columnCount() - 1);
          }},
         // One of the three km warnings is a free slot.
         {files::Figyel, FigyelRekord::Length, 2,

@@ -18,6 +18,7 @@
 #include "storage/faults.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "service/frmSzerviz.h"
 #include "setup/frmSetup.h"
 #include "tyres/frmGumik.h"
 #include "warnings/figy.h"
@@ -44,7 +45,7 @@ namespace {
 
 // The files an operation may change, relative to the data folder.
 const QStringList Watched = {files::Gumik, Plate + u'/' + files::Napiadat, files::Rendsz, files::Set,
-                              files::Alkatr, files::Megjegyz, files::Figyel, files::FigyDatum};
+                              files::Alkatr, files::Megjegyz, files::Figyel, files::FigyDatum, files::Szerviz};
 const QStringList Temporary = {files::SharedTemp, Plate + u'/' + files::NapiadatTemp, files::RendszTemp,
                                files::AlkatrTemp, files::MegjegyzTemp, files::FigyDatumTemp};
 
@@ -137,6 +138,28 @@ Operation operationNamed(const QString &name)
                             w.cmdDel_Click();
                         });
                 }};
+    auto serviceWindow = [](std::function<void(frmSzerviz &)> act) {
+        return [act](const DataFolder &folder, const UnderFaults &underFaults) {
+            frmSzerviz w(folder, Plate);
+            w.Form_Load();
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] { act(w); });
+        };
+    };
+    if (name == "service: record a job")
+        return {0, serviceWindow([](frmSzerviz &w) {
+                    w.txtSzervizMegnev->setText(QStringLiteral("Fékjavítás"));
+                    w.txtAlkatresz->setText(QStringLiteral("Fékbetét"));
+                    w.txtSzervizKoltseg->setText(QStringLiteral("25000"));
+                    w.txtKMora->setText(QStringLiteral("1800"));
+                    w.cmdRogzitSzerviz_Click();
+                })};
+    if (name == "service: delete a job")
+        return {0, serviceWindow([](frmSzerviz &w) {
+                    w.KijeloltRekord = 3; // as a click on its row leaves it
+                    w.cmdDelSzerviz_Click();
+                })};
     if (name == "setup: add a vehicle")
         return {0, setupWindow([](frmSetup &w) {
                     w.txRendszam->setText(QStringLiteral("NEW-001"));
@@ -233,7 +256,7 @@ void TestWindowFaults::failureAtEveryStep_data()
                              "setup: remove a note text", "warnings: record a km warning",
                              "warnings: delete a km warning", "warnings: record a date warning",
                              "warnings: delete a date warning", "km alarm: delete the warning",
-                             "date alarm: delete the warning"})
+                             "date alarm: delete the warning", "service: record a job", "service: delete a job"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
