@@ -17,6 +17,8 @@
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"
 #include "main/fuellog.h"
+#include "common/numbers.h"
+#include "print/listlayout.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
@@ -318,6 +320,35 @@ template <void (frmKordax::*Series)()> void chartSeries(benchmark::State &state,
         state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
 }
 
+// The printout of the whole list laid out in pages: each list row with the
+// record its "rec" cell names, read from the log in one pass, then the pages
+// of ruled rows and the totals. Nothing is drawn on a printer.
+void printLayout(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    Started s(log, false);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    const ReportList &list = *s.window->ListView1;
+    for (auto _ : state) {
+        QList<kx::print::Row> rows;
+        rows.reserve(list.rowCount());
+        {
+            const RecordFile file(s.logPath, NapiadatRekord::Length);
+            for (int i = 1; i <= list.rowCount(); ++i) {
+                kx::print::Row row;
+                row.kmOra = kx::leadingNumber(list.text(i, fuellog::ColKmOra));
+                row.record = file.read<NapiadatRekord>(qint64(kx::leadingNumber(list.text(i, fuellog::ColRec))));
+                rows.append(row);
+            }
+        }
+        const QList<kx::print::Page> pages = kx::print::layoutList(rows, QStringLiteral("ABC-123"), 3.6);
+        if (pages.size() < log.n / kx::print::RowsPerPage)
+            state.SkipWithError("the pages do not hold the whole list");
+        benchmark::DoNotOptimize(pages.constData());
+    }
+}
+
 // One tick of the five-second km check on a started main window (the
 // generated warnings are not due, so no alarm opens).
 void kmCheckTick(benchmark::State &state, const Log &log)
@@ -419,6 +450,7 @@ const Operation Operations[] = {
     {"chart_5_haviliter", &chartSeries<&frmKordax::GrafikonHaviLiter>},
     {"chart_6_haviatlagfogy", &chartSeries<&frmKordax::GrafikonHaviAtlagFogy>},
     {"chart_7_havi_km_fogy", &chartSeries<&frmKordax::GrafikonHavi_Km_Fogy>},
+    {"print_layout", &printLayout},
     {"km_check_tick", &kmCheckTick},
     {"window_startup", &windowStartup},
     {"program_startup", &programStartup, true, 1},
