@@ -104,6 +104,8 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectTyres();
     connectSetup();
     connectCharts();
+    connectPrint();
+    connectService();
     Timer1->start();
 }
 

@@ -212,6 +212,17 @@ private:
     void connectCharts();
     void loadChartSeries(int code);
 
+    // List printout: the "Ny&omtatás" menu entry (src/print/frmKordax_print.cpp).
+public:
+    void connectPrint();
+    Q_SLOT void mnuPrint_Click();
+
+    // Service log: the menu entry opens the service window.
+public:
+    void connectService();
+public slots:
+    void mnuSzerviz_Click();
+
 private:
     void buildMenu();
     QWidget *buildHead();
