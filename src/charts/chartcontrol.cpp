@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QLineSeries>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -85,6 +86,16 @@ void plainTheme(QAbstract3DGraph *graph)
     theme->setLabelBorderEnabled(false);
     theme->setAmbientLightStrength(0.45f);
 }
+
+// Value axis figures in the user's own number format ("20,0" in Hungarian);
+// the stock formatter prints them in the C format.
+class LocalValueFormatter : public QValue3DAxisFormatter {
+public:
+    LocalValueFormatter() { setLocale(QLocale()); }
+
+protected:
+    QValue3DAxisFormatter *createNewInstance() const override { return new LocalValueFormatter; }
+};
 
 // The x axis of the surface graphs shows the row labels at whole row positions.
 class RowLabelFormatter : public QValue3DAxisFormatter {
@@ -196,6 +207,9 @@ ChartControl::ChartControl(QWidget *parent) : QWidget(parent)
     m_view2D = new QChartView(new QChart, this);
     m_view2D->setRenderHint(QPainter::Antialiasing);
     m_view2D->chart()->legend()->hide();
+    // Axis figures in the user's own number format ("20,0" in Hungarian), as every other figure.
+    m_view2D->chart()->setLocalizeNumbers(true);
+    m_view2D->chart()->setLocale(QLocale());
     // Room on the right for the turned label of a line's or area's last point.
     m_view2D->chart()->setMargins(QMargins(4, 4, 20, 4));
 
@@ -571,6 +585,8 @@ void ChartControl::drawBars3D()
     m_bars->valueAxis()->setRange(float(lo), float(top));
     m_bars->valueAxis()->setSegmentCount(segments);
     m_bars->valueAxis()->setLabelFormat(valueFormat(hi - lo));
+    if (!dynamic_cast<LocalValueFormatter *>(m_bars->valueAxis()->formatter()))
+        m_bars->valueAxis()->setFormatter(new LocalValueFormatter);
     // One series needs no name on its axis; several are told apart by their column labels.
     m_bars->rowAxis()->setLabels(m_columns > 1 ? m_columnLabels.mid(0, m_columns) : QStringList{QString()});
     m_bars->columnAxis()->setLabelAutoRotation(60);
@@ -598,6 +614,7 @@ void ChartControl::drawSurface3D(bool area)
         m_surface->setHorizontalAspectRatio(2.0);
         m_surface->setAxisX(new QValue3DAxis);
         m_surface->setAxisY(new QValue3DAxis);
+        m_surface->axisY()->setFormatter(new LocalValueFormatter);
         m_surface->setAxisZ(new QValue3DAxis);
         m_surface->axisX()->setFormatter(new RowLabelFormatter);
         m_surface->axisX()->setLabelAutoRotation(60);
