@@ -72,11 +72,11 @@ class JobList : public ReportList {
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        const QTreeWidgetItem *before = currentItem();
+        const QList<QTreeWidgetItem *> before = selectedItems();
         ReportList::keyPressEvent(event);
-        QTreeWidgetItem *now = currentItem();
-        if (now && now != before && now->isSelected())
-            emit rowClicked(indexOfTopLevelItem(now) + 1);
+        const QList<QTreeWidgetItem *> now = selectedItems();
+        if (now.size() == 1 && now != before)
+            emit rowClicked(indexOfTopLevelItem(now.first()) + 1);
     }
 };
 
