@@ -103,6 +103,9 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectWarnings();
     connectTyres();
     connectSetup();
+    connectCharts();
+    connectPrint();
+    connectService();
     Timer1->start();
 }
 

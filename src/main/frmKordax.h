@@ -192,6 +192,37 @@ public:
     void fillPickLists();
     void connectSetup();
 
+    // Chart panel: the chart control, its handlers and the seven series
+    // operations (defined in charts/frmKordax_charts.cpp).
+public:
+    class ChartControl *MSChart1 = nullptr;
+    void Benzinar();
+    void GrafikonFogyasztas();
+    void GrafikonHavitankolas();
+    void GrafikonHaviKm();
+    void GrafikonHaviLiter();
+    void GrafikonHaviAtlagFogy();
+    void GrafikonHavi_Km_Fogy();
+public slots:
+    void cmdGrafikon_Click();
+    void Combo2_Click(int index);
+    void HScroll1_Change();
+    void MSChart1_PointSelected(int series, int dataPoint);
+private:
+    void connectCharts();
+    void loadChartSeries(int code);
+
+    // List printout: the "Ny&omtatás" menu entry (src/print/frmKordax_print.cpp).
+public:
+    void connectPrint();
+    Q_SLOT void mnuPrint_Click();
+
+    // Service log: the menu entry opens the service window.
+public:
+    void connectService();
+public slots:
+    void mnuSzerviz_Click();
+
 private:
     void buildMenu();
     QWidget *buildHead();

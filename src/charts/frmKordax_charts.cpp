@@ -1,0 +1,247 @@
+// The chart panel of the main window: the show/hide button with its chooser,
+// the chart type box, the scrolled consumption chart and the description of a
+// selected point, and the seven series operations that fill the chart.
+
+#include "main/frmKordax.h"
+
+#include "charts/chartcontrol.h"
+#include "charts/frmMelyGrafikon.h"
+#include "charts/series.h"
+#include "common/numbers.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+// A series goes into the chart as rows of one column: the label under each
+// row, the value as its height. The title is set with the rows, so a series
+// without points leaves the title the chart had.
+void loadSeries(ChartControl *chart, const charts::Series &points, const QString &title, bool setColumnCount)
+{
+    chart->setRowCount(int(points.size()));
+    for (int j = 1; j <= points.size(); ++j) {
+        const charts::Point &p = points[j - 1];
+        chart->setRow(j);
+        chart->setRowLabel(p.label);
+        chart->setColumn(1);
+        if (setColumnCount)
+            chart->setColumnCount(1);
+        chart->setColumnLabel(p.label);
+        chart->setData(p.value.toDouble());
+        chart->setTitleText(title);
+    }
+}
+
+// Records first..last of an open log, read in file order with one read of
+// their bytes: the scrolled chart may span a log of tens of thousands of entries.
+// A record beyond the last whole one reads as the zero record, as a single read does.
+QList<NapiadatRekord> readRange(const RecordFile &log, charts::RecordRange range)
+{
+    QList<NapiadatRekord> out;
+    if (range.size() == 0)
+        return out;
+    out.reserve(range.size());
+    const qint64 whole = std::min(range.last, log.wholeCount());
+    QByteArray bytes;
+    if (whole >= range.first) {
+        QFile file(log.path());
+        if (file.open(QIODevice::ReadOnly) && file.seek((range.first - 1) * NapiadatRekord::Length))
+            bytes = file.read((whole - range.first + 1) * NapiadatRekord::Length);
+    }
+    const qint64 complete = bytes.size() / NapiadatRekord::Length;
+    for (qint64 k = 0; k < range.size(); ++k)
+        out.append(k < complete
+                       ? NapiadatRekord::decode(QByteArrayView(bytes).sliced(k * NapiadatRekord::Length,
+                                                                             NapiadatRekord::Length))
+                       : NapiadatRekord());
+    return out;
+}
+
+// Enter in the type box's text would pick the item named by the typed text;
+// the type follows only a pick from the list, so Enter is kept from the box.
+class TypedEnterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void frmKordax::connectCharts()
+{
+    MSChart1 = new ChartControl;
+    MSChart1->setObjectName(QStringLiteral("MSChart1"));
+    chartArea->addWidget(MSChart1);
+
+    // The scroll bar reports a move when it is let go, not at every step of a drag,
+    // and its range until the first move is the wide one it always had.
+    HScroll1->setTracking(false);
+    // The top row keeps its places when the scroll controls are hidden.
+    for (QWidget *scrollControl : {static_cast<QWidget *>(chkGrafikon), static_cast<QWidget *>(HScroll1),
+                                   static_cast<QWidget *>(txtGrafDb)}) {
+        QSizePolicy policy = scrollControl->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        scrollControl->setSizePolicy(policy);
+    }
+    HScroll1->setMaximum(32767);
+
+    connect(cmdGrafikon, &QPushButton::clicked, this, &frmKordax::cmdGrafikon_Click);
+    // Only a pick from the list changes the type; typing into the box does nothing.
+    connect(Combo2, &QComboBox::activated, this, &frmKordax::Combo2_Click);
+    if (Combo2->lineEdit())
+        Combo2->lineEdit()->installEventFilter(new TypedEnterFilter(Combo2));
+    connect(HScroll1, &QScrollBar::valueChanged, this, &frmKordax::HScroll1_Change);
+    connect(MSChart1, &ChartControl::PointSelected, this, &frmKordax::MSChart1_PointSelected);
+}
+
+void frmKordax::loadChartSeries(int code)
+{
+    const auto kind = charts::Kind(code);
+    const charts::KindInfo &k = charts::info(kind);
+    const auto path = m_folder.vehicleFile(currentPlate(), files::Napiadat);
+    if (!path)
+        return;
+    QList<NapiadatRekord> records;
+    {
+        RecordFile log(*path, NapiadatRekord::Length);
+        if (!log.isOpen())
+            return; // no vehicle folder: the chart keeps what it showed
+        records = readRange(log, charts::seriesWindow(log.wholeCount(), k.threshold, k.firstWhenShort));
+    }
+    // The cost of 100 km prices the average consumption as the summary shows
+    // it, read back with the separators it was written with.
+    const double consumption =
+        kind == charts::Kind::MonthlyCostOf100Km ? kx::readBackNumber(tx_fogyaszt->text()) : 0.0;
+    loadSeries(MSChart1, charts::buildSeries(records, kind, consumption), k.title,
+               kind == charts::Kind::MonthlyCostOf100Km);
+}
+
+void frmKordax::GrafikonFogyasztas() { loadChartSeries(1); }
+void frmKordax::Benzinar() { loadChartSeries(2); }
+void frmKordax::GrafikonHavitankolas() { loadChartSeries(3); }
+void frmKordax::GrafikonHaviKm() { loadChartSeries(4); }
+void frmKordax::GrafikonHaviLiter() { loadChartSeries(5); }
+void frmKordax::GrafikonHaviAtlagFogy() { loadChartSeries(6); }
+void frmKordax::GrafikonHavi_Km_Fogy() { loadChartSeries(7); }
+
+void frmKordax::cmdGrafikon_Click()
+{
+    qint64 n = 0;
+    if (const auto path = m_folder.vehicleFile(currentPlate(), files::Napiadat)) {
+        RecordFile log(*path, NapiadatRekord::Length);
+        n = log.wholeCount();
+    }
+
+    // Every press starts the scrolled chart from the beginning (a real change rebuilds it now)...
+    HScroll1->setValue(1);
+
+    // ...and clears the chart: one row per entry, at most 100, numbered and all 0.
+    const qint64 m = n < 100 ? n : 100;
+    for (int i = 1; i <= m; ++i) {
+        MSChart1->setRowCount(int(m));
+        MSChart1->setRow(i);
+        MSChart1->setRowLabel(QString::number(i));
+        MSChart1->setColumnCount(1);
+        MSChart1->setColumn(1);
+        MSChart1->setData(0);
+    }
+
+    if (FrmGrafikon->isHidden()) {
+        {
+            frmMelyGrafikon chooser(this);
+            chooser.exec();
+        }
+        if (ValasztottGrafikon < 1 || ValasztottGrafikon > 7)
+            return;
+        loadChartSeries(ValasztottGrafikon);
+        FrmGrafikon->show();
+        FrmGrafikon->raise(); // over the list, which it hides while shown
+        cmdGrafikon->setText(QStringLiteral("&Grafikon elrejtése"));
+        const bool scrolled = ValasztottGrafikon == 1;
+        chkGrafikon->setVisible(scrolled);
+        HScroll1->setVisible(scrolled);
+        txtGrafDb->setVisible(scrolled);
+    } else {
+        FrmGrafikon->hide();
+        cmdGrafikon->setText(QStringLiteral("&Grafikon megjelenítése"));
+    }
+}
+
+void frmKordax::Combo2_Click(int index)
+{
+    // The chart's own type numbers, by the position of the item in the box.
+    static const int types[6] = {ChartControl::Area2D, ChartControl::Bar2D, ChartControl::Line2D,
+                                 ChartControl::Area3D, ChartControl::Bar3D, ChartControl::Line3D};
+    if (index < 0 || index >= 6)
+        return;
+    MSChart1->setChartType(types[index]);
+    MSChart1->setRepaint(true);
+    MSChart1->Refresh();
+}
+
+void frmKordax::HScroll1_Change()
+{
+    const auto path = m_folder.vehicleFile(currentPlate(), files::Napiadat);
+    if (!path)
+        return;
+    QList<NapiadatRekord> records;
+    {
+        RecordFile log(*path, NapiadatRekord::Length);
+        if (!log.isOpen())
+            return;
+        const qint64 n = kx::roundHalfEven(log.count());
+
+        // The range follows the log; a bar that would run below its minimum
+        // keeps the minimum, since a short log ignores the position anyway.
+        {
+            const QSignalBlocker quiet(HScroll1);
+            HScroll1->setMaximum(int(std::max<qint64>(n - 1, HScroll1->minimum())));
+        }
+        const qint64 first = n >= 50 ? HScroll1->value() : 2;
+
+        if (kx::leadingNumber(txtGrafDb->text()) < 5)
+            txtGrafDb->setText(QStringLiteral("50"));
+        qint64 last = n;
+        if (chkGrafikon->isChecked()) {
+            last = kx::roundHalfEven(double(first) + kx::leadingNumber(txtGrafDb->text()));
+            if (last > n)
+                return; // a fixed range beyond the log leaves the chart as it was
+        }
+        records = readRange(log, {first, last});
+    }
+    // As many points as the range holds: the whole log when it is scrolled to the start.
+    loadSeries(MSChart1, charts::perFillSeries(records, charts::Kind::Consumption),
+               charts::info(charts::Kind::Consumption).title, false);
+}
+
+void frmKordax::MSChart1_PointSelected(int series, int dataPoint)
+{
+    MSChart1->setRow(dataPoint);
+    MSChart1->setColumn(series);
+    const QString label = MSChart1->RowLabel();
+    const kx::Currency value = kx::Currency::fromDouble(MSChart1->Data()).value_or(kx::Currency());
+    const QString description = charts::pointDescription(ValasztottGrafikon, label, value);
+    if (!description.isEmpty())
+        MSChart1->setTitleText(description);
+}

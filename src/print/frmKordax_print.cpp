@@ -1,0 +1,132 @@
+// The main window's "Ny&omtatás" menu entry: prints the rows the list shows,
+// each from the log record it came from, on the default printer, or into a
+// PDF file when no printer is installed.
+
+#include "main/frmKordax.h"
+
+#include "common/clock.h"
+#include "common/numbers.h"
+#include "controls/messages.h"
+#include "controls/reportlist.h"
+#include "print/listlayout.h"
+#include "print/listprinter.h"
+#include "storage/recordfile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QStandardPaths>
+
+namespace {
+
+const QString PrintTitle = QStringLiteral("Listamező nyomtatása");
+
+// The list's column with this heading; the cells are found by heading, not by place.
+int columnOf(const ReportList &list, const QString &heading)
+{
+    const QTreeWidgetItem *head = list.headerItem();
+    for (int c = 0; c < list.columnCount(); ++c) {
+        if (head->text(c) == heading)
+            return c;
+    }
+    return -1;
+}
+
+// Every list row with the record its "rec" cell names, read from the log in
+// one pass of random reads. A number outside the log reads as an empty record.
+QList<kx::print::Row> printRows(const ReportList &list, const QString &logPath)
+{
+    const int recColumn = columnOf(list, QStringLiteral("rec"));
+    const int kmColumn = columnOf(list, QStringLiteral("Km óra"));
+    QList<kx::print::Row> rows;
+    rows.reserve(list.rowCount());
+    const RecordFile log(logPath, NapiadatRekord::Length);
+    for (int i = 1; i <= list.rowCount(); ++i) {
+        kx::print::Row row;
+        row.kmOra = kx::leadingNumber(list.text(i, kmColumn));
+        row.record = log.read<NapiadatRekord>(qint64(kx::leadingNumber(list.text(i, recColumn))));
+        rows.append(row);
+    }
+    return rows;
+}
+
+// Where the PDF goes when there is no printer: asked with the standard file
+// dialog, proposing the plate and the day in the user's documents folder.
+// Empty when the user cancels.
+QString askPdfPath(QWidget *parent, const QString &plate)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString name = (plate.isEmpty() ? QString() : plate + QStringLiteral("_"))
+        + kx::today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
+
+    QFileDialog dialog(parent, PrintTitle, folder);
+    dialog.setObjectName(QStringLiteral("dlgPrintPdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(QDir(folder).filePath(name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+void frmKordax::connectPrint()
+{
+    connect(mnuPrint, &QAction::triggered, this, &frmKordax::mnuPrint_Click);
+}
+
+void frmKordax::mnuPrint_Click()
+{
+    if (ListView1->rowCount() == 0) {
+        msg::error(this, QStringLiteral("A listamező üres!\r\nÍgy nincs mit nyomtatni..."));
+        return;
+    }
+    // A plate that names no folder reaches no log, so there is nothing to print from.
+    const QString plate = currentPlate();
+    const std::optional<QString> logPath = dataFolder().vehicleFile(plate, files::Napiadat);
+    if (!logPath) {
+        msg::error(this, (plate.isEmpty() ? QStringLiteral("Nincs megadva rendszám!")
+                                          : QStringLiteral("Hibás rendszám!"))
+                             + QStringLiteral("\r\nÍgy nem nyomtatható..."));
+        return;
+    }
+
+    // A cancelled box gives an empty header, and the printout goes on.
+    const QString header = msg::input(this, QStringLiteral("Kérem adja meg a fejléc szövegét..."), PrintTitle, plate);
+
+    std::unique_ptr<QPrinter> printer = kx::print::lookUpPrinter();
+    QString pdfPath;
+    if (!printer) {
+        pdfPath = askPdfPath(this, plate);
+        if (pdfPath.isEmpty())
+            return;
+        printer = kx::print::pdfPrinter(pdfPath);
+    }
+    kx::print::setUpPrinter(*printer);
+
+    const QList<kx::print::Row> rows = printRows(*ListView1, *logPath);
+    const QFont font = kx::print::printFont();
+    const QList<kx::print::Page> pages = kx::print::layoutList(rows, header, kx::print::lineHeight(font, *printer));
+    const bool printed = kx::print::drawPages(*printer, pages, font);
+    printer.reset();
+
+    if (!printed) {
+        if (pdfPath.isEmpty())
+            msg::error(this, QStringLiteral("A nyomtatás nem sikerült!\r\nÍgy nem nyomtatható..."));
+        else
+            msg::fileError(this, pdfPath, QStringLiteral("A PDF-fájl nem hozható létre."));
+        return;
+    }
+    if (!pdfPath.isEmpty()) {
+        msg::info(this, PrintTitle,
+                  QStringLiteral("Nincs telepített nyomtató, ezért a lista PDF-fájlba került:\r\n")
+                      + QDir::toNativeSeparators(pdfPath));
+    }
+}

@@ -1,0 +1,138 @@
+#include "print/listlayout.h"
+
+#include "common/dates.h"
+#include "common/format.h"
+
+#include <algorithm>
+
+namespace kx::print {
+
+namespace {
+
+// Left edge and right end of every horizontal rule.
+constexpr double RuleLeft = 9;
+constexpr double RuleRight = 280;
+constexpr double VerticalRules[] = {9, 29, 49, 69, 84, 99, 114, 189, 280};
+
+constexpr double HeaderX = 10;
+constexpr double HeaderY = 15;
+constexpr double GridTop = 25;     // the rule above the headings
+constexpr double HeadingY = 26;
+constexpr double HeadingRule = 29; // the rule below the headings
+constexpr double RowPitch = 4;
+constexpr double TotalsX = 50;
+
+struct Column {
+    double x;
+    const char *heading;
+};
+// Each cell starts one millimetre right of its column's left rule.
+constexpr Column Columns[] = {
+    {10, "Dátum"},    {30, "Km. óra"}, {50, "Tankolás"},  {70, "Olajcsere"},
+    {85, "L. szűrő"}, {100, "Gyertya"}, {115, "Alkatrész"}, {190, "Megjegyzés"},
+};
+
+Line rule(double y)
+{
+    return Line{RuleLeft, y, RuleRight, y};
+}
+
+// Header, headings and the grid of a new page that will hold 'rowsOnPage' rows.
+Page startPage(const QString &header, int rowsOnPage)
+{
+    Page page;
+    page.texts.append(Text{HeaderX, HeaderY, HeaderPointSize, false, header});
+    page.lines.append(rule(GridTop));
+    for (const Column &c : Columns)
+        page.texts.append(Text{c.x, HeadingY, TablePointSize, false, QString::fromUtf8(c.heading)});
+    page.lines.append(rule(HeadingRule));
+    const double bottom = GridTop + RowPitch * (rowsOnPage + 1);
+    for (double x : VerticalRules)
+        page.lines.append(Line{x, GridTop, x, bottom});
+    return page;
+}
+
+} // namespace
+
+QString dateCell(double datum, const Locale &loc)
+{
+    // The stored-day text keeps the day also where the short date is longer than 10 characters.
+    return beirvaText(dateFromValue(datum), loc);
+}
+
+QString kmCell(qint32 kmOra)
+{
+    // A number is printed with a place for its sign and a space after it.
+    const QString digits = QString::number(kmOra);
+    return (kmOra < 0 ? digits : QStringLiteral(" ") + digits) + QStringLiteral(" ");
+}
+
+QString litreCell(Currency litres, const Locale &loc)
+{
+    // Padded on the left to nine characters, so that the litres stand roughly right-aligned.
+    const QString value = formatPattern(litres.toDouble(), u"##.00", loc);
+    return value.size() < 9 ? QString(9 - value.size(), QChar(u' ')) + value : value;
+}
+
+QString changeCell(bool changed)
+{
+    return changed ? QStringLiteral("   csere") : QStringLiteral(" ");
+}
+
+QStringList cells(const NapiadatRekord &r, const Locale &loc)
+{
+    return {dateCell(r.Datum, loc),     kmCell(r.KmOra),           litreCell(r.TankoltLiter, loc),
+            changeCell(r.Olajcsere),    changeCell(r.Szurocsere),  changeCell(r.Gyertyacsere),
+            r.Alkatresz.trimmed(),      r.Megjegyzes.trimmed()};
+}
+
+QString kmTotalText(double km, const Locale &loc)
+{
+    return QStringLiteral("Kilométer összesen: ") + formatPattern(km, u"### ###", loc) + QStringLiteral(" km.");
+}
+
+QString litreTotalText(Currency litres, const Locale &loc)
+{
+    return QStringLiteral("Tankolás összesen:  ") + formatPattern(litres.toDouble(), u"### ###.00", loc)
+        + QStringLiteral(" liter");
+}
+
+QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lineHeight, const Locale &loc)
+{
+    QList<Page> pages;
+    const int n = int(rows.size());
+    pages.append(startPage(header, std::min(RowsPerPage, n)));
+    int onPage = 0;
+    double y = HeadingY;
+    double flowY = HeadingY + lineHeight; // the headings end their line
+    Currency litres;
+
+    for (int i = 0; i < n; ++i) {
+        if (onPage == RowsPerPage) {
+            pages.append(startPage(header, std::min(RowsPerPage, n - i)));
+            onPage = 0;
+            y = HeadingY;
+        }
+        ++onPage;
+        y += RowPitch;
+        const NapiadatRekord &r = rows.at(i).record;
+        litres += r.TankoltLiter;
+        const QStringList texts = cells(r, loc);
+        Page &page = pages.last();
+        for (int c = 0; c < texts.size(); ++c)
+            page.texts.append(Text{Columns[c].x, y, TablePointSize, false, texts.at(c)});
+        page.lines.append(rule(y + 3));
+        flowY = y + lineHeight;
+    }
+
+    // One empty line, then the two totals in bold, wherever the last row left the flow.
+    flowY += lineHeight;
+    const double km = n > 0 ? rows.first().kmOra - rows.last().kmOra : 0;
+    Page &last = pages.last();
+    last.texts.append(Text{TotalsX, flowY, TablePointSize, true, kmTotalText(km, loc)});
+    flowY += lineHeight;
+    last.texts.append(Text{TotalsX, flowY, TablePointSize, true, litreTotalText(litres, loc)});
+    return pages;
+}
+
+} // namespace kx::print

@@ -1,0 +1,69 @@
+#pragma once
+
+// The printout of the main list as drawing steps in millimetres: ruled
+// landscape pages of at most 40 rows, each with the header line and the
+// column headings, followed by the distance and litre totals in bold.
+// No printer is involved here; the steps are drawn by listprinter.h.
+
+#include "common/currency.h"
+#include "common/locale.h"
+#include "storage/records.h"
+
+#include <QList>
+#include <QString>
+
+namespace kx::print {
+
+// One list row as the printout takes it: the odometer reading its "Km óra"
+// cell shows (the distance total comes from the list's first and last rows)
+// and the log record the row was made from, which gives every printed cell.
+struct Row {
+    double kmOra = 0;
+    NapiadatRekord record;
+};
+
+// A text whose top left corner is at (x, y).
+struct Text {
+    double x = 0;
+    double y = 0;
+    double pointSize = 8;
+    bool bold = false;
+    QString text;
+    bool operator==(const Text &) const = default;
+};
+
+struct Line {
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    bool operator==(const Line &) const = default;
+};
+
+struct Page {
+    QList<Text> texts;
+    QList<Line> lines;
+};
+
+inline constexpr int RowsPerPage = 40;
+inline constexpr double HeaderPointSize = 12;
+inline constexpr double TablePointSize = 8;
+
+// The cells of one row, left to right, as they are printed.
+QString dateCell(double datum, const Locale &loc = locale());
+QString kmCell(qint32 kmOra);
+QString litreCell(Currency litres, const Locale &loc = locale());
+QString changeCell(bool changed);
+QStringList cells(const NapiadatRekord &r, const Locale &loc = locale());
+
+// The two lines under the table.
+QString kmTotalText(double km, const Locale &loc = locale());
+QString litreTotalText(Currency litres, const Locale &loc = locale());
+
+// The pages of the printout of 'rows' in list order. 'lineHeight' is the
+// height of one text line of the table's font in millimetres: the totals
+// follow the last row in the ordinary line flow, one empty line below it.
+QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lineHeight,
+                       const Locale &loc = locale());
+
+} // namespace kx::print

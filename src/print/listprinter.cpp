@@ -1,0 +1,125 @@
+#include "print/listprinter.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace kx::print {
+
+namespace {
+
+constexpr double MmPerInch = 25.4;
+constexpr double RuleWidthMm = 0.2;
+
+PrinterLookup &printerLookup()
+{
+    static PrinterLookup lookup;
+    return lookup;
+}
+
+} // namespace
+
+QFont printFont()
+{
+    // After the wanted font, its metric twins, then a narrow serif that keeps
+    // the headings inside their 15 mm columns.
+    static const char *const preferred[] = {"Times New Roman CE", "Times New Roman", "Liberation Serif", "Tinos",
+                                            "DejaVu Serif Condensed"};
+    for (const char *name : preferred) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(name)))
+            return QFont(QString::fromLatin1(name));
+    }
+    // Fixed to the family the system matches, so the PDF and the printer get the same font.
+    QFont font(QString::fromLatin1(preferred[0]));
+    font.setStyleHint(QFont::Serif);
+    return QFont(QFontInfo(font).family());
+}
+
+double lineHeight(const QFont &font, QPaintDevice &device)
+{
+    QFont f = font;
+    f.setPointSizeF(TablePointSize);
+    return QFontMetricsF(f, &device).lineSpacing() * MmPerInch / device.logicalDpiY();
+}
+
+void drawPage(QPainter &painter, const Page &page, const QFont &font)
+{
+    const double sx = painter.device()->logicalDpiX() / MmPerInch;
+    const double sy = painter.device()->logicalDpiY() / MmPerInch;
+
+    painter.setPen(QPen(Qt::black, RuleWidthMm * sy));
+    for (const Line &l : page.lines)
+        painter.drawLine(QPointF(l.x1 * sx, l.y1 * sy), QPointF(l.x2 * sx, l.y2 * sy));
+
+    for (const Text &t : page.texts) {
+        QFont f = font;
+        f.setPointSizeF(t.pointSize);
+        f.setBold(t.bold);
+        painter.setFont(f);
+        // A text's position is its top; drawText wants the baseline.
+        const double ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
+        painter.drawText(QPointF(t.x * sx, t.y * sy + ascent), t.text);
+    }
+}
+
+bool drawPages(QPagedPaintDevice &device, const QList<Page> &pages, const QFont &font)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    bool ok = true;
+    for (int i = 0; i < pages.size() && ok; ++i) {
+        if (i > 0 && !device.newPage()) {
+            ok = false;
+            break;
+        }
+        drawPage(painter, pages.at(i), font);
+    }
+    // Ended also after a failure, so the device lets go of its output.
+    const bool ended = painter.end();
+    if (auto *printer = dynamic_cast<QPrinter *>(&device); printer && printer->printerState() == QPrinter::Error)
+        ok = false;
+    return ok && ended;
+}
+
+void setUpPrinter(QPrinter &printer)
+{
+    printer.setPageOrientation(QPageLayout::Landscape);
+}
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString &path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                       QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+    return printer;
+}
+
+std::unique_ptr<QPrinter> defaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+void setPrinterLookup(PrinterLookup lookup)
+{
+    printerLookup() = std::move(lookup);
+}
+
+std::unique_ptr<QPrinter> lookUpPrinter()
+{
+    return printerLookup() ? printerLookup()() : defaultPrinter();
+}
+
+} // namespace kx::print

@@ -1,0 +1,525 @@
+// The chart panel of the main window driven as a user would: the chooser, the
+// show/hide button, the chart types, the scrolled consumption chart and the
+// description of a selected point; and what the chart control draws.
+
+#include "modal.h"
+
+#include "charts/chartcontrol.h"
+#include "charts/frmMelyGrafikon.h"
+#include "common/dates.h"
+#include "common/locale.h"
+#include "common/window.h"
+#include "main/frmKordax.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <QAreaSeries>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <QtDataVisualization/Q3DBars>
+#include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/QBar3DSeries>
+#include <QtDataVisualization/QSurface3DSeries>
+
+namespace {
+
+const QDate Day1(2012, 1, 1);
+
+// Record i (from 1) of a generated log: dated Day1 + i days, so its label names it.
+NapiadatRekord fill(int i)
+{
+    NapiadatRekord r;
+    r.Datum = kx::toDateValue(Day1.addDays(i));
+    r.KmOra = 10000 + 500 * i;
+    r.Teletank = true;
+    r.TankoltKtg = 12000;
+    r.TankoltLiter = kx::Currency::fromWhole(30);
+    r.FtPerLiter = kx::Currency::fromWhole(400);
+    r.Fogyasztas = *kx::Currency::fromDouble(6.0 + (i % 10) / 10.0);
+    return r;
+}
+
+QString labelOf(int record)
+{
+    return kx::shortDateText(Day1.addDays(record));
+}
+
+QStringList labelsOf(int first, int last)
+{
+    QStringList out;
+    for (int i = first; i <= last; ++i)
+        out << labelOf(i);
+    return out;
+}
+
+// What the chooser showed when it was answered.
+struct Chooser {
+    QString title, frame;
+    QStringList options;
+    bool firstChecked = false;
+    QPoint position;
+    bool seen = false;
+};
+
+// Waits for the chooser and picks option 'code' in it (0: presses "Mégsem").
+void answerChooser(const std::shared_ptr<Chooser> &c, int code, int triesLeft = 300)
+{
+    auto *d = qobject_cast<frmMelyGrafikon *>(QApplication::activeModalWidget());
+    if (!d) {
+        if (triesLeft > 0)
+            QTimer::singleShot(10, [c, code, triesLeft] { answerChooser(c, code, triesLeft - 1); });
+        return;
+    }
+    c->seen = true;
+    c->title = d->windowTitle();
+    c->frame = d->Frame1->title();
+    for (int i = 1; i <= 7; ++i)
+        c->options << d->findChild<QRadioButton *>(QStringLiteral("Option%1").arg(i))->text();
+    c->firstChecked = d->Option1->isChecked();
+    c->position = d->pos();
+    if (code == 0) {
+        d->cmdMegsem->click();
+    } else {
+        d->findChild<QRadioButton *>(QStringLiteral("Option%1").arg(code))->setChecked(true);
+        d->cmdMegjelenit->click();
+    }
+}
+
+} // namespace
+
+class TestChartPanel : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    frmKordax *w = nullptr;
+
+    void makeLog(int records, const std::function<NapiadatRekord(int)> &make = fill)
+    {
+        const DataFolder folder(m_dir->path());
+        QVERIFY(folder.createVehicleFolder(QStringLiteral("ABC-123")));
+        RecordFile f(*folder.vehicleFile(QStringLiteral("ABC-123"), files::Napiadat), NapiadatRekord::Length);
+        for (int i = 1; i <= records; ++i)
+            QVERIFY(f.append(make(i)));
+    }
+
+    // Presses the chart button while the panel is hidden, answering the chooser with 'code'.
+    Chooser press(int code)
+    {
+        auto c = std::make_shared<Chooser>();
+        QTimer::singleShot(0, [c, code] { answerChooser(c, code); });
+        w->cmdGrafikon->click();
+        return *c;
+    }
+    // Presses it while the panel is shown.
+    void hidePanel()
+    {
+        QVERIFY(!w->FrmGrafikon->isHidden());
+        w->cmdGrafikon->click();
+    }
+
+    void pickType(int position)
+    {
+        w->Combo2->setCurrentIndex(position);
+        emit w->Combo2->activated(position);
+    }
+
+private slots:
+    void init()
+    {
+        kx::setLocale(kx::Locale::hungarian());
+        ValasztottGrafikon = 0;
+        ChartControl::setOpenGLOverride(std::nullopt);
+        m_dir = new QTemporaryDir;
+        w = new frmKordax(DataFolder(m_dir->path()));
+        w->Form_Load();
+        w->Combo1->setEditText(QStringLiteral("ABC-123"));
+    }
+    void cleanup()
+    {
+        delete w;
+        delete m_dir;
+        ChartControl::setOpenGLOverride(std::nullopt);
+    }
+
+    void chooser()
+    {
+        makeLog(3);
+        w->move(100, 80);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const Chooser c = press(0);
+        QVERIFY(c.seen);
+        QCOMPARE(c.title, QStringLiteral("Grafikon választás"));
+        QCOMPARE(c.frame, QStringLiteral("Melyik grafikont tölti be?"));
+        QCOMPARE(c.options, (QStringList{"Pillanatnyi átlagfogyasztások", "Üzemanyag árak", "Havi tankolási költség",
+                                         "Havi megtett km.", "Havi tankolt üzemanyag (liter)", "Havi átlagfogyasztás",
+                                         "100 km. költségváltozásai"}));
+        QVERIFY(c.firstChecked);
+        const QPoint main = w->frameGeometry().topLeft();
+        QCOMPARE(c.position, main + QPoint(kx::twipsToPixelsX(3000, w), kx::twipsToPixelsY(3500, w)));
+        frmMelyGrafikon d(w);
+        QCOMPARE(d.cmdMegjelenit->text(), QStringLiteral("&Megjelenít"));
+        QCOMPARE(d.cmdMegsem->text(), QStringLiteral("Mégs&em"));
+    }
+
+    // Cancel keeps the panel hidden, but the press still cleared the chart.
+    void cancelKeepsHidden()
+    {
+        makeLog(150);
+        press(0);
+        QCOMPARE(ValasztottGrafikon, qint16(0));
+        QVERIFY(w->FrmGrafikon->isHidden());
+        QCOMPARE(w->cmdGrafikon->text(), QStringLiteral("&Grafikon megjelenítése"));
+        QStringList numbers;
+        for (int i = 1; i <= 100; ++i)
+            numbers << QString::number(i);
+        QCOMPARE(w->MSChart1->RowLabels(), numbers);
+        QCOMPARE(w->MSChart1->Values(), QList<double>(100, 0.0));
+    }
+
+    void showAndHide()
+    {
+        makeLog(60);
+        press(1);
+        QCOMPARE(ValasztottGrafikon, qint16(1));
+        QVERIFY(!w->FrmGrafikon->isHidden());
+        QCOMPARE(w->cmdGrafikon->text(), QStringLiteral("&Grafikon elrejtése"));
+        QVERIFY(!w->chkGrafikon->isHidden() && !w->HScroll1->isHidden() && !w->txtGrafDb->isHidden());
+        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Pillanatnyi fogyasztások"));
+        QCOMPARE(w->MSChart1->RowLabels(), labelsOf(11, 60));
+        // The single column carries the label of the last point.
+        w->MSChart1->setColumn(1);
+        QCOMPARE(w->MSChart1->ColumnLabel(), labelOf(60));
+
+        // A press while shown hides the panel without asking.
+        hidePanel();
+        QVERIFY(w->FrmGrafikon->isHidden());
+        QCOMPARE(w->cmdGrafikon->text(), QStringLiteral("&Grafikon megjelenítése"));
+
+        // The price chart after the consumption chart hides the scroll controls.
+        press(2);
+        QVERIFY(!w->FrmGrafikon->isHidden());
+        QVERIFY(w->chkGrafikon->isHidden() && w->HScroll1->isHidden() && w->txtGrafDb->isHidden());
+        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag árak"));
+        QCOMPARE(w->MSChart1->RowCount(), 60);
+        QCOMPARE(w->MSChart1->Values().first(), 400.0);
+    }
+
+    // A log too short for a series: no points, the title stays.
+    void noPoints_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty log, km") << 0 << 4 << 0;
+        QTest::newRow("one record, km") << 1 << 4 << 0;
+        QTest::newRow("one record, consumption") << 1 << 1 << 0;
+        QTest::newRow("one record, price") << 1 << 2 << 1;
+    }
+    void noPoints()
+    {
+        QFETCH(int, records);
+        QFETCH(int, code);
+        QFETCH(int, rows);
+        makeLog(records);
+        w->MSChart1->setTitleText(QStringLiteral("előző"));
+        press(code);
+        QCOMPARE(w->MSChart1->RowCount(), rows);
+        QCOMPARE(w->MSChart1->TitleText(), rows ? QStringLiteral("Üzemanyag árak") : QStringLiteral("előző"));
+    }
+
+    // The cost of 100 km reads the average back as the summary box shows it.
+    void costOf100Km_data()
+    {
+        QTest::addColumn<QString>("average");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("6,5") << "6,5 Liter/100Km" << 2600.0;
+        QTest::newRow("6,55") << "6,55 Liter/100Km" << 2620.0;
+        QTest::newRow("empty") << "" << 0.0;
+    }
+    void costOf100Km()
+    {
+        QFETCH(QString, average);
+        QFETCH(double, expected);
+        makeLog(3);
+        w->tx_fogyaszt->setText(average);
+        press(7);
+        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("100 km költség változásai."));
+        QCOMPARE(w->MSChart1->ColumnCount(), 1);
+        // Records 2 and 3 of a short log, both in January 2012.
+        QCOMPARE(w->MSChart1->RowLabels(), QStringList{"2012. 1. hó"});
+        QCOMPARE(w->MSChart1->Values(), QList<double>{expected});
+    }
+
+    void scrolling_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+
+        QTest::newRow("120, at 30") << 120 << 30 << false << 30 << 120;
+        QTest::newRow("120, at 30, fixed 50") << 120 << 30 << true << 30 << 80;
+        QTest::newRow("120, at 80, fixed 50: unchanged") << 120 << 80 << true << 71 << 120;
+        QTest::newRow("120, beyond the end comes to 119") << 120 << 5000 << false << 119 << 120;
+        QTest::newRow("30, at 10 starts at 2") << 30 << 10 << false << 2 << 30;
+        QTest::newRow("30, fixed 50: unchanged") << 30 << 10 << true << 2 << 30;
+    }
+    void scrolling()
+    {
+        QFETCH(int, records);
+        QFETCH(int, position);
+        QFETCH(bool, fixed);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        makeLog(records);
+        press(1);
+        w->chkGrafikon->setChecked(fixed);
+        w->MSChart1->setTitleText(QStringLiteral("előző"));
+        w->HScroll1->setValue(position);
+        QCOMPARE(w->MSChart1->RowLabels(), labelsOf(first, last));
+        const bool unchanged = fixed && (records < 50 || position + 50 > records);
+        QCOMPARE(w->MSChart1->TitleText(),
+                 unchanged ? QStringLiteral("előző") : QStringLiteral("Pillanatnyi fogyasztások"));
+        QCOMPARE(w->HScroll1->maximum(), records - 1);
+        // The next press starts from the beginning again.
+        hidePanel();
+        QCOMPARE(w->HScroll1->value(), 1);
+    }
+
+    // The point store follows the log: more than a hundred points when scrolled to the start.
+    void scrolledChartIsNotCapped()
+    {
+        makeLog(300);
+        press(1);
+        w->HScroll1->setValue(2);
+        QCOMPARE(w->MSChart1->RowCount(), 299);
+        QCOMPARE(w->MSChart1->RowLabels().last(), labelOf(300));
+    }
+
+    void countBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("last");
+        QTest::newRow("3 becomes 50") << "3" << "50" << 80;
+        QTest::newRow("empty becomes 50") << "" << "50" << 80;
+        QTest::newRow("abc becomes 50") << "abc" << "50" << 80;
+        QTest::newRow("10 stays") << "10" << "10" << 40;
+    }
+    void countBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(int, last);
+        makeLog(120);
+        press(1);
+        w->chkGrafikon->setChecked(true);
+        w->txtGrafDb->setText(typed);
+        QCOMPARE(w->txtGrafDb->text(), typed); // nothing reacts before the scroll bar moves
+        w->HScroll1->setValue(30);
+        QCOMPARE(w->txtGrafDb->text(), after);
+        QCOMPARE(w->MSChart1->RowLabels(), labelsOf(30, last));
+    }
+
+    void chartTypes_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("type");
+        QTest::newRow("2D terület") << 0 << 5;
+        QTest::newRow("2D oszlop") << 1 << 1;
+        QTest::newRow("2D vonal") << 2 << 3;
+        QTest::newRow("3D terület") << 3 << 4;
+        QTest::newRow("3D oszlop") << 4 << 0;
+        QTest::newRow("3D vonal") << 5 << 2;
+    }
+    // The type stays for later series; typed text does nothing.
+    void chartTypes()
+    {
+        QFETCH(int, position);
+        QFETCH(int, type);
+        makeLog(40);
+        QCOMPARE(w->MSChart1->ChartType(), int(ChartControl::Bar2D));
+        press(3);
+        pickType(position);
+        QCOMPARE(w->MSChart1->ChartType(), type);
+        QCOMPARE(w->MSChart1->Drawn3D(), (type == 0 || type == 2 || type == 4) && ChartControl::openGLAvailable());
+        hidePanel();
+        press(5);
+        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Havi tankolt üzemanyag"));
+        QCOMPARE(w->MSChart1->ChartType(), type);
+        w->Combo2->lineEdit()->clear();
+        QTest::keyClicks(w->Combo2->lineEdit(), position == 2 ? QStringLiteral("2D oszlop") : QStringLiteral("2D vonal"));
+        QTest::keyClick(w->Combo2->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w->MSChart1->ChartType(), type);
+    }
+
+    // Without OpenGL a 3D type is drawn flat with a note, and the title keeps its role.
+    void without3D()
+    {
+        ChartControl::setOpenGLOverride(false);
+        makeLog(40);
+        press(2);
+        QCOMPARE(w->MSChart1->NoteText(), QString());
+        pickType(4);
+        QCOMPARE(w->MSChart1->ChartType(), 0);
+        QVERIFY(!w->MSChart1->Drawn3D());
+        QVERIFY(!w->MSChart1->NoteText().isEmpty());
+        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag árak"));
+        auto *view = w->MSChart1->findChild<QChartView *>();
+        QVERIFY(view && view->isVisibleTo(w->MSChart1));
+        QCOMPARE(view->chart()->series().size(), 1);
+        QVERIFY(qobject_cast<QBarSeries *>(view->chart()->series().first()));
+        pickType(1);
+        QCOMPARE(w->MSChart1->NoteText(), QString());
+    }
+
+    void pointDescription_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("km") << 4 << "Havi megtett km.: 2013. 5. hó - 1 234,50 Km.";
+        QTest::newRow("average") << 6 << "Havi átlagfogyasztás: 2013. 5. hó - 1 234,50 liter/100 km.";
+    }
+    void pointDescription()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, expected);
+        makeLog(5);
+        press(code);
+        ChartControl *chart = w->MSChart1;
+        chart->setRowCount(2);
+        chart->setRow(2);
+        chart->setRowLabel(QStringLiteral("2013. 5. hó"));
+        chart->setColumn(1);
+        chart->setData(1234.5);
+        emit chart->PointSelected(1, 2);
+        QCOMPARE(chart->TitleText(), expected);
+        QCOMPARE(chart->Row(), 2);
+        QCOMPARE(chart->Column(), 1);
+    }
+
+    // A click on a drawn bar or line point reports that point.
+    void clickSelectsPoint_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("2D oszlop") << 1;
+        QTest::newRow("2D vonal") << 2;
+    }
+    void clickSelectsPoint()
+    {
+        QFETCH(int, position);
+        makeLog(6);
+        w->resize(1200, 800);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        press(2); // six prices of 400 Ft
+        pickType(position);
+        QTest::qWait(50);
+        auto *view = w->MSChart1->findChild<QChartView *>();
+        QChart *chart = view->chart();
+        const QPointF at = chart->mapToPosition(QPointF(3, position == 1 ? 200 : 400), chart->series().first());
+        const QPoint onView = view->mapFromScene(chart->mapToScene(at));
+        QSignalSpy spy(w->MSChart1, &ChartControl::PointSelected);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onView);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 1);
+        QCOMPARE(spy.at(0).at(1).toInt(), 4);
+        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag ár: %1 - 400,00 Ft.").arg(labelOf(4)));
+    }
+
+    // A long series draws as one shape, and a click still reports the point under it.
+    void longSeries_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("2D oszlop") << int(ChartControl::Bar2D);
+        QTest::newRow("2D vonal") << int(ChartControl::Line2D);
+        QTest::newRow("2D terület") << int(ChartControl::Area2D);
+    }
+    void longSeries()
+    {
+        QFETCH(int, type);
+        ChartControl chart;
+        chart.resize(1000, 600);
+        chart.setChartType(type);
+        const int n = 20000;
+        chart.setRowCount(n);
+        for (int i = 1; i <= n; ++i) {
+            chart.setRow(i);
+            chart.setColumn(1);
+            chart.setData(5.0);
+        }
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.Refresh();
+        QCOMPARE(chart.Values().size(), n);
+        auto *view = chart.findChild<QChartView *>();
+        QCOMPARE(view->chart()->series().size(), 1);
+        QAbstractSeries *drawn = view->chart()->series().first();
+        auto *line = qobject_cast<QLineSeries *>(drawn);
+        if (auto *area = qobject_cast<QAreaSeries *>(drawn))
+            line = area->upperSeries();
+        QVERIFY(line);
+        QVERIFY(line->count() <= 2002);
+        QTest::qWait(20);
+        const QPointF at = view->chart()->mapToPosition(QPointF(12345, type == ChartControl::Line2D ? 5.0 : 2.0), drawn);
+        QSignalSpy spy(&chart, &ChartControl::PointSelected);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(view->chart()->mapToScene(at)));
+        QCOMPARE(spy.size(), 1);
+        QVERIFY(qAbs(spy.at(0).at(1).toInt() - 12346) <= n / 1000); // within the pixel under the mouse
+    }
+
+    // The 3D types are drawn by the 3D graphs where OpenGL is at hand, and
+    // selecting a bar or a point of a strip describes that point.
+    void picture3D()
+    {
+        if (!ChartControl::openGLAvailable())
+            QSKIP("no OpenGL here");
+        makeLog(40);
+        w->resize(1200, 800);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        press(2); // the prices of records 1..40
+        for (int position : {3, 4, 5}) {
+            pickType(position);
+            QVERIFY(w->MSChart1->Drawn3D());
+            const QImage image = w->MSChart1->picture();
+            // Rendered bars or ribbons: many shades of the series colour, not a blank field.
+            QSet<QRgb> colours;
+            for (int y = 0; y < image.height(); y += 4)
+                for (int x = 0; x < image.width(); x += 4)
+                    colours.insert(image.pixel(x, y));
+            QVERIFY2(colours.size() > 50, qPrintable(QString::number(colours.size())));
+
+            w->MSChart1->setTitleText(QString());
+            QSignalSpy spy(w->MSChart1, &ChartControl::PointSelected);
+            for (QWindow *window : QGuiApplication::allWindows()) {
+                if (auto *bars = qobject_cast<Q3DBars *>(window); bars && position == 4)
+                    bars->seriesList().first()->setSelectedBar(QPoint(0, 6));
+                if (auto *surface = qobject_cast<Q3DSurface *>(window); surface && position != 4)
+                    surface->seriesList().first()->setSelectedPoint(QPoint(1, 6));
+            }
+            QCOMPARE(spy.size(), 1);
+            QCOMPARE(spy.at(0).at(1).toInt(), 7);
+            QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag ár: %1 - 400,00 Ft.").arg(labelOf(7)));
+        }
+    }
+};
+
+QTEST_MAIN(TestChartPanel)
+#include "test_chartpanel.moc"
