@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -64,6 +65,21 @@ QList<SzervizRekord> readJobs(const DataFolder &folder)
 
 constexpr int RecColumn = 6;
 
+// The job list, where moving the highlight with the keys chooses that row as
+// a click does. Otherwise the arrow keys would highlight one job while
+// "&Törlés", which asks nothing, removes the job clicked before.
+class JobList : public ReportList {
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QList<QTreeWidgetItem *> before = selectedItems();
+        ReportList::keyPressEvent(event);
+        const QList<QTreeWidgetItem *> now = selectedItems();
+        if (now.size() == 1 && now != before)
+            emit rowClicked(indexOfTopLevelItem(now.first()) + 1);
+    }
+};
+
 } // namespace
 
 frmSzerviz::frmSzerviz(const DataFolder &folder, const QString &mainVehicle, QWidget *parent)
@@ -81,7 +97,7 @@ frmSzerviz::frmSzerviz(const DataFolder &folder, const QString &mainVehicle, QWi
 
     layout->addWidget(buildEntry());
 
-    ListViewSzerviz = named(new ReportList, "ListViewSzerviz");
+    ListViewSzerviz = named(new JobList, "ListViewSzerviz");
     using A = ReportList::Align;
     ListViewSzerviz->addColumn(QStringLiteral("Rendszám"), 1150, A::Left);
     ListViewSzerviz->addColumn(QStringLiteral("Dátum"), 1400, A::Center);

@@ -434,6 +434,24 @@ private slots:
         QCOMPARE(w->lbKoltseg->text(), " 33 500");
     }
 
+    // The highlight moved with the keys is the chosen job: the deletion, which
+    // asks nothing, removes the highlighted job and not the one clicked before.
+    void keysChooseTheHighlightedJob()
+    {
+        writeJobs(*m_folder, fixture());
+        auto w = open();
+        w->ListViewSzerviz->clickRow(1);
+        QTest::keyClick(w->ListViewSzerviz, Qt::Key_Down);
+        QCOMPARE(w->KijeloltRekord, 3);
+        QCOMPARE(w->txtSzervizMegnev->text().trimmed(), "Fékbetét csere");
+        QCOMPARE(w->DTPSzerviz->day(), QDate(2012, 9, 14));
+
+        ModalAnswers answers;
+        w->cmdDelSzerviz->click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(fileBytes(szerviz()), bytesOf({fixture().at(0), fixture().at(1), fixture().at(3)}));
+    }
+
     // A copy that cannot be made leaves the log whole and says so; the job is still selected.
     void deleteFailure()
     {
