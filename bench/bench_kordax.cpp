@@ -464,7 +464,9 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.aggregate_name != "median" || run.error_occurred)
+            // The median of the repetitions; a single repetition is its own median.
+            const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
+            if ((run.aggregate_name != "median" && !single) || run.error_occurred)
                 continue;
             const QString name = QString::fromStdString(run.run_name.function_name);
             const QStringList parts = name.split(QLatin1Char('/'));
