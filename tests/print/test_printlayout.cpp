@@ -352,6 +352,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("lista.pdf"));
         {
             auto printer = pdfPrinter(path);
+            // 210 mm less the two 5 mm margins: room for the totals after a full page.
+            QCOMPARE(qRound(printableHeight(*printer) * 10), 2000);
             const QFont font = printFont();
             QVERIFY(drawPages(*printer, layoutList(rows(41), QStringLiteral("ABC-123"), lineHeight(font, *printer)), font));
         }
