@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QLineSeries>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -85,6 +86,16 @@ void plainTheme(QAbstract3DGraph *graph)
     theme->setLabelBorderEnabled(false);
     theme->setAmbientLightStrength(0.45f);
 }
+
+// Value axis figures in the user's own number format ("20,0" in Hungarian);
+// the stock formatter prints them in the C format.
+class LocalValueFormatter : public QValue3DAxisFormatter {
+public:
+    LocalValueFormatter() { setLocale(QLocale()); }
+
+protected:
+    QValue3DAxisFormatter *createNewInstance() const override { return new LocalValueFormatter; }
+};
 
 // The x axis of the surface graphs shows the row labels at whole row positions.
 class RowLabelFormatter : public QValue3DAxisFormatter {
@@ -196,7 +207,11 @@ ChartControl::ChartControl(QWidget *parent) : QWidget(parent)
     m_view2D = new QChartView(new QChart, this);
     m_view2D->setRenderHint(QPainter::Antialiasing);
     m_view2D->chart()->legend()->hide();
-    m_view2D->chart()->setMargins(QMargins(4, 4, 4, 4));
+    // Axis figures in the user's own number format ("20,0" in Hungarian), as every other figure.
+    m_view2D->chart()->setLocalizeNumbers(true);
+    m_view2D->chart()->setLocale(QLocale());
+    // Room on the right for the turned label of a line's or area's last point.
+    m_view2D->chart()->setMargins(QMargins(4, 4, 20, 4));
 
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -512,10 +527,15 @@ void ChartControl::drawBars3D()
         m_bars->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
         plainTheme(m_bars);
         m_bars->setSelectionMode(QAbstract3DGraph::SelectionItem);
-        m_bars->scene()->activeCamera()->setCameraPosition(-15, 15, 100);
+        // Seen from the left and above without perspective, so that the labels
+        // at the far end are as large as those in front. A bar graph's camera
+        // always aims at its floor, so the bars stand in the upper part of the
+        // chart; this distance keeps the tallest bar inside it for any number of bars.
+        m_bars->setOrthoProjection(true);
+        m_bars->scene()->activeCamera()->setCameraPosition(-15, 25, 85);
         m_bars->setBarThickness(1.0);
         m_bars->setBarSpacing(QSizeF(0.3, 0.6));
-        m_bars->setAspectRatio(3.0);
+        m_bars->setAspectRatio(2.0);
     }
     for (QBar3DSeries *s : m_bars->seriesList())
         m_bars->removeSeries(s), delete s;
@@ -565,6 +585,8 @@ void ChartControl::drawBars3D()
     m_bars->valueAxis()->setRange(float(lo), float(top));
     m_bars->valueAxis()->setSegmentCount(segments);
     m_bars->valueAxis()->setLabelFormat(valueFormat(hi - lo));
+    if (!dynamic_cast<LocalValueFormatter *>(m_bars->valueAxis()->formatter()))
+        m_bars->valueAxis()->setFormatter(new LocalValueFormatter);
     // One series needs no name on its axis; several are told apart by their column labels.
     m_bars->rowAxis()->setLabels(m_columns > 1 ? m_columnLabels.mid(0, m_columns) : QStringList{QString()});
     m_bars->columnAxis()->setLabelAutoRotation(60);
@@ -584,15 +606,20 @@ void ChartControl::drawSurface3D(bool area)
         m_surface->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
         plainTheme(m_surface);
         m_surface->setSelectionMode(QAbstract3DGraph::SelectionItem);
-        m_surface->scene()->activeCamera()->setCameraPosition(-15, 18, 130);
+        // As the bars: from the left and above, without perspective; aimed
+        // below the middle so that the turned labels under the strip stay inside.
+        m_surface->setOrthoProjection(true);
+        m_surface->scene()->activeCamera()->setCameraPosition(-25, 25, 95);
+        m_surface->scene()->activeCamera()->setTarget(QVector3D(0.0f, -0.45f, 0.0f));
+        m_surface->setHorizontalAspectRatio(2.0);
         m_surface->setAxisX(new QValue3DAxis);
         m_surface->setAxisY(new QValue3DAxis);
+        m_surface->axisY()->setFormatter(new LocalValueFormatter);
         m_surface->setAxisZ(new QValue3DAxis);
         m_surface->axisX()->setFormatter(new RowLabelFormatter);
         m_surface->axisX()->setLabelAutoRotation(60);
         m_surface->axisZ()->setLabelFormat(QString());
         m_surface->axisZ()->setSegmentCount(1);
-        m_surface->setHorizontalAspectRatio(3.0);
     }
     for (QSurface3DSeries *s : m_surface->seriesList())
         m_surface->removeSeries(s), delete s;

@@ -105,6 +105,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectSetup();
     connectCharts();
     connectPrint();
+    connectService();
     Timer1->start();
 }
 

@@ -218,6 +218,12 @@ public:
     Q_SLOT void mnuPrint_Click();
     QString listPlate; // the vehicle whose log beolvas read into ListView1 last
 
+    // Service log: the menu entry opens the service window.
+public:
+    void connectService();
+public slots:
+    void mnuSzerviz_Click();
+
 private:
     void buildMenu();
     QWidget *buildHead();

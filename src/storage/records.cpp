@@ -214,12 +214,12 @@ MegjegyzRekord MegjegyzRekord::decode(QByteArrayView bytes)
 
 // ---- FigyelRekord
 
-FigyelRekord FigyelRekord::blank()
+FigyelRekord FigyelRekord::blank(const QString &plate)
 {
     FigyelRekord r;
     r.Beirva = QString(10, u' ');
     r.Szoveg = QString(40, u' ');
-    r.Rendszam = QString(10, u' ');
+    r.Rendszam = plate.left(10).leftJustified(10, u' ');
     return r;
 }
 

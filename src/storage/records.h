@@ -91,9 +91,10 @@ struct FigyelRekord {
     QString Szoveg;   // 40; all spaces marks a free slot
     QString Rendszam; // 10
 
-    // The record a deleted warning leaves behind: texts all spaces, numbers 0.
-    // The plate is blanked too.
-    static FigyelRekord blank();
+    // The record a deleted warning leaves behind: texts all spaces, numbers 0,
+    // and the plate of the warning it was (files written earlier keep it too).
+    // Whether a slot is free depends on the text alone.
+    static FigyelRekord blank(const QString &plate = QString());
     bool isFree() const { return Szoveg.trimmed().isEmpty(); }
 
     QByteArray encode() const;

@@ -246,8 +246,10 @@ void frmGumik::buildList()
 
 void frmGumik::Form_Load()
 {
-    resize(qMax(width(), kx::twipsToPixelsX(17000, this)), kx::twipsToPixelsY(7095, this));
     ensurePolished();
+    // At least as wide as the boxes and frames need, so that the window keeps
+    // the width it is centred with when it is shown.
+    resize(qMax(minimumSizeHint().width(), kx::twipsToPixelsX(17000, this)), kx::twipsToPixelsY(7095, this));
     kx::centerOnScreen(this);
 
     cmbRendszam->clear();
@@ -272,16 +274,22 @@ void frmGumik::fill(bool allVehicles)
     const QList<tyres::GumiSor> rows =
         tyres::gumiSorok(records, allVehicles ? std::nullopt : std::optional<QString>(cmbRendszam->currentText()));
 
-    ListViewGumi->setUpdatesEnabled(false);
-    ListViewGumi->clearRows();
-    if (allVehicles)
-        ListViewGumi->setSorted(false);
+    // All rows go in at once in file order and are sorted once after, which puts
+    // them where adding them one by one to the sorted list would (the sort keeps
+    // the file order of equal texts), without a slow insertion per row.
+    const bool sorted = allVehicles || ListViewGumi->isSorted();
+    QList<QStringList> texts;
+    texts.reserve(rows.size());
     for (const tyres::GumiSor &row : rows)
-        ListViewGumi->setRowChecked(ListViewGumi->addRow(row.texts), row.fentVan);
-    if (allVehicles) {
+        texts.append(row.texts);
+    ListViewGumi->setUpdatesEnabled(false);
+    ListViewGumi->setSorted(false);
+    ListViewGumi->setRows(texts);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        ListViewGumi->setRowChecked(int(i + 1), rows.at(i).fentVan);
+    if (allVehicles)
         ListViewGumi->setSortKey(0);
-        ListViewGumi->setSorted(true);
-    }
+    ListViewGumi->setSorted(sorted);
     ListViewGumi->setUpdatesEnabled(true);
 }
 

@@ -81,6 +81,12 @@ figy::figy(const DataFolder &folder, std::function<QString()> vehicleText, QWidg
     v->setMenuBar(menu);
     v->addWidget(SSTab1);
 
+    // Enter in a box presses no button: two stray Enters would record a warning.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
     Form_Load();
 }
 
@@ -376,7 +382,7 @@ void figy::cmd_del_Click()
         RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
         // The record keeps its place: "figyel.dat" never shrinks, the slot is reused.
         if (KijeloltRekord <= f.wholeCount()
-            && !f.write(KijeloltRekord, warn::blanked(f.read<FigyelRekord>(KijeloltRekord))))
+            && !f.write(KijeloltRekord, FigyelRekord::blank(f.read<FigyelRekord>(KijeloltRekord).Rendszam)))
             error = f.errorString();
     }
     KijeloltRekord = 0;

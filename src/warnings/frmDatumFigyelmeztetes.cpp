@@ -104,6 +104,12 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
     v->addWidget(ListView1, 1);
     v->addLayout(buttons);
 
+    // Enter presses no button: two stray Enters would remove the warning.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
     Form_Load();
 }
 

@@ -103,7 +103,8 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
     auto *headings = new QHBoxLayout;
     headings->setSpacing(0);
     auto *dateHeading = new QLabel(QStringLiteral("Rögz. dátuma"));
-    dateHeading->setFixedWidth(QFontMetrics(courier).horizontalAdvance(QString(12, u'0')) + 6);
+    // Measured in the list's own font: the family alone would be measured at another size.
+    dateHeading->setFixedWidth(List1->fontMetrics().horizontalAdvance(QString(12, u'0')) + List1->frameWidth() + 2);
     headings->addWidget(dateHeading);
     headings->addWidget(new QLabel(QStringLiteral("Szöveg")), 1);
 
@@ -118,6 +119,12 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
     v->addLayout(headings);
     v->addWidget(List1, 1);
     v->addLayout(bottom);
+
+    // Enter presses no button: clearing asks nothing first, so a stray Enter would drop the warning.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 
     Form_Load();
 }
@@ -188,7 +195,7 @@ void riaszt::cmd_torles_Click()
     {
         RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
         if (KijeloltRekord <= f.wholeCount()
-            && !f.write(KijeloltRekord, warn::blanked(f.read<FigyelRekord>(KijeloltRekord))))
+            && !f.write(KijeloltRekord, FigyelRekord::blank(f.read<FigyelRekord>(KijeloltRekord).Rendszam)))
             error = f.errorString();
     }
     // The details keep showing the cleared warning until another line is picked.

@@ -125,11 +125,4 @@ qint64 firstFreeSlot(const RecordFile &figyel)
     return n + 1;
 }
 
-FigyelRekord blanked(const FigyelRekord &r)
-{
-    FigyelRekord b = FigyelRekord::blank();
-    b.Rendszam = r.Rendszam;
-    return b;
-}
-
 } // namespace warn

@@ -78,8 +78,4 @@ Forecast forecast(const LogPoint &start, const LogPoint &latest, double target, 
 // record after the last one when there is none.
 qint64 firstFreeSlot(const RecordFile &figyel);
 
-// A km-based warning taken off: texts and numbers blank, the plate kept, so
-// its record becomes the free slot that the next warning takes.
-FigyelRekord blanked(const FigyelRekord &r);
-
 } // namespace warn

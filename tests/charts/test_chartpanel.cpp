@@ -219,6 +219,66 @@ private slots:
         QCOMPARE(w->MSChart1->Values().first(), 400.0);
     }
 
+    // A small log worked through every chart: which records each reads, how
+    // notes move the month, and the value of every point.
+    void everySeries_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<double>>("values");
+
+        const QStringList months{"2013. 2. hó", "2013. 3. hó", "2013. 5. hó"};
+        QTest::newRow("consumption: from record 2, fills with a consumption")
+            << 1 << "Pillanatnyi fogyasztások"
+            << QStringList{"2013.01.20.", "2013.01.28.", "2013.02.10.", "2013.03.15.", "2013.05.03."}
+            << QList<double>{6.4, 6.5, 7.1, 6.0, 5.0};
+        QTest::newRow("price: from record 1, fills with a price")
+            << 2 << "Üzemanyag árak"
+            << QStringList{"2013.01.05.", "2013.01.20.", "2013.01.28.", "2013.02.10.", "2013.03.15.", "2013.05.03."}
+            << QList<double>{400, 410, 400, 420, 410, 410};
+        QTest::newRow("monthly cost") << 3 << "Havi tankolási költségek" << months
+                                      << QList<double>{13120 + 10400 + 14910, 14760, 12300};
+        QTest::newRow("monthly km") << 4 << "Havi megtett kilométer" << months << QList<double>{900, 600, 600};
+        QTest::newRow("monthly litres") << 5 << "Havi tankolt üzemanyag" << months << QList<double>{93.5, 36, 30};
+        QTest::newRow("monthly average") << 6 << "Havi átlagfogyasztás" << months
+                                         << QList<double>{6.6667, 6.0, 5.0};
+        QTest::newRow("cost of 100 km at the month's last price")
+            << 7 << "100 km költség változásai." << months << QList<double>{2751, 2685.5, 2685.5};
+    }
+    void everySeries()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, title);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<double>, values);
+        // 1..8: fills in January, a note and a fill in February (joining the
+        // January point), a fill in March, a part in April, a fill in May.
+        const auto rec = [](QDate day, int km, double litres, int cost, double price, double cons) {
+            NapiadatRekord r;
+            r.Datum = kx::toDateValue(day);
+            r.KmOra = km;
+            r.TankoltLiter = *kx::Currency::fromDouble(litres);
+            r.TankoltKtg = cost;
+            r.FtPerLiter = *kx::Currency::fromDouble(price);
+            r.Fogyasztas = *kx::Currency::fromDouble(cons);
+            r.AlkatreszKtg = cost ? 0 : 5000;
+            return r;
+        };
+        const QList<NapiadatRekord> log{
+            rec({2013, 1, 5}, 10000, 30, 12000, 400, 0),      rec({2013, 1, 20}, 10500, 32, 13120, 410, 6.4),
+            rec({2013, 1, 28}, 10900, 26, 10400, 400, 6.5),   rec({2013, 2, 2}, 10950, 0, 0, 0, 0),
+            rec({2013, 2, 10}, 11400, 35.5, 14910, 420, 7.1), rec({2013, 3, 15}, 12000, 36, 14760, 410, 6.0),
+            rec({2013, 4, 2}, 12100, 0, 0, 0, 0),             rec({2013, 5, 3}, 12600, 30, 12300, 410, 5.0),
+        };
+        makeLog(int(log.size()), [&log](int i) { return log[i - 1]; });
+        w->tx_fogyaszt->setText(QStringLiteral("6,55 Liter/100Km"));
+        press(code);
+        QCOMPARE(w->MSChart1->TitleText(), title);
+        QCOMPARE(w->MSChart1->RowLabels(), labels);
+        QCOMPARE(w->MSChart1->Values(), values);
+    }
+
     // A log too short for a series: no points, the title stays.
     void noPoints_data()
     {

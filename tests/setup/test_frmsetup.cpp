@@ -334,6 +334,77 @@ private slots:
         QCOMPARE(s.txRendszam->text(), QStringLiteral("ABC-123"));
     }
 
+    // A folder that cannot be made for the new vehicle is reported; the vehicle stays listed.
+    void addVehicleFolderFails()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        QFile blocker(dir.filePath(QStringLiteral("ABC-123"))); // a file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        frmKordax w{folder};
+        frmSetup s(&w);
+        s.txRendszam->setText("ABC-123");
+        s.txTank->setText("45");
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        s.cmdRendszamFelvesz->click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.seen(0).title, QStringLiteral(" H i b a !"));
+        QVERIFY(answers.seen(0).text.contains(QStringLiteral("ABC-123")));
+        QCOMPARE(storedVehicles(folder).size(), 1);
+        QCOMPARE(linesOf(s.List1), QStringList{"ABC-123  - 45"});
+    }
+
+    // Enter in a box or on a list line presses no button: it adds, removes or stores nothing.
+    void enterPressesNoButton()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        fixture::vehicles(folder, {{"ABC-123", 45}});
+        fixture::settings(folder, true, "ABC-123");
+        const QByteArray vehicles = fixture::bytes(folder.file(files::Rendsz));
+        const QByteArray settings = fixture::bytes(folder.file(files::Set));
+        frmKordax w{folder};
+        frmSetup s(&w);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        ModalAnswers answers; // none expected
+
+        // The start-up plate typed and Enter: not stored.
+        s.cmbRendszam->setFocus();
+        s.cmbRendszam->setEditText(QString());
+        QTest::keyClicks(s.cmbRendszam, QStringLiteral("XYZ"));
+        QTest::keyClick(s.cmbRendszam, Qt::Key_Return);
+        QCOMPARE(fixture::bytes(folder.file(files::Set)), settings);
+
+        // A vehicle added with the button, then Enter in the boxes: not added again.
+        s.SSTab1->setCurrentIndex(1);
+        QTest::mouseClick(s.txRendszam, Qt::LeftButton);
+        QTest::keyClicks(s.txRendszam, QStringLiteral("XYZ-987"));
+        QTest::mouseClick(s.txTank, Qt::LeftButton);
+        s.txTank->selectAll();
+        QTest::keyClicks(s.txTank, QStringLiteral("50"));
+        QTest::keyClick(s.txTank, Qt::Key_Enter);
+        QCOMPARE(fixture::bytes(folder.file(files::Rendsz)), vehicles);
+        QTest::mouseClick(s.cmdRendszamFelvesz, Qt::LeftButton);
+        const QByteArray two = fixture::bytes(folder.file(files::Rendsz));
+        QCOMPARE(two.size(), 2 * RendszRekord::Length);
+        QTest::mouseClick(s.txRendszam, Qt::LeftButton);
+        QTest::keyClick(s.txRendszam, Qt::Key_Return);
+        QTest::keyClick(s.txTank, Qt::Key_Enter);
+        QCOMPARE(fixture::bytes(folder.file(files::Rendsz)), two);
+
+        // A line chosen and Enter on it: not removed.
+        clickLine(s.List1, 0);
+        QVERIFY(s.cmdRendszamDel->isEnabled());
+        QTest::keyClick(s.List1, Qt::Key_Return);
+        QCOMPARE(fixture::bytes(folder.file(files::Rendsz)), two);
+
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QVERIFY(s.isVisible());
+    }
+
     // Removal asks nothing, copies the other vehicles through the temporary
     // file, shows plates alone and leaves the vehicle's folder, log and the
     // start-up plate alone.

@@ -19,12 +19,14 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -164,6 +166,12 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Gumik nyilvántartása"));
         QCOMPARE(w->height(), kx::twipsToPixelsY(7095, w.get()));
+        // Centred with the width it is shown with, and narrow enough for a 1280-pixel screen.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(qAbs(w->frameGeometry().center().x() - screen.center().x()) <= 1,
+                 qPrintable(QStringLiteral("left %1, width %2").arg(w->x()).arg(w->frameGeometry().width())));
+        QVERIFY(qAbs(w->frameGeometry().center().y() - screen.center().y()) <= 1);
+        QVERIFY(w->frameGeometry().width() <= 1280);
         QStringList items;
         for (int i = 0; i < w->cmbRendszam->count(); ++i)
             items << w->cmbRendszam->itemText(i);
@@ -385,6 +393,13 @@ private slots:
         QCOMPARE(column(3), (QStringList{"10", "100", "9"}));
         clickHeading(w->ListViewGumi, 1);
         QCOMPARE(column(1), (QStringList{"a", "b", "c"}));
+
+        // A list filled again after mounting keeps the order, each row with its own check mark.
+        clickRow(w->ListViewGumi, 3);
+        QTest::mouseClick(w->cmdGumiFel, Qt::LeftButton);
+        QCOMPARE(column(1), (QStringList{"a", "b", "c"}));
+        QCOMPARE(column(5), (QStringList{"2", "1", "3"}));
+        QCOMPARE(checksOf(w->ListViewGumi), (QList<bool>{false, false, true}));
     }
 
     void rowClick_data()

@@ -218,7 +218,7 @@ private slots:
         const FigyelRekord notYet = fx::km(Abc, 11000, 5000, "Később");
         const FigyelRekord three = fx::km(Abc, 10000, 1000, "Olajcsere", "2024.01.03");
         const FigyelRekord seven = fx::km(Abc, 9000, 2500, "Vezérműszíj", "2024.01.07");
-        const FigyelRekord freed = warn::blanked(notYet);
+        const FigyelRekord freed = FigyelRekord::blank(notYet.Rendszam);
         fx::write(figyel(), QList<FigyelRekord>{other, notYet, three, freed, notYet, freed, seven});
 
         riaszt a(folder, Abc + "   ", 12000);
@@ -236,6 +236,12 @@ private slots:
         QCOMPARE(a.tx_megtett_km->text(), QStringLiteral(" 2 000"));
         QCOMPARE(a.tx_tullepve->text(), QStringLiteral(" 1 000"));
         QCOMPARE(a.tx_utolso_km->text(), QStringLiteral(" 12 000"));
+
+        // Enter, wherever the focus is, clears nothing: only the button does.
+        const QByteArray before = fx::bytes(figyel());
+        for (QWidget *w : {static_cast<QWidget *>(a.tx_szoveg), static_cast<QWidget *>(a.List1)})
+            QTest::keyClick(w, Qt::Key_Return);
+        QCOMPARE(fx::bytes(figyel()), before);
 
         ModalAnswers answers; // clearing asks nothing
         a.cmd_torles->click();
@@ -259,7 +265,7 @@ private slots:
     // The line leads back to its record by the number it carries, however long.
     void kmAlarmBeyond9999()
     {
-        QList<FigyelRekord> many(10000, warn::blanked(fx::km(Abc, 0, 0, "")));
+        QList<FigyelRekord> many(10000, FigyelRekord::blank(Abc));
         many << fx::km(Abc, 10000, 1000, "Sokadik");
         fx::write(figyel(), many);
         riaszt a(folder, Abc, 12000);
@@ -389,6 +395,12 @@ private slots:
         QCOMPARE(column(a.ListView1, 3), (QStringList{"1", "2"}));
         if (click)
             a.ListView1->clickRow(2);
+        {
+            // A stray Enter asks nothing (the box it brought up would be closed and counted).
+            ModalAnswers stray(200);
+            QTest::keyClick(a.ListView1, Qt::Key_Return);
+            QCOMPARE(stray.count(), 0);
+        }
         ModalAnswers answers;
         answers.push(answer);
         a.cmdDel->click();

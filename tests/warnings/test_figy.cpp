@@ -88,9 +88,18 @@ private slots:
     void kmRecordRemoveReuse()
     {
         auto w = open();
+        w->show();
+        w->SSTab1->setCurrentIndex(0);
         w->tx_szoveg->setText("Olajcsere");
         w->tx_km_allas->setText("10000");
         w->tx_km_mulva->setText("10 000");
+        {
+            // Enter in a box asks nothing (the box it brought up would be closed and counted).
+            ModalAnswers stray(200);
+            QTest::keyClick(w->tx_km_mulva, Qt::Key_Return);
+            QTest::keyClick(w->txtMire, Qt::Key_Return);
+            QCOMPARE(stray.count(), 0);
+        }
         ModalAnswers answers;
         answers.push(QMessageBox::Yes);
         w->cmd_rogzit->click();
@@ -156,7 +165,7 @@ private slots:
         QFETCH(int, slot);
         QFETCH(QStringList, listed);
         const FigyelRekord used = fx::km("XYZ-987", 1000, 100, "Olaj");
-        fx::write(figyel(), QList<FigyelRekord>{used, used, warn::blanked(used), used, warn::blanked(used)});
+        fx::write(figyel(), QList<FigyelRekord>{used, used, FigyelRekord::blank(used.Rendszam), used, FigyelRekord::blank(used.Rendszam)});
         auto w = open();
         w->tx_szoveg->setText(text);
         w->tx_km_allas->setText("2000");

@@ -221,10 +221,11 @@ private slots:
         QTest::addColumn<QList<FigyelRekord>>("records");
         QTest::addColumn<qint64>("slot");
         const FigyelRekord used = fx::km("ABC", 1000, 100, "Olaj");
-        const FigyelRekord freed = warn::blanked(used);
+        const FigyelRekord freed = FigyelRekord::blank(used.Rendszam);
         QTest::newRow("empty file") << QList<FigyelRekord>{} << qint64(1);
         QTest::newRow("no free slot") << QList<FigyelRekord>{used, used} << qint64(3);
         QTest::newRow("free 3 and 5") << QList<FigyelRekord>{used, used, freed, used, freed} << qint64(3);
+        QTest::newRow("free without a plate") << QList<FigyelRekord>{used, FigyelRekord::blank(), freed} << qint64(2);
         QTest::newRow("empty text is free") << QList<FigyelRekord>{used, fx::km("ABC", 1000, 100, "   ")} << qint64(2);
     }
 
@@ -239,14 +240,12 @@ private slots:
         QCOMPARE(warn::firstFreeSlot(f), slot);
     }
 
-    void blankedKeepsPlate()
+    // Texts and numbers blank, the plate of the removed warning kept.
+    void blankKeepsPlate()
     {
-        const FigyelRekord b = warn::blanked(fx::km("ABC-123", 1000, 100, "Olaj"));
-        QCOMPARE(b.Rendszam, QStringLiteral("ABC-123"));
-        QCOMPARE(b.KmAllas, 0);
-        QCOMPARE(b.KmMulva, 0);
+        const FigyelRekord b = FigyelRekord::blank(QStringLiteral("ABC-123"));
         QVERIFY(b.isFree());
-        QCOMPARE(b.encode().mid(8, 50), QByteArray(50, ' '));
+        QCOMPARE(b.encode(), QByteArray(8, '\0') + QByteArray(50, ' ') + QByteArray("ABC-123   "));
     }
 };
 

@@ -1,0 +1,342 @@
+#include "service/frmSzerviz.h"
+
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/window.h"
+#include "controls/datepicker.h"
+#include "controls/messages.h"
+#include "controls/reportlist.h"
+#include "storage/counts.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+template <class W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+QLabel *labelFor(const QString &caption, QWidget *buddy)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// The whole log in file order, its whole records only. The bytes come in one
+// read: record by record, each read is a system call of its own, which a log
+// of tens of thousands of jobs makes the slowest step of a listing.
+QList<SzervizRekord> readJobs(const DataFolder &folder)
+{
+    QByteArray bytes;
+    {
+        CountedFile log = SzervizRekordszam(folder); // a missing log is created empty
+        const qint64 n = log.file.wholeCount();
+        QFile whole(log.file.path());
+        if (n > 0 && whole.open(QIODevice::ReadOnly))
+            bytes = whole.read(n * SzervizRekord::Length);
+    }
+    const QByteArrayView all(bytes);
+    const qint64 n = all.size() / SzervizRekord::Length;
+    QList<SzervizRekord> jobs;
+    jobs.reserve(n);
+    for (qint64 i = 0; i < n; ++i)
+        jobs.append(SzervizRekord::decode(all.sliced(i * SzervizRekord::Length, SzervizRekord::Length)));
+    return jobs;
+}
+
+constexpr int RecColumn = 6;
+
+// The job list, where moving the highlight with the keys chooses that row as
+// a click does. Otherwise the arrow keys would highlight one job while
+// "&Törlés", which asks nothing, removes the job clicked before.
+class JobList : public ReportList {
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QList<QTreeWidgetItem *> before = selectedItems();
+        ReportList::keyPressEvent(event);
+        const QList<QTreeWidgetItem *> now = selectedItems();
+        if (now.size() == 1 && now != before)
+            emit rowClicked(indexOfTopLevelItem(now.first()) + 1);
+    }
+};
+
+} // namespace
+
+frmSzerviz::frmSzerviz(const DataFolder &folder, const QString &mainVehicle, QWidget *parent)
+    : QDialog(parent), m_folder(folder), m_mainVehicle(mainVehicle)
+{
+    setObjectName(QStringLiteral("frmSzerviz"));
+    setWindowTitle(QStringLiteral("Javítások - Szervízek"));
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *menu = new QMenuBar(this);
+    mnuBezar = menu->addAction(QStringLiteral("&Bezár"));
+    mnuBezar->setObjectName(QStringLiteral("mnuBezar"));
+    layout->setMenuBar(menu);
+
+    layout->addWidget(buildEntry());
+
+    ListViewSzerviz = named(new JobList, "ListViewSzerviz");
+    using A = ReportList::Align;
+    ListViewSzerviz->addColumn(QStringLiteral("Rendszám"), 1150, A::Left);
+    ListViewSzerviz->addColumn(QStringLiteral("Dátum"), 1400, A::Center);
+    ListViewSzerviz->addColumn(QStringLiteral("Megnevezés"), 3000, A::Left);
+    ListViewSzerviz->addColumn(QStringLiteral("Alkatrész"), 3000, A::Left);
+    ListViewSzerviz->addColumn(QStringLiteral("Költség"), 1000, A::Right);
+    ListViewSzerviz->addColumn(QStringLiteral("Km. óra"), 1000, A::Right);
+    ListViewSzerviz->addColumn(QStringLiteral("rec"), 600, A::Right);
+    layout->addWidget(ListViewSzerviz, 1);
+
+    layout->addWidget(buildTotal());
+
+    connect(mnuBezar, &QAction::triggered, this, &frmSzerviz::mnuBezar_Click);
+    connect(cmdSzervizSzures, &QPushButton::clicked, this, &frmSzerviz::cmdSzervizSzures_Click);
+    connect(cmdRogzitSzerviz, &QPushButton::clicked, this, &frmSzerviz::cmdRogzitSzerviz_Click);
+    connect(cmdDelSzerviz, &QPushButton::clicked, this, &frmSzerviz::cmdDelSzerviz_Click);
+    connect(ListViewSzerviz, &ReportList::rowClicked, this, &frmSzerviz::ListViewSzerviz_ItemClick);
+    connect(ListViewSzerviz, &ReportList::headingClicked, this, &frmSzerviz::ListViewSzerviz_ColumnClick);
+}
+
+frmSzerviz::~frmSzerviz() = default;
+
+QWidget *frmSzerviz::buildEntry()
+{
+    cmbRendszam2 = named(new QComboBox, "cmbRendszam2");
+    cmbRendszam2->setEditable(true);
+    cmbRendszam2->setInsertPolicy(QComboBox::NoInsert);
+    cmbRendszam2->setMinimumWidth(140);
+    // No date is set by the window: a new job starts on today, the picker's own day.
+    DTPSzerviz = named(new DatePicker, "DTPSzerviz");
+    txtSzervizMegnev = named(new QLineEdit, "txtSzervizMegnev");
+    txtAlkatresz = named(new QLineEdit, "txtAlkatresz");
+    txtSzervizKoltseg = named(new QLineEdit, "txtSzervizKoltseg");
+    txtSzervizKoltseg->setAlignment(Qt::AlignRight);
+    txtKMora = named(new QLineEdit, "txtKMora");
+    chkOsszesAuto = named(new QCheckBox(QStringLiteral("Összes autót listáz")), "chkOsszesAuto");
+    cmdSzervizSzures = named(new QPushButton(QStringLiteral("&Szűrő")), "cmdSzervizSzures");
+    cmdRogzitSzerviz = named(new QPushButton(QStringLiteral("&Rögzítés")), "cmdRogzitSzerviz");
+    cmdDelSzerviz = named(new QPushButton(QStringLiteral("&Törlés")), "cmdDelSzerviz");
+    cmdDelSzerviz->setEnabled(false);
+    // Enter in a box is no click: recording and filtering happen only on the buttons.
+    for (QPushButton *b : {cmdSzervizSzures, cmdRogzitSzerviz, cmdDelSzerviz})
+        b->setAutoDefault(false);
+
+    auto *box = new QWidget;
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+
+    auto *g = new QGridLayout;
+    g->addWidget(labelFor(QStringLiteral("Rendszám:"), cmbRendszam2), 0, 0);
+    g->addWidget(cmbRendszam2, 0, 1);
+    g->addWidget(labelFor(QStringLiteral("Dátum:"), DTPSzerviz), 0, 3);
+    g->addWidget(DTPSzerviz, 0, 4);
+    g->addWidget(labelFor(QStringLiteral("Megnevezés:"), txtSzervizMegnev), 1, 0);
+    g->addWidget(txtSzervizMegnev, 1, 1, 1, 5);
+    g->addWidget(labelFor(QStringLiteral("Alkatrész:"), txtAlkatresz), 2, 0);
+    g->addWidget(txtAlkatresz, 2, 1, 1, 5);
+    g->addWidget(labelFor(QStringLiteral("Költség:"), txtSzervizKoltseg), 3, 0);
+    g->addWidget(txtSzervizKoltseg, 3, 1);
+    g->addWidget(new QLabel(QStringLiteral("Ft.")), 3, 2);
+    g->addWidget(labelFor(QStringLiteral("Km. óra állás:"), txtKMora), 3, 3);
+    g->addWidget(txtKMora, 3, 4);
+    g->addWidget(new QLabel(QStringLiteral("Km.")), 3, 5);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(4, 1);
+    h->addLayout(g, 1);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cmdSzervizSzures);
+    buttons->addWidget(chkOsszesAuto);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdRogzitSzerviz);
+    buttons->addWidget(cmdDelSzerviz);
+    h->addSpacing(12);
+    h->addLayout(buttons);
+
+    setTabOrder(cmbRendszam2, DTPSzerviz);
+    setTabOrder(DTPSzerviz, txtSzervizMegnev);
+    setTabOrder(txtSzervizMegnev, txtAlkatresz);
+    setTabOrder(txtAlkatresz, txtSzervizKoltseg);
+    setTabOrder(txtSzervizKoltseg, txtKMora);
+    return box;
+}
+
+QWidget *frmSzerviz::buildTotal()
+{
+    lbKoltseg = named(new QLabel(QStringLiteral("0")), "lbKoltseg");
+    QFont bold = lbKoltseg->font();
+    bold.setBold(true);
+    lbKoltseg->setFont(bold);
+    lbKoltseg->setMinimumWidth(lbKoltseg->fontMetrics().horizontalAdvance(QStringLiteral("000 000 000 000")));
+    // The total keeps its leading spaces; right-aligned, its digits stand in one place.
+    lbKoltseg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *box = new QWidget;
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch(1);
+    h->addWidget(new QLabel(QStringLiteral("Költség összesen:")));
+    h->addWidget(lbKoltseg);
+    return box;
+}
+
+void frmSzerviz::Form_Load()
+{
+    resize(qMax(width(), kx::twipsToPixelsX(11600, this)), kx::twipsToPixelsY(7485, this));
+    ensurePolished();
+    kx::centerOnScreen(this);
+
+    cmbRendszam2->clear();
+    const auto vehicles = readAll<RendszRekord>(m_folder.file(files::Rendsz));
+    for (const RendszRekord &r : vehicles)
+        cmbRendszam2->addItem(r.Rendszam.trimmed());
+    cmbRendszam2->setEditText(m_mainVehicle.trimmed());
+
+    BeolvasSzerviz();
+}
+
+void frmSzerviz::showJobs(const service::Filter &filter)
+{
+    const QList<SzervizRekord> jobs = readJobs(m_folder);
+    const service::Listing listing = service::select(jobs, filter);
+
+    QList<QStringList> rows;
+    rows.reserve(listing.numbers.size());
+    for (const qint64 number : listing.numbers)
+        rows.append(service::rowTexts(jobs.at(number - 1), number));
+    // All rows at once, sorted once when a heading was clicked before.
+    ListViewSzerviz->setRows(rows);
+
+    lbKoltseg->setText(service::totalText(listing.total));
+}
+
+void frmSzerviz::BeolvasSzerviz()
+{
+    showJobs(service::vehicleOnly(cmbRendszam2->currentText()));
+}
+
+void frmSzerviz::cmdSzervizSzures_Click()
+{
+    showJobs(service::makeFilter(cmbRendszam2->currentText(), chkOsszesAuto->isChecked(),
+                                 txtSzervizMegnev->text(), txtAlkatresz->text()));
+}
+
+std::optional<qint32> frmSzerviz::numberOf(QLineEdit *box, const QString &field)
+{
+    const std::optional<qint32> value = service::numberField(box->text());
+    if (!value) {
+        msg::error(this, field + QStringLiteral(" túl nagy szám!\r\nÍgy nem rögzíthető..."));
+        box->setFocus();
+    }
+    return value;
+}
+
+void frmSzerviz::cmdRogzitSzerviz_Click()
+{
+    // Every question is settled before the log is opened.
+    const std::optional<qint32> km = numberOf(txtKMora, QStringLiteral("A Km. óra állás"));
+    if (!km)
+        return;
+    const std::optional<qint32> cost = numberOf(txtSzervizKoltseg, QStringLiteral("A Költség"));
+    if (!cost)
+        return;
+
+    SzervizRekord job;
+    job.Alkatresz = txtAlkatresz->text();
+    job.Datum = kx::toDateValue(DTPSzerviz->value());
+    job.KmOra = *km;
+    job.Koltseg = *cost;
+    job.Megnevezes = txtSzervizMegnev->text();
+    job.Rendszam = cmbRendszam2->currentText();
+
+    bool written = false;
+    QString error;
+    {
+        CountedFile log = SzervizRekordszam(m_folder);
+        written = log.file.append(job);
+        if (!written)
+            error = log.file.errorString();
+    }
+    if (!written) {
+        // What was typed stays, so the job can be recorded once the file is writable.
+        msg::fileError(this, m_folder.file(files::Szerviz), error);
+        return;
+    }
+
+    txtAlkatresz->clear();
+    txtKMora->clear();
+    txtSzervizKoltseg->clear();
+    txtSzervizMegnev->clear();
+    BeolvasSzerviz();
+}
+
+void frmSzerviz::cmdDelSzerviz_Click()
+{
+    QString error;
+    const bool deleted = deleteByCopy(m_folder.file(files::Szerviz), m_folder.file(files::SharedTemp),
+                                      SzervizRekord::Length, KijeloltRekord, &error);
+    if (deleted) {
+        // The record numbers behind the deleted one have moved down: the
+        // selection names another job now.
+        cmdDelSzerviz->setEnabled(false);
+    } else {
+        msg::fileError(this, m_folder.file(files::Szerviz), error);
+    }
+    BeolvasSzerviz();
+}
+
+void frmSzerviz::ListViewSzerviz_ColumnClick(int position)
+{
+    // Each of the two calls sorts when sorting is on: sort a long list once.
+    ListViewSzerviz->setSortKey(position - 1);
+    if (!ListViewSzerviz->isSorted())
+        ListViewSzerviz->setSorted(true);
+}
+
+void frmSzerviz::ListViewSzerviz_ItemClick(int row)
+{
+    const qint64 number = kx::roundHalfEven(kx::leadingNumber(ListViewSzerviz->text(row, RecColumn)));
+    KijeloltRekord = qint32(std::clamp<qint64>(number, 0, std::numeric_limits<qint32>::max()));
+    cmdDelSzerviz->setEnabled(true);
+
+    SzervizRekord job;
+    {
+        CountedFile log = SzervizRekordszam(m_folder);
+        job = log.file.read<SzervizRekord>(KijeloltRekord);
+    }
+    // The texts as stored, padding included; the filter trims them.
+    txtAlkatresz->setText(job.Alkatresz);
+    txtAlkatresz->setCursorPosition(0);
+    DTPSzerviz->setValue(kx::dateTimeFromValue(job.Datum));
+    txtKMora->setText(QString::number(job.KmOra));
+    txtSzervizKoltseg->setText(QString::number(job.Koltseg));
+    txtSzervizMegnev->setText(job.Megnevezes);
+    txtSzervizMegnev->setCursorPosition(0);
+    cmbRendszam2->setEditText(job.Rendszam);
+}
+
+void frmSzerviz::mnuBezar_Click()
+{
+    close();
+}
