@@ -93,7 +93,6 @@ void frmKordax::mnuPrint_Click()
     // its log would fill these rows with another vehicle's records.
     const QString plate = listPlate;
     // A plate that names no folder reaches no log, so there is nothing to print from.
-
     const std::optional<QString> logPath = dataFolder().vehicleFile(plate, files::Napiadat);
     if (!logPath) {
         msg::error(this, (plate.isEmpty() ? QStringLiteral("Nincs megadva rendszám!")
