@@ -43,7 +43,8 @@ public:
     void setRowChecked(int row, bool checked);
     bool isRowChecked(int row) const;
 
-    // Simulates a user's click on a row, as tests and keyboard selection do.
+    // Selects a row and reports it as clicked, as a user's click does (used by tests;
+    // moving the selection with the keyboard reports no click).
     void clickRow(int row);
 
 signals:

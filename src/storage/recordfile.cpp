@@ -1,5 +1,7 @@
 #include "storage/recordfile.h"
 
+#include "storage/faults.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
@@ -17,6 +19,80 @@ constexpr QIODevice::OpenMode RecordMode = QIODevice::ReadWrite | QIODevice::Unb
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString errorText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The file operations below all ask the fault seam first, so that tests can
+// fail any one of them; in a normal run they are the plain calls.
+using kx::faults::Op;
+using kx::faults::Outcome;
+
+bool writeBytes(QFile &file, QByteArrayView bytes, QString *why)
+{
+    switch (kx::faults::before(Op::Write)) {
+    case Outcome::Proceed:
+        break;
+    case Outcome::Fail:
+        *why = errorText(EIO);
+        return false;
+    case Outcome::FailAfterPart:
+        file.write(bytes.data(), bytes.size() / 2);
+        *why = errorText(ENOSPC);
+        return false;
+    }
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        *why = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Hands the written bytes to the system, and with 'toDisk' waits until they are on the disk.
+bool flushFile(QFile &file, bool toDisk, QString *why)
+{
+    if (kx::faults::before(Op::Flush) != Outcome::Proceed) {
+        *why = errorText(EIO);
+        return false;
+    }
+    if (!file.flush()) {
+        *why = file.errorString();
+        return false;
+    }
+    if (toDisk && ::fsync(file.handle()) != 0) {
+        *why = systemError();
+        return false;
+    }
+    return true;
+}
+
+bool renameFile(const QString &from, const QString &to, QString *why)
+{
+    if (kx::faults::before(Op::Rename) != Outcome::Proceed) {
+        *why = errorText(EIO);
+        return false;
+    }
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        *why = systemError();
+        return false;
+    }
+    return true;
+}
+
+bool removeFile(const QString &path, QString *why)
+{
+    if (kx::faults::before(Op::Remove) != Outcome::Proceed) {
+        *why = errorText(EIO);
+        return false;
+    }
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+        *why = systemError();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -45,7 +121,8 @@ RecordFile::RecordFile(RecordFile &&other) noexcept
     if (other.m_file.isOpen()) {
         other.m_file.close();
         m_file.setFileName(m_path);
-        if (!m_file.open(RecordMode))
+        // A file that could only be opened for reading is reopened the same way.
+        if (!m_file.open(RecordMode) && !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             m_error = QStringLiteral("cannot reopen %1: %2").arg(m_path, m_file.errorString());
     }
 }
@@ -71,13 +148,28 @@ qint64 RecordFile::wholeCount() const
 
 QByteArray RecordFile::readRaw(qint64 n) const
 {
-    if (n < 1 || n > wholeCount())
+    // A read past the end or into a partial tail comes back short, which is
+    // the check against the file's length without asking the system for it:
+    // a pass over a long file then costs one read per record. Reading on
+    // from the previous record needs no seek either.
+    if (n < 1 || !isOpen())
         return {};
-    if (!m_file.seek((n - 1) * m_length))
+    const qint64 offset = (n - 1) * m_length;
+    if (m_file.pos() != offset && !m_file.seek(offset))
         return {};
     QByteArray bytes = m_file.read(m_length);
     if (bytes.size() != m_length)
         return {};
+    return bytes;
+}
+
+QByteArray RecordFile::readAllRaw() const
+{
+    if (!isOpen() || !m_file.seek(0))
+        return {};
+    QByteArray bytes = m_file.read(wholeCount() * m_length);
+    // Whole records only, also when the file changed length meanwhile.
+    bytes.truncate(bytes.size() - bytes.size() % m_length);
     return bytes;
 }
 
@@ -102,11 +194,28 @@ bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
     }
     // Always at the record's own offset: behind a partial tail this
     // overwrites the tail instead of shifting the records after it.
-    if (!m_file.seek((n - 1) * m_length) || m_file.write(bytes) != bytes.size() || !m_file.flush()) {
-        m_error = QStringLiteral("cannot write record %1 of %2: %3").arg(n).arg(m_path, m_file.errorString());
+    const qint64 offset = (n - 1) * m_length;
+    const qint64 oldSize = m_file.size();
+    // What the write replaces, so that a write that fails half-way (a full
+    // disk) can be taken back: the file is then the old one, byte for byte,
+    // just as the failure reported to the caller says.
+    QByteArray replaced;
+    if (offset < oldSize && (!m_file.seek(offset) || (replaced = m_file.read(m_length)).isEmpty())) {
+        m_error = QStringLiteral("cannot read record %1 of %2: %3").arg(n).arg(m_path, m_file.errorString());
         return false;
     }
-    return true;
+    QString why;
+    if (!m_file.seek(offset))
+        why = m_file.errorString();
+    else if (writeBytes(m_file, bytes, &why) && flushFile(m_file, false, &why))
+        return true;
+
+    m_error = QStringLiteral("cannot write record %1 of %2: %3").arg(n).arg(m_path, why);
+    const bool restored = m_file.seek(offset) && m_file.write(replaced) == replaced.size()
+                          && (m_file.size() <= oldSize || m_file.resize(oldSize));
+    if (!restored)
+        m_error += QStringLiteral("; the record's old bytes could not be put back: %1").arg(m_file.errorString());
+    return false;
 }
 
 bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
@@ -119,7 +228,11 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
             *error = why;
         if (tempOpened) {
             temp.close();
-            temp.remove();
+            // A temporary file left behind is harmless: the next delete
+            // writes it from empty.
+            QString leftover;
+            if (!removeFile(tempPath, &leftover) && error)
+                *error += QStringLiteral("; %1 was left behind: %2").arg(tempPath, leftover);
         }
         return false;
     };
@@ -145,29 +258,26 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
         return fail(QStringLiteral("cannot create %1: %2").arg(tempPath, temp.errorString()));
     tempOpened = true;
 
-    for (qint64 i = 1; i <= count; ++i) {
-        const QByteArray record = source.read(recordLength);
-        if (record.size() != recordLength)
-            return fail(QStringLiteral("cannot read record %1 of %2: %3").arg(i).arg(path, source.errorString()));
-        if (i == number)
-            continue;
-        if (temp.write(record) != recordLength)
-            return fail(QStringLiteral("cannot write %1: %2").arg(tempPath, temp.errorString()));
+    // The records before the deleted one and those after it, each in one
+    // write: a long log is copied in two system calls, not one per record.
+    const QByteArray records = source.read(count * recordLength);
+    if (records.size() != count * recordLength)
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, source.errorString()));
+    const qint64 cut = (number - 1) * recordLength;
+    QString why;
+    for (const QByteArrayView piece : {QByteArrayView(records).first(cut), QByteArrayView(records).sliced(cut + recordLength)}) {
+        if (!piece.isEmpty() && !writeBytes(temp, piece, &why))
+            return fail(QStringLiteral("cannot write %1: %2").arg(tempPath, why));
     }
-    if (!temp.flush() || ::fsync(temp.handle()) != 0)
-        return fail(QStringLiteral("cannot flush %1 to disk: %2").arg(tempPath, systemError()));
-    temp.close();
+    if (!flushFile(temp, true, &why))
+        return fail(QStringLiteral("cannot flush %1 to disk: %2").arg(tempPath, why));
     source.close();
 
     // POSIX rename replaces the original in one step: at any moment either
     // the old or the new file is there whole.
-    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString why = QStringLiteral("cannot rename %1 to %2: %3").arg(tempPath, path, systemError());
-        QFile::remove(tempPath);
-        if (error)
-            *error = why;
-        return false;
-    }
+    if (!renameFile(tempPath, path, &why))
+        return fail(QStringLiteral("cannot rename %1 to %2: %3").arg(tempPath, path, why));
+    temp.close();
 
     // Make the rename itself durable. The new file is in place already, so a
     // failure here changes nothing the caller could act on.

@@ -28,6 +28,8 @@ public:
 
     // Record n's bytes; empty for n outside 1..wholeCount() (decodes as the zero record).
     QByteArray readRaw(qint64 n) const;
+    // The bytes of every whole record, in one read: for passes over the whole file.
+    QByteArray readAllRaw() const;
     template <class R> R read(qint64 n) const { return R::decode(readRaw(n)); }
 
     // Writes record n, 1 <= n <= wholeCount() + 1 (n = wholeCount() + 1 appends).
@@ -49,11 +51,11 @@ private:
 template <class R> QList<R> readAll(const QString &path)
 {
     QList<R> out;
-    RecordFile f(path, R::Length);
-    const qint64 n = f.wholeCount();
+    const QByteArray bytes = RecordFile(path, R::Length).readAllRaw();
+    const qsizetype n = bytes.size() / R::Length;
     out.reserve(n);
-    for (qint64 i = 1; i <= n; ++i)
-        out.append(f.read<R>(i));
+    for (qsizetype i = 0; i < n; ++i)
+        out.append(R::decode(QByteArrayView(bytes).sliced(i * R::Length, R::Length)));
     return out;
 }
 

@@ -1,0 +1,564 @@
+// Benchmarks on generated logs of 1 000, 10 000 and 30 000 entries. Each
+// operation is one function below, registered for every log size; every
+// result is the median of several repetitions, and the table at the end
+// gives each median as a multiple of the baseline (reading and decoding the
+// whole log) of the same size, measured in the same run.
+//
+//   kordax_bench [benchmark flags] [--reps=N] [--sizes=1000,10000,30000]
+//
+// Needs a display (scripts/bench runs it under xvfb-run).
+
+#include "loggen.h"
+#include "xwindows.h"
+
+#include "common/clock.h"
+#include "common/locale.h"
+#include "controls/messages.h"
+#include "controls/reportlist.h"
+#include "main/frmKordax.h"
+#include "main/fuellog.h"
+#include "common/numbers.h"
+#include "print/listlayout.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+// ---- The generated logs, made once per size and kept for the whole run.
+
+struct Log {
+    int n = 0;
+    kx::bench::GeneratedFolder folder;
+};
+
+const Log &logOf(int n)
+{
+    static QTemporaryDir dir;
+    static std::map<int, Log> made;
+    auto it = made.find(n);
+    if (it == made.end()) {
+        kx::bench::LogSpec spec;
+        spec.entries = n;
+        Log log{n, {}};
+        QString error;
+        if (!kx::bench::generateDataFolder(dir.filePath(QString::number(n)), spec, &log.folder, &error))
+            qFatal("cannot generate the %d-entry log: %s", n, qPrintable(error));
+        it = made.emplace(n, log).first;
+    }
+    return it->second;
+}
+
+// Closes any message box or modal window that an operation opens, so that a
+// benchmark never waits for a person; the run is then reported as failed.
+class ModalGuard {
+public:
+    ModalGuard()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                m_title = m->windowTitle();
+                m->close();
+            }
+        });
+        m_timer.start(50);
+    }
+    // Empty when no modal window was seen.
+    const QString &seen() const { return m_title; }
+
+private:
+    QTimer m_timer;
+    QString m_title;
+};
+
+// ---- The operations.
+
+// Reading and decoding the whole log: what every reader of it pays at least.
+void baseline(benchmark::State &state, const Log &log)
+{
+    for (auto _ : state) {
+        const QList<NapiadatRekord> records = readAll<NapiadatRekord>(log.folder.logPath);
+        if (records.size() != log.n)
+            state.SkipWithError("the log did not read whole");
+        benchmark::DoNotOptimize(records.constData());
+    }
+}
+
+// Delete by copy of entry 1, the costliest delete: every other record moves.
+void deleteFirstByCopy(benchmark::State &state, const Log &log)
+{
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(files::Napiadat);
+    const QString temp = scratch.filePath(files::NapiadatTemp);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        if (!QFile::copy(log.folder.logPath, path))
+            state.SkipWithError("cannot copy the log");
+        state.ResumeTiming();
+        QString error;
+        if (!deleteByCopy(path, temp, NapiadatRekord::Length, 1, &error))
+            state.SkipWithError(qPrintable(error));
+    }
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A started and shown main window on a log's folder, or on a copy of it for
+// the operations that write. The five-second check is stopped so that its
+// ticks do not land in other measurements.
+struct Started {
+    QTemporaryDir scratch;
+    QString root;
+    QString logPath;
+    std::unique_ptr<frmKordax> window;
+
+    Started(const Log &log, bool copy)
+        : root(log.folder.root), logPath(log.folder.logPath)
+    {
+        if (copy) {
+            root = scratch.path();
+            const QDir from(log.folder.root);
+            for (const QString &name : from.entryList(QDir::Files))
+                QFile::copy(from.filePath(name), QDir(root).filePath(name));
+            for (const QString &sub : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QDir(root).mkdir(sub);
+                for (const QString &name : QDir(from.filePath(sub)).entryList(QDir::Files))
+                    QFile::copy(from.filePath(sub + u'/' + name), QDir(root).filePath(sub + u'/' + name));
+            }
+            logPath = *DataFolder(root).vehicleFile(log.folder.plate, files::Napiadat);
+        }
+        window = std::make_unique<frmKordax>(DataFolder(root));
+        window->Form_Load();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            window.reset();
+        else
+            window->Timer1->stop();
+    }
+    QString file(const QString &name) const { return DataFolder(root).file(name); }
+};
+
+// Clicks Yes in the next question box as soon as it is up, and notes the
+// moment: what follows the answer is what the user waits for.
+class YesAnswerer {
+public:
+    YesAnswerer()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->button(QMessageBox::Yes))
+                return;
+            m_timer.stop();
+            m_clock->start();
+            box->button(QMessageBox::Yes)->click();
+        });
+    }
+    void arm(QElapsedTimer *clock)
+    {
+        m_clock = clock;
+        m_clock->invalidate();
+        m_timer.start();
+    }
+    bool answered() const { return m_clock->isValid(); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer *m_clock = nullptr;
+};
+
+// The whole log read into ListView1 with the summary boxes, and drawn.
+void readIntoList(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    Started s(log, false);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    s.window->SzuroMod = 0;
+    for (auto _ : state) {
+        s.window->beolvas();
+        QApplication::processEvents();
+    }
+    if (s.window->ListView1->rowCount() != log.n)
+        state.SkipWithError("the list does not show the whole log");
+    if (!guard.seen().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
+}
+
+// What beolvas works out before it fills the list: the rows' texts of the
+// whole log and the summary, without widgets. Set beside beolvas it shows
+// how much of the list read is the list widget itself.
+void listRowsOnly(benchmark::State &state, const Log &log)
+{
+    for (auto _ : state) {
+        const QList<NapiadatRekord> records = fuellog::readLog(log.folder.logPath);
+        const QList<fuellog::Row> rows = fuellog::listRows(records, fuellog::Filter::All, kx::today());
+        const fuellog::Summary summary = fuellog::summarize(rows, records);
+        if (rows.size() != log.n)
+            state.SkipWithError("not every entry became a row");
+        benchmark::DoNotOptimize(summary);
+    }
+}
+
+// A click on the newest entry: its statistics and the entry fields filled.
+void newestEntryStatistics(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    Started s(log, false);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    for (auto _ : state) {
+        s.window->ListView1_ItemClick(1);
+        QApplication::processEvents();
+    }
+    if (s.window->KijeloltRekord != log.n)
+        state.SkipWithError("the first row is not the newest entry");
+    if (!guard.seen().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
+}
+
+// "&Rögzítés" of a full tank from the moment the question is answered: the
+// consumption walk, the append, the tyre step and the list read again.
+void saveEntry(benchmark::State &state, const Log &log)
+{
+    Started s(log, true);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    frmKordax &w = *s.window;
+    const QByteArray tyres = fileBytes(s.file(files::Gumik));
+    const qint64 length = QFileInfo(s.logPath).size();
+    YesAnswerer yes;
+    for (auto _ : state) {
+        w.txKmOra->setText(QString::number(log.folder.lastKm + 480));
+        w.txTankoltLiter->setText(QStringLiteral("41,25"));
+        w.txTankoltKtg->setText(QStringLiteral("24750"));
+        w.ChkTeletank->setChecked(true);
+        QElapsedTimer clock;
+        yes.arm(&clock);
+        w.cmd_rogzit_Click();
+        if (!yes.answered() || QFileInfo(s.logPath).size() != length + NapiadatRekord::Length)
+            return state.SkipWithError("the entry was not saved");
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        QFile::resize(s.logPath, length);
+        writeBytes(s.file(files::Gumik), tyres);
+    }
+}
+
+// "&Törlés" of entry 1 from the moment the question is answered: the delete
+// by copy and the list read again.
+void deleteFirstEntry(benchmark::State &state, const Log &log)
+{
+    Started s(log, true);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    frmKordax &w = *s.window;
+    const QByteArray original = fileBytes(s.logPath);
+    YesAnswerer yes;
+    for (auto _ : state) {
+        w.KijeloltRekord = 1;
+        QElapsedTimer clock;
+        yes.arm(&clock);
+        w.cmd_del_Click();
+        if (!yes.answered() || QFileInfo(s.logPath).size() != original.size() - NapiadatRekord::Length)
+            return state.SkipWithError("the entry was not deleted");
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        writeBytes(s.logPath, original);
+    }
+}
+
+// One chart series loaded into the shown chart control and drawn.
+template <void (frmKordax::*Series)()> void chartSeries(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    Started s(log, false);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    // The chart panel shown as its button shows it, without the chooser.
+    s.window->FrmGrafikon->show();
+    s.window->FrmGrafikon->raise();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        ((*s.window).*Series)();
+        QApplication::processEvents();
+    }
+    if (!guard.seen().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
+}
+
+// The printout of the whole list laid out in pages: each list row with the
+// record its "rec" cell names, read from the log in one pass, then the pages
+// of ruled rows and the totals. Nothing is drawn on a printer.
+void printLayout(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    Started s(log, false);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    const ReportList &list = *s.window->ListView1;
+    for (auto _ : state) {
+        QList<kx::print::Row> rows;
+        rows.reserve(list.rowCount());
+        {
+            const RecordFile file(s.logPath, NapiadatRekord::Length);
+            for (int i = 1; i <= list.rowCount(); ++i) {
+                kx::print::Row row;
+                row.kmOra = kx::leadingNumber(list.text(i, fuellog::ColKmOra));
+                row.record = file.read<NapiadatRekord>(qint64(kx::leadingNumber(list.text(i, fuellog::ColRec))));
+                rows.append(row);
+            }
+        }
+        const QList<kx::print::Page> pages = kx::print::layoutList(rows, QStringLiteral("ABC-123"), 3.6);
+        if (pages.size() < log.n / kx::print::RowsPerPage)
+            state.SkipWithError("the pages do not hold the whole list");
+        benchmark::DoNotOptimize(pages.constData());
+    }
+}
+
+// One tick of the five-second km check on a started main window (the
+// generated warnings are not due, so no alarm opens).
+void kmCheckTick(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    frmKordax window{DataFolder(log.folder.root)};
+    window.Form_Load();
+    if (window.currentPlate() != log.folder.plate || !window.Check1->isChecked()) {
+        state.SkipWithError("the main window did not start on the generated vehicle with the check on");
+        return;
+    }
+    for (auto _ : state) {
+        window.Timer1_Timer();
+        if (!window.Timer1->isActive())
+            state.SkipWithError("the check switched itself off");
+    }
+    if (!guard.seen().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
+}
+
+// The main window made, started up and shown, in this process.
+void windowStartup(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    for (auto _ : state) {
+        frmKordax window{DataFolder(log.folder.root)};
+        window.Form_Load();
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            state.SkipWithError("the main window was not shown");
+        QApplication::processEvents();
+    }
+    if (!guard.seen().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
+}
+
+// The real program started on the folder until its main window is mapped,
+// and its peak memory from /usr/bin/time -v once it shows the window.
+void programStartup(benchmark::State &state, const Log &log)
+{
+    XWindows display;
+    if (!display.isConnected()) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    const QString title = frmKordax::titleText({}).trimmed();
+    double peakKb = 0;
+    for (auto _ : state) {
+        QProcess time;
+        time.setProgram(QStringLiteral("/usr/bin/time"));
+        time.setArguments({QStringLiteral("-v"), QStringLiteral(KORDAX_EXE), QStringLiteral("--data-dir"),
+                           log.folder.root});
+        QElapsedTimer clock;
+        clock.start();
+        time.start();
+        const auto shown = display.waitFor([&](const XWindow &w) { return w.title.startsWith(title); }, 30000);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (!shown || shown->pid <= 0) {
+            time.kill();
+            time.waitForFinished();
+            state.SkipWithError("the main window did not come up");
+            return;
+        }
+        // Let it settle (first paint, timers) before taking the figures.
+        QTest::qWait(300);
+        ::kill(pid_t(shown->pid), SIGTERM);
+        time.waitForFinished(20000);
+        const QString report = QString::fromLocal8Bit(time.readAllStandardError());
+        const auto m = QRegularExpression(QStringLiteral("Maximum resident set size \\(kbytes\\): (\\d+)")).match(report);
+        if (!m.hasMatch()) {
+            state.SkipWithError("no peak memory from /usr/bin/time");
+            return;
+        }
+        peakKb = m.captured(1).toDouble();
+    }
+    state.counters["peak_MB"] = peakKb / 1024.0;
+}
+
+struct Operation {
+    const char *name;
+    void (*run)(benchmark::State &, const Log &);
+    bool manualTime = false; // the function times each iteration itself
+    int iterations = 0;      // 0: as many as the library picks
+};
+
+// Add an operation here (a function as above) and it runs for every size.
+const Operation Operations[] = {
+    {"baseline", &baseline},
+    {"list_rows_only", &listRowsOnly},
+    {"beolvas", &readIntoList},
+    {"statistics_newest", &newestEntryStatistics},
+    {"save_entry", &saveEntry, true},
+    {"delete_entry_1", &deleteFirstEntry, true},
+    {"delete_by_copy", &deleteFirstByCopy},
+    {"chart_1_fogyasztas", &chartSeries<&frmKordax::GrafikonFogyasztas>},
+    {"chart_2_benzinar", &chartSeries<&frmKordax::Benzinar>},
+    {"chart_3_havitankolas", &chartSeries<&frmKordax::GrafikonHavitankolas>},
+    {"chart_4_havikm", &chartSeries<&frmKordax::GrafikonHaviKm>},
+    {"chart_5_haviliter", &chartSeries<&frmKordax::GrafikonHaviLiter>},
+    {"chart_6_haviatlagfogy", &chartSeries<&frmKordax::GrafikonHaviAtlagFogy>},
+    {"chart_7_havi_km_fogy", &chartSeries<&frmKordax::GrafikonHavi_Km_Fogy>},
+    {"print_layout", &printLayout},
+    {"km_check_tick", &kmCheckTick},
+    {"window_startup", &windowStartup},
+    {"program_startup", &programStartup, true, 1},
+};
+
+// ---- The table of medians and ratios.
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.aggregate_name != "median" || run.error_occurred)
+                continue;
+            const QString name = QString::fromStdString(run.run_name.function_name);
+            const QStringList parts = name.split(QLatin1Char('/'));
+            Row row;
+            row.ms = run.GetAdjustedRealTime() * factorToMs(run.time_unit);
+            if (auto c = run.counters.find("peak_MB"); c != run.counters.end())
+                row.peakMb = c->second.value;
+            m_rows[{parts.value(0), parts.value(1).toInt()}] = row;
+            if (!m_order.contains(parts.value(0)))
+                m_order.append(parts.value(0));
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-20s %8s %14s %10s %10s\n", "operation", "entries", "median ms", "x baseline", "peak MB");
+        for (const QString &op : m_order) {
+            for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+                if (it.key().first != op)
+                    continue;
+                const int n = it.key().second;
+                const auto base = m_rows.constFind({QStringLiteral("baseline"), n});
+                const QString ratio = base != m_rows.cend() && base->ms > 0
+                                          ? QString::number(it->ms / base->ms, 'f', 2)
+                                          : QStringLiteral("-");
+                const QString peak = it->peakMb > 0 ? QString::number(it->peakMb, 'f', 1) : QStringLiteral("-");
+                std::printf("%-20s %8d %14.3f %10s %10s\n", qPrintable(op), n, it->ms, qPrintable(ratio),
+                            qPrintable(peak));
+            }
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    struct Row {
+        double ms = 0;
+        double peakMb = 0;
+    };
+    static double factorToMs(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-6;
+        case benchmark::kMicrosecond: return 1e-3;
+        case benchmark::kMillisecond: return 1;
+        case benchmark::kSecond: return 1e3;
+        }
+        return 1;
+    }
+    QMap<std::pair<QString, int>, Row> m_rows;
+    QStringList m_order;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    installHungarianQtTranslation();
+    kx::setLocale(kx::Locale::hungarian());
+
+    int reps = 5;
+    QList<int> sizes = {1000, 10000, 30000};
+    for (const QString &arg : QApplication::arguments().mid(1)) {
+        if (arg.startsWith(QLatin1String("--reps=")))
+            reps = std::max(1, arg.mid(7).toInt());
+        else if (arg.startsWith(QLatin1String("--sizes="))) {
+            sizes.clear();
+            for (const QString &s : arg.mid(8).split(QLatin1Char(',')))
+                if (s.toInt() > 0)
+                    sizes.append(s.toInt());
+        } else {
+            std::fprintf(stderr, "unknown argument %s\n", qPrintable(arg));
+            return 2;
+        }
+    }
+
+    for (const Operation &op : Operations) {
+        for (int n : sizes) {
+            auto *b = benchmark::RegisterBenchmark(
+                QStringLiteral("%1/%2").arg(QLatin1String(op.name)).arg(n).toStdString().c_str(),
+                [&op, n](benchmark::State &state) { op.run(state, logOf(n)); });
+            b->Unit(benchmark::kMillisecond)->Repetitions(reps)->ReportAggregatesOnly(true);
+            if (op.manualTime)
+                b->UseManualTime();
+            else
+                b->UseRealTime();
+            if (op.iterations > 0)
+                b->Iterations(op.iterations);
+        }
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

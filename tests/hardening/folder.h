@@ -1,0 +1,113 @@
+#pragma once
+
+// The data folder the hardening window tests start from: two vehicles, the
+// settings, both pick-lists, a tyre register, both warning files (one km
+// warning slot free) and a short log of the first vehicle.
+
+#include "common/dates.h"
+#include "controls/reportlist.h"
+#include "storage/datafolder.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+inline const QString Plate = QStringLiteral("ABC-123");
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline GumiRekord gumi(const QString &plate, const QString &tipus, qint16 fentVan)
+{
+    GumiRekord r;
+    r.Rendszam = plate;
+    r.KmFelszerelKor = 10000;
+    r.Evszak = 1;
+    r.Tipus = tipus;
+    r.Meret = QStringLiteral("195/65 R15");
+    r.MaxKm = 40000;
+    r.FentVan = fentVan;
+    r.AzotaFutottKm = 2500;
+    return r;
+}
+
+inline NapiadatRekord entry(qint32 km, int day, double litres, bool full)
+{
+    NapiadatRekord r;
+    r.KmOra = km;
+    r.Datum = kx::toDateValue(QDate(2013, 1, day));
+    r.TankoltLiter = *kx::Currency::fromDouble(litres);
+    r.TankoltKtg = qint32(litres * 400);
+    r.FtPerLiter = kx::Currency::fromWhole(400);
+    r.Teletank = full;
+    return r;
+}
+
+inline void clickRow(ReportList *list, int row)
+{
+    QTreeWidgetItem *item = list->topLevelItem(row - 1);
+    QVERIFY(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->indexFromItem(item, 1)).center());
+}
+
+// The data folder every operation starts from: two vehicles, the settings,
+// a tyre register and a short log of the first vehicle.
+inline void makeFolder(const DataFolder &folder)
+{
+    RecordFile vehicles(folder.file(files::Rendsz), RendszRekord::Length);
+    vehicles.append(RendszRekord{Plate, 50});
+    vehicles.append(RendszRekord{QStringLiteral("XYZ-987"), 45});
+    RecordFile settings(folder.file(files::Set), SetRekord::Length);
+    settings.write(1, SetRekord{false, Plate});
+    RecordFile tyres(folder.file(files::Gumik), GumiRekord::Length);
+    for (const GumiRekord &r : {gumi(Plate, "Első", 0), gumi("XYZ-987", "Másik", 1), gumi(Plate, "Harmadik", 1)})
+        tyres.append(r);
+    RecordFile parts(folder.file(files::Alkatr), AlkatrRekord::Length);
+    RecordFile notes(folder.file(files::Megjegyz), MegjegyzRekord::Length);
+    for (const char *t : {"Fékbetét", "Olajszűrő", "Izzó"})
+        parts.append(AlkatrRekord{QString::fromUtf8(t)});
+    for (const char *t : {"Autómosás", "Parkolás"})
+        notes.append(MegjegyzRekord{QString::fromUtf8(t)});
+    RecordFile kmWarnings(folder.file(files::Figyel), FigyelRekord::Length);
+    for (int i = 1; i <= 3; ++i) {
+        FigyelRekord f;
+        f.KmAllas = 1000 * i;
+        f.KmMulva = 90000;
+        f.Beirva = QStringLiteral("2013.01.0%1").arg(i);
+        f.Szoveg = QStringLiteral("Olajcsere %1").arg(i);
+        f.Rendszam = Plate;
+        kmWarnings.append(i == 2 ? FigyelRekord::blank() : f);
+    }
+    RecordFile dateWarnings(folder.file(files::FigyDatum), FigyDatumRekord::Length);
+    for (int i = 1; i <= 3; ++i) {
+        FigyDatumRekord d;
+        d.Mikor = kx::toDateValue(QDate(2014, i, 1));
+        d.Beirva = QStringLiteral("2013.01.0%1").arg(i);
+        d.Szoveg = QStringLiteral("Műszaki vizsga %1").arg(i);
+        d.Rendszam = Plate;
+        dateWarnings.append(d);
+    }
+    RecordFile jobs(folder.file(files::Szerviz), SzervizRekord::Length);
+    for (int i = 1; i <= 3; ++i) {
+        SzervizRekord j;
+        j.Rendszam = i == 2 ? QStringLiteral("XYZ-987") : Plate;
+        j.Datum = kx::toDateValue(QDate(2013, 2, i));
+        j.Megnevezes = QStringLiteral("Szerviz %1").arg(i);
+        j.Alkatresz = QStringLiteral("Olajszűrő");
+        j.Koltseg = 10000 * i;
+        j.KmOra = 1000 * i;
+        jobs.append(j);
+    }
+    folder.createVehicleFolder(Plate);
+    RecordFile log(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
+    for (const NapiadatRekord &r : {entry(1000, 2, 40, true), entry(1300, 9, 20, false), entry(1500, 16, 15, true)})
+        log.append(r);
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+// Writing operations of the windows when a write, flush, rename or delete
+// fails at any step: every file stays byte for byte the old one or becomes
+// the new one, the user sees a " H i b a !" box, and nothing claims success.
+// Each operation is a row: the files it finds and the clicks that run it. A
+// run without faults gives the new files and counts the steps; then each
+// step fails in turn.
+
+#include "folder.h"
+#include "modal.h"
+
+#include "common/clock.h"
+#include "common/dates.h"
+#include "common/locale.h"
+#include "controls/messages.h"
+#include "controls/reportlist.h"
+#include "main/frmKordax.h"
+#include "storage/datafolder.h"
+#include "storage/faults.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+#include "service/frmSzerviz.h"
+#include "setup/frmSetup.h"
+#include "tyres/frmGumik.h"
+#include "warnings/figy.h"
+#include "warnings/frmDatumFigyelmeztetes.h"
+#include "warnings/riaszt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <functional>
+
+using kx::faults::Op;
+using kx::faults::Outcome;
+
+namespace {
+
+// The files an operation may change, relative to the data folder.
+const QStringList Watched = {files::Gumik, Plate + u'/' + files::Napiadat, files::Rendsz, files::Set,
+                              files::Alkatr, files::Megjegyz, files::Figyel, files::FigyDatum, files::Szerviz};
+const QStringList Temporary = {files::SharedTemp, Plate + u'/' + files::NapiadatTemp, files::RendszTemp,
+                               files::AlkatrTemp, files::MegjegyzTemp, files::FigyDatumTemp};
+
+// Runs what it is given under the fault plan.
+using UnderFaults = std::function<void(const std::function<void()> &)>;
+
+struct Operation {
+    int questions = 0; // Yes answers it asks for before it writes
+    // Opens the window on the folder, then runs the clicks under the faults.
+    std::function<void(const DataFolder &, const UnderFaults &)> run;
+};
+
+Operation operationNamed(const QString &name)
+{
+    auto tyres = [](std::function<void(frmGumik &)> act) {
+        return [act](const DataFolder &folder, const UnderFaults &underFaults) {
+            frmGumik w(folder, Plate);
+            w.Form_Load();
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] { act(w); });
+        };
+    };
+    auto mainWindow = [](std::function<void(frmKordax &)> act) {
+        return [act](const DataFolder &folder, const UnderFaults &underFaults) {
+            frmKordax w(folder);
+            w.Form_Load();
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] { act(w); });
+        };
+    };
+    auto setupWindow = [](std::function<void(frmSetup &)> act) {
+        return [act](const DataFolder &folder, const UnderFaults &underFaults) {
+            frmKordax main(folder);
+            main.Form_Load();
+            frmSetup w(&main);
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] { act(w); });
+        };
+    };
+    auto warningWindow = [](std::function<void(figy &)> act) {
+        return [act](const DataFolder &folder, const UnderFaults &underFaults) {
+            figy w(folder, [] { return Plate; });
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] { act(w); });
+        };
+    };
+    if (name == "warnings: record a km warning") // into the free slot
+        return {1, warningWindow([](figy &w) {
+                    w.tx_szoveg->setText(QStringLiteral("Fékfolyadék"));
+                    w.tx_km_allas->setText(QStringLiteral("1500"));
+                    w.tx_km_mulva->setText(QStringLiteral("20000"));
+                    w.cmd_rogzit->click();
+                })};
+    if (name == "warnings: delete a km warning") // blanked in place
+        return {1, warningWindow([](figy &w) {
+                    w.KijeloltRekord = 3; // as a click on its row leaves it
+                    w.cmd_del_Click();
+                })};
+    if (name == "warnings: record a date warning")
+        return {1, warningWindow([](figy &w) {
+                    w.txtMire->setText(QStringLiteral("Biztosítás"));
+                    w.cmdRogzit2->click();
+                })};
+    if (name == "warnings: delete a date warning")
+        return {1, warningWindow([](figy &w) {
+                    w.KijeloltDatumRekord = 2;
+                    w.cmdDel2_Click();
+                })};
+    if (name == "km alarm: delete the warning")
+        return {0, [](const DataFolder &folder, const UnderFaults &underFaults) {
+                    riaszt w(folder, Plate, 1600);
+                    w.show();
+                    if (QTest::qWaitForWindowExposed(&w))
+                        underFaults([&] {
+                            w.KijeloltRekord = 1;
+                            w.cmd_torles_Click();
+                        });
+                }};
+    if (name == "date alarm: delete the warning")
+        return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
+                    frmDatumFigyelmeztetes w(folder);
+                    w.show();
+                    if (QTest::qWaitForWindowExposed(&w))
+                        underFaults([&] {
+                            w.KijeloltRekord = 3;
+                            w.cmdDel_Click();
+                        });
+                }};
+    auto serviceWindow = [](std::function<void(frmSzerviz &)> act) {
+        return [act](const DataFolder &folder, const UnderFaults &underFaults) {
+            frmSzerviz w(folder, Plate);
+            w.Form_Load();
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] { act(w); });
+        };
+    };
+    if (name == "service: record a job")
+        return {0, serviceWindow([](frmSzerviz &w) {
+                    w.txtSzervizMegnev->setText(QStringLiteral("Fékjavítás"));
+                    w.txtAlkatresz->setText(QStringLiteral("Fékbetét"));
+                    w.txtSzervizKoltseg->setText(QStringLiteral("25000"));
+                    w.txtKMora->setText(QStringLiteral("1800"));
+                    w.cmdRogzitSzerviz_Click();
+                })};
+    if (name == "service: delete a job")
+        return {0, serviceWindow([](frmSzerviz &w) {
+                    w.KijeloltRekord = 3; // as a click on its row leaves it
+                    w.cmdDelSzerviz_Click();
+                })};
+    if (name == "setup: add a vehicle")
+        return {0, setupWindow([](frmSetup &w) {
+                    w.txRendszam->setText(QStringLiteral("NEW-001"));
+                    w.txTank->setText(QStringLiteral("55"));
+                    w.cmdRendszamFelvesz->click();
+                })};
+    if (name == "setup: remove a vehicle")
+        return {0, setupWindow([](frmSetup &w) {
+                    w.List1->item(1)->setSelected(true);
+                    w.cmdRendszamDel->click();
+                })};
+    if (name == "setup: settings")
+        return {0, setupWindow([](frmSetup &w) {
+                    w.cmbRendszam->setEditText(QStringLiteral("XYZ-987"));
+                    w.chkRiaszt->setChecked(true);
+                    w.cmdSetup->click();
+                })};
+    if (name == "setup: remove a part name")
+        return {1, setupWindow([](frmSetup &w) {
+                    w.listAlkatr->item(1)->setSelected(true);
+                    w.cmdAlkatrDel->click();
+                })};
+    if (name == "setup: remove a note text")
+        return {1, setupWindow([](frmSetup &w) {
+                    w.listMegj->item(0)->setSelected(true);
+                    w.cmdMegjDel->click();
+                })};
+    if (name == "tyres: record a set")
+        return {0, tyres([](frmGumik &w) {
+                    w.cmbRendszam->setEditText(Plate);
+                    w.txtGumiTipusa->setText(QStringLiteral("Új"));
+                    w.txtGumiMeret->setText(QStringLiteral("195/65 R15"));
+                    w.txtGumiMaxKm->setText(QStringLiteral("40000"));
+                    w.txtGumiKmFelszerelKor->setText(QStringLiteral("10000"));
+                    w.opGumiEvszak[1]->setChecked(true);
+                    w.txtGumiAzotaFutottKm->setText(QStringLiteral("2500"));
+                    w.cmdGumiRogzites->click();
+                })};
+    if (name == "tyres: mount a set")
+        return {0, tyres([](frmGumik &w) {
+                    clickRow(w.ListViewGumi, 1);
+                    w.cmdGumiFel->click();
+                })};
+    if (name == "tyres: delete a set")
+        return {0, tyres([](frmGumik &w) {
+                    clickRow(w.ListViewGumi, 1);
+                    w.cmdGumiDel->click();
+                })};
+    if (name == "fuel log: save") // the append, then the mounted tyres' km
+        return {1, mainWindow([](frmKordax &w) {
+                    w.txKmOra->setText(QStringLiteral("1900"));
+                    w.txTankoltLiter->setText(QStringLiteral("30"));
+                    w.txTankoltKtg->setText(QStringLiteral("12000"));
+                    w.ChkTeletank->setChecked(true);
+                    w.cmd_rogzit->click();
+                })};
+    if (name == "main window: warnings switch")
+        return {0, mainWindow([](frmKordax &w) { w.Check1->click(); })};
+    if (name == "fuel log: modify")
+        return {1, mainWindow([](frmKordax &w) {
+                    clickRow(w.ListView1, 2);
+                    w.txMegjKtg->setText(QStringLiteral("750"));
+                    w.cmd_modosit->click();
+                })};
+    if (name == "fuel log: delete")
+        return {1, mainWindow([](frmKordax &w) {
+                    clickRow(w.ListView1, 3);
+                    w.cmd_del->click();
+                })};
+    return {};
+}
+
+} // namespace
+
+class TestWindowFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        kx::setLocale(kx::Locale::hungarian());
+        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+    }
+    void cleanup() { kx::setFixedNow({}); }
+    void failureAtEveryStep_data();
+    void failureAtEveryStep();
+};
+
+void TestWindowFaults::failureAtEveryStep_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char *name : {"tyres: record a set", "tyres: mount a set", "tyres: delete a set", "fuel log: save",
+                             "fuel log: modify", "fuel log: delete", "main window: warnings switch", "setup: add a vehicle",
+                             "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
+                             "setup: remove a note text", "warnings: record a km warning",
+                             "warnings: delete a km warning", "warnings: record a date warning",
+                             "warnings: delete a date warning", "km alarm: delete the warning",
+                             "date alarm: delete the warning", "service: record a job", "service: delete a job"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TestWindowFaults::failureAtEveryStep()
+{
+    QFETCH(QString, operation);
+    const Operation op = operationNamed(operation);
+    QVERIFY(op.run);
+
+    struct Result {
+        QMap<QString, QByteArray> files;
+        QList<SeenModal> boxes;
+        QStringList leftovers;
+        std::array<int, kx::faults::OpCount> seen {};
+    };
+    QMap<QString, QByteArray> before;
+    auto attempt = [&](const kx::faults::Plan &plan, bool expectError) {
+        Result result;
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        makeFolder(folder);
+        for (const QString &name : Watched)
+            before[name] = fileBytes(dir.filePath(name));
+        ModalAnswers answers;
+        for (int i = 0; i < op.questions; ++i)
+            answers.push(QMessageBox::Yes);
+        if (expectError)
+            answers.push(QMessageBox::Ok);
+        op.run(folder, [&](const std::function<void()> &clicks) {
+            kx::faults::Scope faults(plan);
+            clicks();
+            for (Op o : {Op::Write, Op::Flush, Op::Rename, Op::Remove})
+                result.seen[int(o)] = faults.seen(o);
+        });
+        for (const QString &name : Watched)
+            result.files[name] = fileBytes(dir.filePath(name));
+        for (int i = 0; i < answers.count(); ++i)
+            result.boxes.append(answers.seen(i));
+        for (const QString &name : Temporary)
+            if (QFile::exists(dir.filePath(name)))
+                result.leftovers << name;
+        return result;
+    };
+
+    const Result clean = attempt({}, false);
+    QCOMPARE(clean.boxes.size(), op.questions);
+    QVERIFY(clean.leftovers.isEmpty());
+    QVERIFY2(clean.files != before, "the operation changed nothing");
+
+    int tried = 0;
+    for (Op kind : {Op::Write, Op::Flush, Op::Rename}) {
+        for (int k = 1; k <= clean.seen[int(kind)]; ++k) {
+            for (Outcome how : {Outcome::Fail, Outcome::FailAfterPart}) {
+                const QString step = QStringLiteral("step %1 of kind %2%3")
+                                         .arg(k)
+                                         .arg(int(kind))
+                                         .arg(how == Outcome::FailAfterPart ? " (in part)" : "");
+                const Result r = attempt(
+                    [&](Op o, int nth) { return o == kind && nth == k ? how : Outcome::Proceed; }, true);
+                ++tried;
+                for (const QString &name : Watched)
+                    QVERIFY2(r.files[name] == before[name] || r.files[name] == clean.files[name],
+                             qPrintable(step + ": " + name + " is neither the old nor the new file"));
+                QVERIFY2(r.files != clean.files, qPrintable(step + ": the failed step's change is there all the same"));
+                QVERIFY2(r.leftovers.isEmpty(), qPrintable(step + ": left behind " + r.leftovers.join(", ")));
+                QCOMPARE(r.boxes.size(), op.questions + 1);
+                QVERIFY2(r.boxes.last().answered && r.boxes.last().title == msg::ErrorTitle
+                             && r.boxes.last().icon == QMessageBox::Critical,
+                         qPrintable(step + ": no error box, but '" + r.boxes.last().title + "'"));
+            }
+        }
+    }
+    QVERIFY(tried >= 2);
+}
+
+QTEST_MAIN(TestWindowFaults)
+#include "test_windowfaults.moc"
