@@ -216,6 +216,7 @@ private:
 public:
     void connectPrint();
     Q_SLOT void mnuPrint_Click();
+    QString listPlate; // the vehicle whose log beolvas read into ListView1 last
 
     // Service log: the menu entry opens the service window.
 public:

@@ -46,6 +46,7 @@ void frmKordax::connectFuelLog()
 void frmKordax::beolvas()
 {
     QList<NapiadatRekord> log;
+    listPlate = currentPlate();
     if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat))
         log = fuellog::readLog(*path);
     const QList<fuellog::Row> rows = fuellog::listRows(log, fuellog::Filter(SzuroMod), DTPSzürö->day());
