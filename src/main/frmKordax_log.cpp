@@ -115,9 +115,9 @@ void frmKordax::ListView1_ItemClick(int row)
 bool frmKordax::selectedEntryStatistics()
 {
     QList<NapiadatRekord> log;
-    if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat))
+    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat))
         log = fuellog::readLog(*path);
-    const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), currentPlate());
+    const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), listPlate);
     const fuellog::Statistics st =
         fuellog::statistics(log, KijeloltRekord, tank, tx_fogyaszt->text(), kx::today());
     if (st.stopped)
