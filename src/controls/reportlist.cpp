@@ -32,18 +32,35 @@ bool textLess(const QString &a, const QString &b)
 } // namespace
 
 // A row takes the alignment of its column's heading, unless a cell was given
-// its own: one value per column instead of one per cell, which keeps filling
-// a list of tens of thousands of rows quick.
+// its own: one value per column instead of one per cell.
 QVariant ReportList::Row::data(int column, int role) const
 {
+    const QTreeWidget *list = treeWidget();
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        // Every cell of a defined column holds a text, empty ones too, so that they sort as "".
+        if (column >= 0 && (column < m_texts.size() || (list && column < list->columnCount())))
+            return cell(column);
+        return QVariant();
+    }
     if (role == Qt::TextAlignmentRole) {
         const QVariant own = QTreeWidgetItem::data(column, role);
-        const QTreeWidget *list = treeWidget();
         if (own.isValid() || !list || column < 0 || column >= list->columnCount())
             return own;
         return list->headerItem()->data(column, role);
     }
     return QTreeWidgetItem::data(column, role);
+}
+
+void ReportList::Row::setData(int column, int role, const QVariant &value)
+{
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0) {
+        if (column >= m_texts.size())
+            m_texts.resize(column + 1);
+        m_texts[column] = value.toString();
+        emitDataChanged();
+        return;
+    }
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 ReportList::ReportList(QWidget *parent)
@@ -97,12 +114,7 @@ void ReportList::clearRows()
 
 QTreeWidgetItem *ReportList::makeItem(const QStringList &texts) const
 {
-    auto *item = new Row;
-    const int columns = std::max<int>(columnCount(), texts.size());
-    for (int c = 0; c < columns; ++c) {
-        // Every cell holds a text, empty ones too, so that empty cells sort as "".
-        item->setText(c, c < texts.size() ? texts.at(c) : QString());
-    }
+    auto *item = new Row(texts);
     if (m_checkBoxes)
         item->setCheckState(0, Qt::Unchecked);
     else
@@ -163,21 +175,21 @@ int ReportList::rowCount() const
 
 QString ReportList::text(int row, int column) const
 {
-    const QTreeWidgetItem *item = topLevelItem(row - 1);
-    if (!item || column < 0 || column >= item->columnCount())
+    const auto *item = static_cast<const Row *>(topLevelItem(row - 1));
+    if (!item || column < 0)
         return QString();
-    return item->text(column);
+    return item->cell(column);
 }
 
 QStringList ReportList::rowTexts(int row) const
 {
     QStringList texts;
-    const QTreeWidgetItem *item = topLevelItem(row - 1);
+    const auto *item = static_cast<const Row *>(topLevelItem(row - 1));
     if (!item)
         return texts;
-    const int columns = std::max(columnCount(), item->columnCount());
+    const int columns = std::max(columnCount(), item->cellCount());
     for (int c = 0; c < columns; ++c)
-        texts << item->text(c);
+        texts << item->cell(c);
     return texts;
 }
 

@@ -58,9 +58,19 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // A row keeps its texts as one list instead of one stored value per cell:
+    // far fewer allocations when a list of tens of thousands of rows is filled
+    // and thrown away again.
     class Row : public QTreeWidgetItem {
     public:
+        explicit Row(QStringList texts) : m_texts(std::move(texts)) {}
         QVariant data(int column, int role) const override;
+        void setData(int column, int role, const QVariant &value) override;
+        QString cell(int column) const { return column < m_texts.size() ? m_texts.at(column) : QString(); }
+        int cellCount() const { return int(m_texts.size()); }
+
+    private:
+        QStringList m_texts;
     };
     static constexpr int RowValueRole = Qt::UserRole + 1;
     QTreeWidgetItem *makeItem(const QStringList &texts) const;
