@@ -13,11 +13,11 @@
 
 #include "common/clock.h"
 #include "common/locale.h"
+#include "common/numbers.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"
 #include "main/fuellog.h"
-#include "common/numbers.h"
 #include "print/listlayout.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -29,14 +29,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QFile>
 #include <QMap>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -464,7 +464,9 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.aggregate_name != "median" || run.error_occurred)
+            // The median of the repetitions; a single repetition is its own median.
+            const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
+            if ((run.aggregate_name != "median" && !single) || run.error_occurred)
                 continue;
             const QString name = QString::fromStdString(run.run_name.function_name);
             const QStringList parts = name.split(QLatin1Char('/'));

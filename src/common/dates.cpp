@@ -34,12 +34,14 @@ double toDateValue(const QDateTime &dateTime)
     return days < 0 ? days - fraction : days + fraction;
 }
 
-QDate dateFromValue(double value)
-{
-    return dateTimeFromValue(value).date();
-}
+namespace {
 
-QDateTime dateTimeFromValue(double value)
+struct DayAndTime {
+    QDate date;
+    qint64 msecs = 0;
+};
+
+DayAndTime splitValue(double value)
 {
     // Far beyond any calendar day the program can meet; also keeps the cast below defined.
     if (!std::isfinite(value) || std::fabs(value) > 1e9)
@@ -51,7 +53,24 @@ QDateTime dateTimeFromValue(double value)
         date = date.addDays(1);
         msecs -= MsecsPerDay;
     }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    return {date, msecs};
+}
+
+} // namespace
+
+// The day alone needs no local-time QDateTime, which is costly to build: long
+// logs turn every entry's value into a day.
+QDate dateFromValue(double value)
+{
+    return splitValue(value).date;
+}
+
+QDateTime dateTimeFromValue(double value)
+{
+    const DayAndTime dt = splitValue(value);
+    if (!dt.date.isValid())
+        return {};
+    return QDateTime(dt.date, QTime::fromMSecsSinceStartOfDay(int(dt.msecs)));
 }
 
 QString shortDateText(const QDate &date, const Locale &loc)

@@ -3,6 +3,7 @@
 #include "common/window.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -228,6 +229,18 @@ bool ReportList::isRowChecked(int row) const
 {
     const QTreeWidgetItem *item = topLevelItem(row - 1);
     return item && m_checkBoxes && item->checkState(0) == Qt::Checked;
+}
+
+void ReportList::keyPressEvent(QKeyEvent *event)
+{
+    const QTreeWidgetItem *before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    QTreeWidgetItem *now = currentItem();
+    if (now && now != before && now->isSelected()) {
+        const int index = indexOfTopLevelItem(now);
+        if (index >= 0)
+            emit rowClicked(index + 1);
+    }
 }
 
 void ReportList::clickRow(int row)

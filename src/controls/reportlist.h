@@ -43,7 +43,9 @@ public:
     void setRowChecked(int row, bool checked);
     bool isRowChecked(int row) const;
 
-    // Simulates a user's click on a row, as tests and keyboard selection do.
+    // Selects a row and reports it as clicked, as a user's click does (used by tests).
+    // Moving the highlight to another row with the keyboard is reported as a click
+    // on that row too, so what is highlighted is always what the buttons act on.
     void clickRow(int row);
 
 signals:
@@ -51,6 +53,9 @@ signals:
     void rowClicked(int row);
     // A column heading was clicked; 'position' counts from 1.
     void headingClicked(int position);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     class Row : public QTreeWidgetItem {

@@ -51,6 +51,10 @@ public:
     // Window-level state. The selected record is held in 32 bits: a log may
     // hold more entries than a 16-bit number can reach.
     qint16 SzuroMod = 0;
+    // The vehicle whose log ListView1 shows: the clicked rows, their statistics,
+    // modify, delete and the printout belong to it even after Combo1 has been
+    // changed and the list not yet read again.
+    QString listPlate;
     qint32 KijeloltRekord = 0;
 
     // Fuel log: reads the current vehicle's log into ListView1 with the filter
@@ -249,7 +253,7 @@ private:
     void fillFields();
     // The current vehicle's log, or an error box ending in 'notDone' when the
     // vehicle has no folder.
-    std::optional<QString> logOfVehicle(const QString &notDone);
+    std::optional<QString> logOfVehicle(const QString &plate, const QString &notDone);
     fuelentry::Fields fields() const;
     // False, after an error box naming the box, when a box holds no number its field can store.
     bool checkFields(const QString &notDone);

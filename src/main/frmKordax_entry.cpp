@@ -47,9 +47,8 @@ void frmKordax::connectEntry()
     });
 }
 
-std::optional<QString> frmKordax::logOfVehicle(const QString &notDone)
+std::optional<QString> frmKordax::logOfVehicle(const QString &plate, const QString &notDone)
 {
-    const QString plate = currentPlate();
     const std::optional<QString> folder = m_folder.vehicleFolder(plate);
     if (!folder || !QFileInfo(*folder).isDir()) {
         // A plate typed in but never added: no folder and no file may appear for it.
@@ -112,7 +111,7 @@ void frmKordax::cmd_rogzit_Click()
         Combo1->setFocus();
         return;
     }
-    const std::optional<QString> path = logOfVehicle(NotSaved);
+    const std::optional<QString> path = logOfVehicle(currentPlate(), NotSaved);
     if (!path || !checkFields(NotSaved))
         return;
     if (!msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a rögzítés ?"),
@@ -171,7 +170,7 @@ void frmKordax::cmd_modosit_Click()
         Combo1->setFocus();
         return;
     }
-    const std::optional<QString> path = logOfVehicle(NotSaved);
+    const std::optional<QString> path = logOfVehicle(listPlate, NotSaved);
     if (!path || !checkFields(NotSaved))
         return;
     if (!msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a módosítás ?"),
@@ -207,7 +206,7 @@ void frmKordax::cmd_del_Click()
         Combo1->setFocus();
         return;
     }
-    const std::optional<QString> path = logOfVehicle(NotDeleted);
+    const std::optional<QString> path = logOfVehicle(listPlate, NotDeleted);
     if (!path)
         return;
     NapiadatRekord r;
@@ -223,7 +222,7 @@ void frmKordax::cmd_del_Click()
         return;
 
     QString error;
-    const QString temp = *m_folder.vehicleFile(currentPlate(), files::NapiadatTemp);
+    const QString temp = *m_folder.vehicleFile(listPlate, files::NapiadatTemp);
     if (!deleteByCopy(*path, temp, NapiadatRekord::Length, KijeloltRekord, &error)) {
         msg::fileError(this, *path, error);
         return;
@@ -236,7 +235,7 @@ void frmKordax::cmd_del_Click()
 void frmKordax::fillFields()
 {
     NapiadatRekord r;
-    if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat)) {
+    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat)) {
         RecordFile log(*path, NapiadatRekord::Length);
         r = log.read<NapiadatRekord>(KijeloltRekord);
     }

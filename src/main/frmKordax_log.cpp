@@ -46,6 +46,7 @@ void frmKordax::connectFuelLog()
 void frmKordax::beolvas()
 {
     QList<NapiadatRekord> log;
+    listPlate = currentPlate();
     if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat))
         log = fuellog::readLog(*path);
     const QList<fuellog::Row> rows = fuellog::listRows(log, fuellog::Filter(SzuroMod), DTPSzürö->day());
@@ -114,9 +115,9 @@ void frmKordax::ListView1_ItemClick(int row)
 bool frmKordax::selectedEntryStatistics()
 {
     QList<NapiadatRekord> log;
-    if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat))
+    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat))
         log = fuellog::readLog(*path);
-    const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), currentPlate());
+    const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), listPlate);
     const fuellog::Statistics st =
         fuellog::statistics(log, KijeloltRekord, tank, tx_fogyaszt->text(), kx::today());
     if (st.stopped)

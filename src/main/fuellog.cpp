@@ -25,13 +25,9 @@ QString flag(bool on)
     return on ? QStringLiteral("X") : QString();
 }
 
-// The day of a stored date. Entries carry whole days, which need no time-of-day
-// arithmetic: this is the hot path of reading a long log.
+// The day of a stored date.
 QDate dayOf(double value)
 {
-    static const QDate dayZero(1899, 12, 30);
-    if (value == std::trunc(value) && std::fabs(value) <= 1e9)
-        return dayZero.addDays(qint64(value));
     return kx::dateFromValue(value);
 }
 

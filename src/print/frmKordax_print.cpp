@@ -88,8 +88,11 @@ void frmKordax::mnuPrint_Click()
         msg::error(this, QStringLiteral("A listamező üres!\r\nÍgy nincs mit nyomtatni..."));
         return;
     }
+    // The rows belong to the vehicle the list was read for. Combo1 may show
+    // another plate by now (picking one does not read the list again), and
+    // its log would fill these rows with another vehicle's records.
+    const QString plate = listPlate;
     // A plate that names no folder reaches no log, so there is nothing to print from.
-    const QString plate = currentPlate();
     const std::optional<QString> logPath = dataFolder().vehicleFile(plate, files::Napiadat);
     if (!logPath) {
         msg::error(this, (plate.isEmpty() ? QStringLiteral("Nincs megadva rendszám!")
@@ -113,7 +116,8 @@ void frmKordax::mnuPrint_Click()
 
     const QList<kx::print::Row> rows = printRows(*ListView1, *logPath);
     const QFont font = kx::print::printFont();
-    const QList<kx::print::Page> pages = kx::print::layoutList(rows, header, kx::print::lineHeight(font, *printer));
+    const QList<kx::print::Page> pages = kx::print::layoutList(rows, header, kx::print::lineHeight(font, *printer),
+                                                               kx::print::printableHeight(*printer));
     const bool printed = kx::print::drawPages(*printer, pages, font);
     printer.reset();
 

@@ -4,6 +4,7 @@
 #include "common/format.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kx::print {
 
@@ -21,6 +22,8 @@ constexpr double HeadingY = 26;
 constexpr double HeadingRule = 29; // the rule below the headings
 constexpr double RowPitch = 4;
 constexpr double TotalsX = 50;
+// A cell keeps this far from the rule on its right.
+constexpr double CellGap = 0.5;
 
 struct Column {
     double x;
@@ -37,14 +40,25 @@ Line rule(double y)
     return Line{RuleLeft, y, RuleRight, y};
 }
 
+// The room of column c: from its text's left edge to just before the next rule.
+double room(int c)
+{
+    return VerticalRules[c + 1] - Columns[c].x - CellGap;
+}
+
+Text headerText(const QString &header)
+{
+    return Text{HeaderX, HeaderY, HeaderPointSize, false, header, RuleRight - HeaderX};
+}
+
 // Header, headings and the grid of a new page that will hold 'rowsOnPage' rows.
 Page startPage(const QString &header, int rowsOnPage)
 {
     Page page;
-    page.texts.append(Text{HeaderX, HeaderY, HeaderPointSize, false, header});
+    page.texts.append(headerText(header));
     page.lines.append(rule(GridTop));
-    for (const Column &c : Columns)
-        page.texts.append(Text{c.x, HeadingY, TablePointSize, false, QString::fromUtf8(c.heading)});
+    for (int c = 0; c < int(std::size(Columns)); ++c)
+        page.texts.append(Text{Columns[c].x, HeadingY, TablePointSize, false, QString::fromUtf8(Columns[c].heading), room(c)});
     page.lines.append(rule(HeadingRule));
     const double bottom = GridTop + RowPitch * (rowsOnPage + 1);
     for (double x : VerticalRules)
@@ -97,7 +111,8 @@ QString litreTotalText(Currency litres, const Locale &loc)
         + QStringLiteral(" liter");
 }
 
-QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lineHeight, const Locale &loc)
+QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lineHeight, double pageHeight,
+                       const Locale &loc)
 {
     QList<Page> pages;
     const int n = int(rows.size());
@@ -120,13 +135,21 @@ QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lin
         const QStringList texts = cells(r, loc);
         Page &page = pages.last();
         for (int c = 0; c < texts.size(); ++c)
-            page.texts.append(Text{Columns[c].x, y, TablePointSize, false, texts.at(c)});
+            page.texts.append(Text{Columns[c].x, y, TablePointSize, false, texts.at(c), room(c)});
         page.lines.append(rule(y + 3));
         flowY = y + lineHeight;
     }
 
     // One empty line, then the two totals in bold, wherever the last row left the flow.
     flowY += lineHeight;
+    if (flowY + 2 * lineHeight > pageHeight) {
+        // Below the printable area they would be lost: both go onto a page of
+        // their own, under its header line, where a first row would stand.
+        Page more;
+        more.texts.append(headerText(header));
+        pages.append(more);
+        flowY = HeadingY + RowPitch;
+    }
     const double km = n > 0 ? rows.first().kmOra - rows.last().kmOra : 0;
     Page &last = pages.last();
     last.texts.append(Text{TotalsX, flowY, TablePointSize, true, kmTotalText(km, loc)});

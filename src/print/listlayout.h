@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
+
 namespace kx::print {
 
 // One list row as the printout takes it: the odometer reading its "Km óra"
@@ -22,13 +24,16 @@ struct Row {
     NapiadatRekord record;
 };
 
-// A text whose top left corner is at (x, y).
+// A text whose top left corner is at (x, y). A text wider than 'width' mm
+// (its room up to the next rule) is drawn narrowed to that width, so it never
+// runs over the next column; 0 means no limit.
 struct Text {
     double x = 0;
     double y = 0;
     double pointSize = 8;
     bool bold = false;
     QString text;
+    double width = 0;
     bool operator==(const Text &) const = default;
 };
 
@@ -63,7 +68,12 @@ QString litreTotalText(Currency litres, const Locale &loc = locale());
 // The pages of the printout of 'rows' in list order. 'lineHeight' is the
 // height of one text line of the table's font in millimetres: the totals
 // follow the last row in the ordinary line flow, one empty line below it.
+// 'pageHeight' is the printable height of the page in millimetres: only when
+// the totals would run below it (a full last page on a printer with wide
+// margins) do they go onto a page of their own, under the header line,
+// instead of being cut off.
 QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lineHeight,
+                       double pageHeight = std::numeric_limits<double>::infinity(),
                        const Locale &loc = locale());
 
 } // namespace kx::print

@@ -49,6 +49,11 @@ double lineHeight(const QFont &font, QPaintDevice &device)
     return QFontMetricsF(f, &device).lineSpacing() * MmPerInch / device.logicalDpiY();
 }
 
+double printableHeight(const QPaintDevice &device)
+{
+    return device.height() * MmPerInch / device.logicalDpiY();
+}
+
 void drawPage(QPainter &painter, const Page &page, const QFont &font)
 {
     const double sx = painter.device()->logicalDpiX() / MmPerInch;
@@ -64,8 +69,20 @@ void drawPage(QPainter &painter, const Page &page, const QFont &font)
         f.setBold(t.bold);
         painter.setFont(f);
         // A text's position is its top; drawText wants the baseline.
-        const double ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
-        painter.drawText(QPointF(t.x * sx, t.y * sy + ascent), t.text);
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        const QPointF at(t.x * sx, t.y * sy + metrics.ascent());
+        const double advance = metrics.horizontalAdvance(t.text);
+        if (t.width > 0 && advance > t.width * sx) {
+            // Too long for its column: narrowed, so all of it stays readable
+            // and none of it covers the next column.
+            painter.save();
+            painter.translate(at);
+            painter.scale(t.width * sx / advance, 1);
+            painter.drawText(QPointF(0, 0), t.text);
+            painter.restore();
+        } else {
+            painter.drawText(at, t.text);
+        }
     }
 }
 

@@ -23,6 +23,10 @@ QFont printFont();
 // The height of one text line of the table's font on 'device', in millimetres.
 double lineHeight(const QFont &font, QPaintDevice &device);
 
+// The height of the area 'device' draws on, in millimetres: on a printer the
+// printable area between its margins.
+double printableHeight(const QPaintDevice &device);
+
 // Draws one page with a painter active on its device: every position in
 // millimetres from the device's origin (on a printer the printable area's top
 // left corner), the texts in 'font' at their own point size and weight.

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -65,20 +64,6 @@ QList<SzervizRekord> readJobs(const DataFolder &folder)
 
 constexpr int RecColumn = 6;
 
-// The job list, where moving the highlight with the keys chooses that row as
-// a click does. Otherwise the arrow keys would highlight one job while
-// "&Törlés", which asks nothing, removes the job clicked before.
-class JobList : public ReportList {
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const QList<QTreeWidgetItem *> before = selectedItems();
-        ReportList::keyPressEvent(event);
-        const QList<QTreeWidgetItem *> now = selectedItems();
-        if (now.size() == 1 && now != before)
-            emit rowClicked(indexOfTopLevelItem(now.first()) + 1);
-    }
-};
 
 } // namespace
 
@@ -97,7 +82,7 @@ frmSzerviz::frmSzerviz(const DataFolder &folder, const QString &mainVehicle, QWi
 
     layout->addWidget(buildEntry());
 
-    ListViewSzerviz = named(new JobList, "ListViewSzerviz");
+    ListViewSzerviz = named(new ReportList, "ListViewSzerviz");
     using A = ReportList::Align;
     ListViewSzerviz->addColumn(QStringLiteral("Rendszám"), 1150, A::Left);
     ListViewSzerviz->addColumn(QStringLiteral("Dátum"), 1400, A::Center);

@@ -267,6 +267,19 @@ void TestControls::clickOnRowReportsItsPosition()
 
     list.clickRow(4); // no such row
     QCOMPARE(clicks.size(), 3);
+
+    // The keys that move the highlight choose the row they move to; a key that
+    // leaves it where it is chooses nothing, so buttons act on what is shown.
+    QTest::keyClick(&list, Qt::Key_Up);
+    QCOMPARE(clicks.size(), 3);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(clicks.size(), 4);
+    QCOMPARE(clicks.last().at(0).toInt(), 2);
+    QTest::keyClick(&list, Qt::Key_End);
+    QCOMPARE(clicks.size(), 5);
+    QCOMPARE(clicks.last().at(0).toInt(), 3);
+    QTest::keyClick(&list, Qt::Key_A);
+    QCOMPARE(clicks.size(), 5);
 }
 
 void TestControls::checkBoxesShowWhatIsSet()

@@ -203,6 +203,13 @@ Operation operationNamed(const QString &name)
                     clickRow(w.ListViewGumi, 1);
                     w.cmdGumiFel->click();
                 })};
+    if (name == "tyres: modify a set")
+        return {0, tyres([](frmGumik &w) {
+                    clickRow(w.ListViewGumi, 2);
+                    w.cmdGumiModositKeret->click();
+                    w.txtMtipus->setText(QStringLiteral("Módosított"));
+                    w.cmdGumiModosit->click();
+                })};
     if (name == "tyres: delete a set")
         return {0, tyres([](frmGumik &w) {
                     clickRow(w.ListViewGumi, 1);
@@ -218,6 +225,16 @@ Operation operationNamed(const QString &name)
                 })};
     if (name == "main window: warnings switch")
         return {0, mainWindow([](frmKordax &w) { w.Check1->click(); })};
+    if (name == "main window: add a part name")
+        return {1, mainWindow([](frmKordax &w) {
+                    w.txAlkatresz->setEditText(QStringLiteral("Kipufogócső"));
+                    w.cmdAlkatresz->click();
+                })};
+    if (name == "main window: add a note text")
+        return {1, mainWindow([](frmKordax &w) {
+                    w.txMegjegyzes->setEditText(QStringLiteral("Útdíj"));
+                    w.cmdMegjegyzes->click();
+                })};
     if (name == "fuel log: modify")
         return {1, mainWindow([](frmKordax &w) {
                     clickRow(w.ListView1, 2);
@@ -250,8 +267,9 @@ private slots:
 void TestWindowFaults::failureAtEveryStep_data()
 {
     QTest::addColumn<QString>("operation");
-    for (const char *name : {"tyres: record a set", "tyres: mount a set", "tyres: delete a set", "fuel log: save",
-                             "fuel log: modify", "fuel log: delete", "main window: warnings switch", "setup: add a vehicle",
+    for (const char *name : {"tyres: record a set", "tyres: mount a set", "tyres: modify a set", "tyres: delete a set",
+                             "fuel log: save", "fuel log: modify", "fuel log: delete", "main window: warnings switch",
+                             "main window: add a part name", "main window: add a note text", "setup: add a vehicle",
                              "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
                              "setup: remove a note text", "warnings: record a km warning",
                              "warnings: delete a km warning", "warnings: record a date warning",

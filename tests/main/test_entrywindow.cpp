@@ -506,20 +506,42 @@ private slots:
         QCOMPARE(w.ListView1->rowCount(), 4);
     }
 
-    void removeWithoutFolder()
+    // The list shows one vehicle's log while Combo1 already names another (or a
+    // plate never added): a clicked entry is filled, modified and deleted in the
+    // log it was listed from, never by its number in the other vehicle's log.
+    void rowsBelongToTheListedVehicle_data()
     {
-        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
+        QTest::addColumn<QString>("other");
+        QTest::newRow("another vehicle") << QStringLiteral("XYZ-9");
+        QTest::newRow("a plate never added") << QStringLiteral("NEW-1");
+    }
+
+    void rowsBelongToTheListedVehicle()
+    {
+        QFETCH(QString, other);
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true), entry(1400, QDate(2013, 1, 9), 35, true)});
+        const QString otherLog = fx.folder.root() + QStringLiteral("/XYZ-9/") + files::Napiadat;
+        fx.folder.createVehicleFolder(QStringLiteral("XYZ-9"));
+        {
+            RecordFile f(otherLog, NapiadatRekord::Length);
+            f.append(entry(50000, QDate(2012, 5, 5), 40, true));
+            f.append(entry(50600, QDate(2012, 6, 6), 41, true));
+        }
+        const QByteArray otherBefore = fileBytes(otherLog);
         frmKordax w{fx.folder};
         w.Form_Load();
-        w.ListView1->clickRow(1);
-        w.Combo1->setEditText(QStringLiteral("NEW-1"));
+        w.Combo1->setEditText(other);
+        w.ListView1->clickRow(rowOf(w.ListView1, 2));
+        QCOMPARE(w.txKmOra->text().trimmed(), QStringLiteral("1400"));
+
         ModalAnswers answers;
-        answers.push(QMessageBox::Ok);
+        answers.push(QMessageBox::Yes);
         w.cmd_del->click();
         ANSWERED(answers);
-        QCOMPARE(answers.seen(0).text, QStringLiteral("Nincs felvéve ilyen rendszámú jármű: NEW-1!\r\nÍgy nem törölhető..."));
-        QVERIFY(!QDir(fx.folder.root()).exists("NEW-1"));
+        QCOMPARE(answers.seen(0).text, QStringLiteral("Biztos T Ö R Ö L H E T Ő\r\na 2013.01.09. tétel? "));
         QCOMPARE(fx.log().size(), 1);
+        QCOMPARE(fileBytes(otherLog), otherBefore);
+        QVERIFY(!QDir(fx.folder.root()).exists("NEW-1"));
     }
 
     void numberBoxes_data()

@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/locale.h"
+#include "common/window.h"
 #include "controls/datepicker.h"
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"
@@ -70,11 +71,16 @@ QStringList summary(const frmKordax &w)
             w.tx_liter->text(),      w.tx_megtett_km->text(), w.tx_fogyaszt->text()};
 }
 
+// The pointer moved over the box with no button pressed, delivered through the
+// window as the window system delivers it: the box sees it only when it tracks
+// the mouse. (The real pointer is not moved; other tests share the display.)
 void hover(QWidget *box)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(box, &move);
+    static int step = 0;
+    step = (step + 2) % 10;
+    QWidget *window = box->window();
+    QTest::mouseMove(window->windowHandle(), box->mapTo(window, QPoint(5 + step, 5)));
+    QTest::mouseMove(window->windowHandle(), box->mapTo(window, QPoint(6 + step, 5)));
 }
 
 QString sp(const char *text)
@@ -117,6 +123,53 @@ private slots:
         QCOMPARE(w.ListView1->rowTexts(1), (QStringList{"2013.03.21.", "2000", "40,00", "500", "", "", "", "", "", "3"}));
         QCOMPARE(summary(w), (QStringList{sp("_42_000_Ft."), sp("_42_000_Ft."), sp("___Ft."), sp("_105,_Liter"),
                                           sp("_1_000_Km."), sp("_6,5_Liter/100Km")}));
+    }
+
+    // The ten columns: heading, alignment of the heading and of every cell below it, width.
+    void listColumns_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<int>("twips");
+        const int left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
+        const struct {
+            const char *heading;
+            int align;
+            int twips;
+        } columns[] = {{"Dátum", left, 1000},    {"Km óra", right, 1000},   {"liter", right, 700},
+                       {"Km", left, 500},        {"Olaj", centre, 300},     {"Szürő", centre, 300},
+                       {"Gyertya", centre, 300}, {"Alkatrész", left, 2500}, {"Megjegyzés", left, 3000},
+                       {"rec", right, 1440}};
+        for (int c = 0; c < 10; ++c)
+            QTest::newRow(columns[c].heading) << c << QString::fromUtf8(columns[c].heading) << columns[c].align
+                                              << columns[c].twips;
+    }
+
+    void listColumns()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, heading);
+        QFETCH(int, align);
+        QFETCH(int, twips);
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        NapiadatRekord r = entry(1000, QDate(2013, 3, 1), 30, true);
+        r.Olajcsere = true;
+        r.Alkatresz = QStringLiteral("olajszűrő");
+        setUpVehicle(folder, {r});
+        frmKordax w{folder};
+        w.Form_Load();
+        QCOMPARE(w.ListView1->columnCount(), 10);
+        QCOMPARE(w.ListView1->headerItem()->text(column), heading);
+        QCOMPARE(int(w.ListView1->headerItem()->textAlignment(column) & Qt::AlignHorizontal_Mask), align);
+        QCOMPARE(w.ListView1->topLevelItem(0)->data(column, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                 align);
+        // The day column is widened to show the whole day in the fonts of the system.
+        if (column == 0)
+            QVERIFY(w.ListView1->columnWidth(column) >= kx::twipsToPixelsX(twips, w.ListView1));
+        else
+            QCOMPARE(w.ListView1->columnWidth(column), kx::twipsToPixelsX(twips, w.ListView1));
     }
 
     // No folder, an unsafe plate or no plate: an empty list and empty boxes, and no message.
@@ -258,8 +311,10 @@ private slots:
                               entry(13345, QDate(2013, 3, 31), 634, true, 100000)});
         frmKordax w{folder};
         w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         hover(w.tx_teljes_ktg);
-        QCOMPARE(w.tx_teljes_ktg->toolTip(), QStringLiteral("407,-Ft/nap")); // 123456 over 303 days
+        QTRY_COMPARE(w.tx_teljes_ktg->toolTip(), QStringLiteral("407,-Ft/nap")); // 123456 over 303 days
 
         w.DTPSzürö->setValue(QDate(2013, 3, 15));
         w.opSzürö[2]->click();
@@ -267,21 +322,22 @@ private slots:
         QCOMPARE(w.ListView1->rowCount(), 2);
 
         hover(w.tx_teljes_ktg);
-        QCOMPARE(w.tx_teljes_ktg->toolTip(), QStringLiteral("4115,-Ft/nap"));
+        QTRY_COMPARE(w.tx_teljes_ktg->toolTip(), QStringLiteral("4115,-Ft/nap"));
         hover(w.ob_ktg);
-        QCOMPARE(w.ob_ktg->toolTip(), QStringLiteral("4115,-Ft/nap"));
+        QTRY_COMPARE(w.ob_ktg->toolTip(), QStringLiteral("4115,-Ft/nap"));
         hover(w.txAlkatreszKoltseg);
-        QCOMPARE(w.txAlkatreszKoltseg->toolTip(), QStringLiteral("0,-Ft/nap"));
+        QTRY_COMPARE(w.txAlkatreszKoltseg->toolTip(), QStringLiteral("0,-Ft/nap"));
         hover(w.tx_liter);
-        QCOMPARE(w.tx_liter->toolTip(), QStringLiteral("41,13 liter/nap"));
+        QTRY_COMPARE(w.tx_liter->toolTip(), QStringLiteral("41,13 liter/nap"));
         hover(w.tx_megtett_km);
-        QCOMPARE(w.tx_megtett_km->toolTip(), QStringLiteral("412 km/nap"));
+        QTRY_COMPARE(w.tx_megtett_km->toolTip(), QStringLiteral("412 km/nap"));
 
         // Filtered down to one entry: the figure of the longer list stays.
         w.DTPSzürö->setValue(QDate(2012, 6, 15));
         w.cmdSzürés->click();
         QCOMPARE(w.ListView1->rowCount(), 1);
         hover(w.tx_teljes_ktg);
+        QTest::qWait(100);
         QCOMPARE(w.tx_teljes_ktg->toolTip(), QStringLiteral("4115,-Ft/nap"));
     }
 

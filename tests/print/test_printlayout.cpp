@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace kx::print;
 
 Q_DECLARE_METATYPE(NapiadatRekord)
@@ -180,14 +182,16 @@ private slots:
         for (int p = 0; p < out.size(); ++p) {
             const Page &page = out.at(p);
             const int n = rowsOnPages.at(p);
-            QCOMPARE(page.texts.first(), (Text{10, 15, 12, false, QStringLiteral("ABC-123 2013")}));
+            QCOMPARE(page.texts.first(), (Text{10, 15, 12, false, QStringLiteral("ABC-123 2013"), 270}));
 
             const QList<Text> headings = textsAt(page, 26);
             QCOMPARE(headings.size(), 8);
             const QStringList names{"Dátum", "Km. óra", "Tankolás", "Olajcsere", "L. szűrő", "Gyertya", "Alkatrész", "Megjegyzés"};
             const QList<double> xs{10, 30, 50, 70, 85, 100, 115, 190};
+            // Each text has the room up to half a millimetre before the next rule.
+            const QList<double> rooms{18.5, 18.5, 18.5, 13.5, 13.5, 13.5, 73.5, 89.5};
             for (int c = 0; c < 8; ++c)
-                QCOMPARE(headings.at(c), (Text{xs.at(c), 26, 8, false, names.at(c)}));
+                QCOMPARE(headings.at(c), (Text{xs.at(c), 26, 8, false, names.at(c), rooms.at(c)}));
 
             QList<double> rules{25, 29};
             for (int i = 1; i <= n; ++i) {
@@ -196,8 +200,10 @@ private slots:
                 const QList<Text> row = textsAt(page, y);
                 QCOMPARE(row.size(), 8);
                 QCOMPARE(row.at(1).text, kmCell(in.at(first + i - 1).record.KmOra));
-                for (int c = 0; c < 8; ++c)
+                for (int c = 0; c < 8; ++c) {
                     QCOMPARE(row.at(c).x, xs.at(c));
+                    QCOMPARE(row.at(c).width, rooms.at(c));
+                }
             }
             QCOMPARE(horizontalYs(page), rules);
 
@@ -214,30 +220,51 @@ private slots:
 
     // The totals in bold on the last page, one empty line below the last row:
     // the distance from the first and last rows, the litres of every page.
+    // Only where the printable page is too short for them do they move onto a
+    // page of their own, under the header.
     void totals_data()
     {
         QTest::addColumn<int>("rowCount");
-        QTest::addColumn<double>("lastRowY");
+        QTest::addColumn<double>("pageHeight");
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<double>("kmY");
         QTest::addColumn<QString>("km");
         QTest::addColumn<QString>("litres");
 
+        const double any = std::numeric_limits<double>::infinity();
         QTest::newRow("one row: the distance prints as its separator space")
-            << 1 << 30.0 << "Kilométer összesen:   km." << "Tankolás összesen:   35,50 liter";
-        QTest::newRow("40 rows") << 40 << 186.0 << "Kilométer összesen: 3 900 km."
+            << 1 << any << 1 << 30 + 2 * LineHeight << "Kilométer összesen:   km." << "Tankolás összesen:   35,50 liter";
+        QTest::newRow("40 rows") << 40 << any << 1 << 186 + 2 * LineHeight << "Kilométer összesen: 3 900 km."
                                  << "Tankolás összesen:  1 420,00 liter";
+        QTest::newRow("40 rows, the totals just fit the page")
+            << 40 << 186 + 4 * LineHeight << 1 << 186 + 2 * LineHeight << "Kilométer összesen: 3 900 km."
+            << "Tankolás összesen:  1 420,00 liter";
+        QTest::newRow("40 rows, a page too short for the totals")
+            << 40 << 197.3 << 2 << 30.0 << "Kilométer összesen: 3 900 km." << "Tankolás összesen:  1 420,00 liter";
         QTest::newRow("41 rows: litres of both pages")
-            << 41 << 30.0 << "Kilométer összesen: 4 000 km." << "Tankolás összesen:  1 455,50 liter";
+            << 41 << 197.3 << 2 << 30 + 2 * LineHeight << "Kilométer összesen: 4 000 km."
+            << "Tankolás összesen:  1 455,50 liter";
     }
     void totals()
     {
         QFETCH(int, rowCount);
-        QFETCH(double, lastRowY);
+        QFETCH(double, pageHeight);
+        QFETCH(int, pageCount);
+        QFETCH(double, kmY);
         QFETCH(QString, km);
         QFETCH(QString, litres);
-        const QList<Page> out = layoutList(rows(rowCount), QString(), LineHeight);
+        const QList<Page> out = layoutList(rows(rowCount), QStringLiteral("fejléc"), LineHeight, pageHeight);
+        QCOMPARE(out.size(), pageCount);
         const QList<Text> &texts = out.last().texts;
-        QCOMPARE(texts.at(texts.size() - 2), (Text{50, lastRowY + 2 * LineHeight, 8, true, km}));
-        QCOMPARE(texts.last(), (Text{50, lastRowY + 3 * LineHeight, 8, true, litres}));
+        QCOMPARE(texts.at(texts.size() - 2), (Text{50, kmY, 8, true, km}));
+        QCOMPARE(texts.last(), (Text{50, kmY + LineHeight, 8, true, litres}));
+        QVERIFY(texts.last().y + LineHeight <= pageHeight);
+        if (rowCount % RowsPerPage == 0 && pageCount > rowCount / RowsPerPage) {
+            // The page of the totals alone: the header line and nothing of the table.
+            QCOMPARE(texts.size(), 3);
+            QCOMPARE(texts.first(), (Text{10, 15, 12, false, QStringLiteral("fejléc"), 270}));
+            QVERIFY(out.last().lines.isEmpty());
+        }
         for (const Page &p : out) {
             for (int i = 0; i < p.texts.size(); ++i) {
                 if (p.texts.at(i).bold)
@@ -293,6 +320,31 @@ private slots:
         QVERIFY2(ink(true) > ink(false) * 11 / 10, qPrintable(QStringLiteral("%1 %2").arg(ink(true)).arg(ink(false))));
     }
 
+    // A cell too long for its column is narrowed into it: its ink reaches
+    // close to the next rule and never past it, and a cell that fits keeps its width.
+    void longCellStaysInItsColumn()
+    {
+        const int dpi = 200;
+        const double px = dpi / 25.4;
+        auto inkRight = [&](const QString &text) {
+            QImage img = blankPage(dpi);
+            Page p;
+            p.texts.append(Text{115, 50, 8, false, text, 73.5});
+            QPainter painter(&img);
+            drawPage(painter, p, printFont());
+            painter.end();
+            for (int x = img.width() - 1; x >= 0; --x) {
+                if (darkPixels(img, QRect(x, qRound(49 * px), 1, qRound(6 * px))) > 0)
+                    return x / px;
+            }
+            return 0.0;
+        };
+        const double wide = inkRight(QStringLiteral("KIPUFOGÓ DOBKÖZÉPSŐ ÉS HÁTSÓ + BILINCSEK, TÖMÍTÉSŐ"));
+        QVERIFY2(wide > 180 && wide <= 188.5, qPrintable(QString::number(wide)));
+        const double shortText = inkRight(QStringLiteral("olajszűrő"));
+        QVERIFY2(shortText > 120 && shortText < 150, qPrintable(QString::number(shortText)));
+    }
+
     // Two pages of a PDF, landscape A4.
     void drawnIntoAPdf()
     {
@@ -300,6 +352,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("lista.pdf"));
         {
             auto printer = pdfPrinter(path);
+            // 210 mm less the two 5 mm margins: room for the totals after a full page.
+            QCOMPARE(qRound(printableHeight(*printer) * 10), 2000);
             const QFont font = printFont();
             QVERIFY(drawPages(*printer, layoutList(rows(41), QStringLiteral("ABC-123"), lineHeight(font, *printer)), font));
         }

@@ -54,6 +54,7 @@ struct Recorded {
     QMap<int, QVariant> properties;
     int printers = 0;
     bool failBegin = false;
+    int heightMm = 200; // of the printable area
     std::vector<std::unique_ptr<QPaintEngine>> paintEngines; // outlive the printers that use them
     std::vector<std::unique_ptr<QPrintEngine>> printEngines;
 
@@ -112,9 +113,9 @@ public:
     {
         switch (m) {
         case QPaintDevice::PdmWidth: return 287 * Dpi * 10 / 254;
-        case QPaintDevice::PdmHeight: return 200 * Dpi * 10 / 254;
+        case QPaintDevice::PdmHeight: return m_r->heightMm * Dpi * 10 / 254;
         case QPaintDevice::PdmWidthMM: return 287;
-        case QPaintDevice::PdmHeightMM: return 200;
+        case QPaintDevice::PdmHeightMM: return m_r->heightMm;
         case QPaintDevice::PdmDevicePixelRatio: return 1;
         case QPaintDevice::PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
         case QPaintDevice::PdmNumColors: return INT_MAX;
@@ -141,10 +142,11 @@ public:
 
 // n log records in file order, 100 km and 35.5 litres apart, the newest last;
 // record i (from 1) has i in its note.
-void writeLog(const DataFolder &folder, int n)
+void writeLog(const DataFolder &folder, int n, const QString &plate = Plate,
+              const QString &note = QStringLiteral("bejegyzés %1"))
 {
-    QVERIFY(folder.createVehicleFolder(Plate));
-    RecordFile f(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
+    QVERIFY(folder.createVehicleFolder(plate));
+    RecordFile f(*folder.vehicleFile(plate, files::Napiadat), NapiadatRekord::Length);
     for (int i = 1; i <= n; ++i) {
         NapiadatRekord r;
         r.KmOra = 10000 + 100 * i;
@@ -152,7 +154,7 @@ void writeLog(const DataFolder &folder, int n)
         r.Teletank = true;
         r.TankoltLiter = kx::Currency::fromRaw(355000);
         r.Olajcsere = i == 1;
-        r.Megjegyzes = QStringLiteral("bejegyzés %1").arg(i);
+        r.Megjegyzes = note.arg(i);
         QVERIFY(f.append(r));
     }
 }
@@ -249,6 +251,7 @@ private slots:
         m_rec.properties.clear();
         m_rec.printers = 0;
         m_rec.failBegin = false;
+        m_rec.heightMm = 200;
         useRecordingPrinter();
     }
     void cleanup()
@@ -396,17 +399,49 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
     }
 
-    void plateThatNamesNoFolder()
+    // Picking or typing another plate does not read the list again: the
+    // printout still prints the vehicle the list was read for, from its own
+    // log, and proposes its plate as the header.
+    void printsTheVehicleTheListWasReadFor_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("another vehicle with a longer log") << "XYZ-999";
+        QTest::newRow("a plate that names no folder") << "../x";
+        QTest::newRow("no plate") << "";
+    }
+    void printsTheVehicleTheListWasReadFor()
+    {
+        QFETCH(QString, typed);
+        writeLog(*m_folder, 5, QStringLiteral("XYZ-999"), QStringLiteral("másik autó %1"));
         frmKordax &w = window(2);
-        w.Combo1->setEditText(QStringLiteral("../x"));
+        w.Combo1->setEditText(typed);
         ModalAnswers answers;
-        answers.push(QMessageBox::Ok);
+        answers.pushText(QStringLiteral("fejléc"));
         w.mnuPrint->trigger();
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.count(), 1);
-        QCOMPARE(answers.seen(0).text, QStringLiteral("Hibás rendszám!\r\nÍgy nem nyomtatható..."));
-        QCOMPARE(m_rec.printers, 0);
+        QCOMPARE(answers.seen(0).inputText, Plate);
+        QCOMPARE(m_rec.sheets.size(), 1);
+        const QStringList t = m_rec.texts(0);
+        QVERIFY(t.contains(QStringLiteral("bejegyzés 2")));
+        QVERIFY(t.contains(QStringLiteral("bejegyzés 1")));
+        QVERIFY(!t.join('|').contains(QStringLiteral("másik autó")));
+        QCOMPARE(t.last(), QStringLiteral("Tankolás összesen:   71,00 liter"));
+    }
+
+    // A full page on a printer whose printable area ends above the totals:
+    // they come on a page of their own under the header, not cut off.
+    void totalsBelowThePrintableAreaGoOnANewPage()
+    {
+        m_rec.heightMm = 197;
+        frmKordax &w = window(40);
+        ModalAnswers answers;
+        answers.pushText(QStringLiteral("fejléc"));
+        w.mnuPrint->trigger();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(m_rec.sheets.size(), 2);
+        QCOMPARE(m_rec.texts(1), (QStringList{"fejléc", "Kilométer összesen: 3 900 km.", "Tankolás összesen:  1 420,00 liter"}));
+        QCOMPARE(m_rec.sheets.at(1).lines, 0);
     }
 };
 
