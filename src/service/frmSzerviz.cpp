@@ -188,7 +188,9 @@ QWidget *frmSzerviz::buildTotal()
 
 void frmSzerviz::Form_Load()
 {
-    resize(qMax(width(), kx::twipsToPixelsX(11600, this)), kx::twipsToPixelsY(7485, this));
+    // Wide enough for every column of the list and its scroll bar, which a log
+    // of more jobs than the list shows brings in: "rec" stays in view.
+    resize(qMax(width(), kx::twipsToPixelsX(12300, this)), kx::twipsToPixelsY(7485, this));
     ensurePolished();
     kx::centerOnScreen(this);
 

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -223,6 +224,25 @@ private slots:
                                                               "Castrol 5W40, olajszűrő", "18500", "120400", "1"}));
         QCOMPARE(column(w->ListViewSzerviz, Rec), (QStringList{"1", "3", "4"}));
         QCOMPARE(w->lbKoltseg->text(), " 57 500");
+    }
+
+    // A long log scrolls, and the scroll bar still leaves every column in view, "rec" included.
+    void longListShowsEveryColumn()
+    {
+        QList<SzervizRekord> jobs;
+        for (int i = 0; i < 80; ++i)
+            jobs << fixture().first();
+        writeJobs(*m_folder, jobs);
+        auto w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        ReportList *list = w->ListViewSzerviz;
+        QCOMPARE(list->rowCount(), 80);
+        QVERIFY(list->verticalScrollBar()->isVisible());
+        const int last = list->columnCount() - 1;
+        QVERIFY2(list->header()->sectionViewportPosition(last) + list->header()->sectionSize(last)
+                     <= list->viewport()->width(),
+                 "the rec column lies under the scroll bar");
+        QVERIFY(w->frameGeometry().width() <= 1280);
     }
 
     void emptyLog()
