@@ -275,17 +275,17 @@ QWidget *frmKordax::buildListArea()
     const int dayWidth = ListView1->fontMetrics().horizontalAdvance(kx::shortDateText(QDate(2888, 12, 28))) + 16;
     ListView1->setColumnWidth(0, qMax(ListView1->columnWidth(0), dayWidth));
 
-    // The chart panel lies over the list and hides it while shown.
+    // The chart panel lies over the list and hides it while shown; the filter
+    // panel stays above both, so "&Lista" shows it with a chart open too.
     auto *area = new QWidget;
-    auto *stack = new QStackedLayout(area);
-    stack->setStackingMode(QStackedLayout::StackAll);
-    auto *listPage = new QWidget;
-    auto *v = new QVBoxLayout(listPage);
+    auto *v = new QVBoxLayout(area);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(buildFilter());
-    v->addWidget(ListView1, 1);
-    stack->addWidget(listPage);
+    auto *stack = new QStackedLayout;
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->addWidget(ListView1);
     stack->addWidget(buildCharts());
+    v->addLayout(stack, 1);
     return area;
 }
 

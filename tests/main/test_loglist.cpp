@@ -218,6 +218,15 @@ private slots:
         emit w.Combo1->activated(0);
         QVERIFY(w.FrameSzürö->isVisible());
 
+        // With the chart panel over the list the filter panel still shows, not behind it.
+        w.FrmGrafikon->show();
+        w.FrmGrafikon->raise();
+        QCoreApplication::processEvents();
+        const QRect filter(w.FrameSzürö->mapTo(&w, QPoint()), w.FrameSzürö->size());
+        const QRect chart(w.FrmGrafikon->mapTo(&w, QPoint()), w.FrmGrafikon->size());
+        QVERIFY(!filter.intersects(chart));
+        w.FrmGrafikon->hide();
+
         ModalAnswers answers;
         answers.push(QMessageBox::Ok);
         w.Combo1->setEditText(QString());
