@@ -3,6 +3,8 @@
 #include "common/clock.h"
 #include "common/locale.h"
 
+#include <QFocusEvent>
+
 DatePicker::DatePicker(QWidget *parent)
     : QDateEdit(parent)
     , m_time(0, 0)
@@ -33,4 +35,17 @@ void DatePicker::setValue(const QDate &day)
 {
     setDate(day);
     m_time = QTime(0, 0);
+}
+
+// Entered from the keyboard or by the program, the picker starts at its first
+// field, so a whole day can be typed in reading order each time; a click keeps
+// Qt's choice of the field under the pointer.
+void DatePicker::focusInEvent(QFocusEvent *event)
+{
+    QDateEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason
+        && event->reason() != Qt::ActiveWindowFocusReason) {
+        setCurrentSectionIndex(0);
+        setSelectedSection(currentSection());
+    }
 }

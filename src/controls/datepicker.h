@@ -17,6 +17,9 @@ public:
     void setValue(const QDateTime &value);
     void setValue(const QDate &day);
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     QTime m_time;
 };

@@ -8,6 +8,8 @@
 #include "modal.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -66,6 +68,8 @@ private slots:
     void pickerShowsShortDateFormat_data();
     void pickerShowsShortDateFormat();
     void disabledPickerIgnoresTheUser();
+    void dayTypedEachTimeThePickerIsEntered_data();
+    void dayTypedEachTimeThePickerIsEntered();
 
     // --- message boxes ---
     void boxesShowTitleTextIconButtons_data();
@@ -360,6 +364,41 @@ void TestControls::disabledPickerIgnoresTheUser()
     picker.setCurrentSection(QDateTimeEdit::DaySection);
     QTest::keyClick(&picker, Qt::Key_Up);
     QCOMPARE(picker.day(), QDate(2013, 3, 6));
+}
+
+// Typing the digits of a day works every time the picker is entered, not only
+// the first time: the whole day is taken as typed.
+void TestControls::dayTypedEachTimeThePickerIsEntered_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::newRow("tab") << int(Qt::TabFocusReason);
+    QTest::newRow("back-tab") << int(Qt::BacktabFocusReason);
+    QTest::newRow("program") << int(Qt::OtherFocusReason);
+}
+
+void TestControls::dayTypedEachTimeThePickerIsEntered()
+{
+    QFETCH(int, reason);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *picker = new DatePicker;
+    auto *other = new QLineEdit;
+    layout->addWidget(picker);
+    layout->addWidget(other);
+    picker->setValue(QDate(2026, 12, 18));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    const struct {
+        QDate day;
+    } days[] = {{QDate(2025, 1, 5)}, {QDate(2024, 2, 3)}, {QDate(2023, 11, 30)}};
+    for (const auto &d : days) {
+        other->setFocus(Qt::OtherFocusReason);
+        picker->setFocus(Qt::FocusReason(reason));
+        QTest::keyClicks(picker, d.day.toString(u"yyyyMMdd"_qs));
+        QCOMPARE(picker->day(), d.day);
+    }
 }
 
 using BoxCall = std::function<void()>;
