@@ -96,7 +96,7 @@ std::optional<QString> pricePerLitre(const QString &costText, const QString &lit
 
 bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error)
 {
-    if (distance == 0)
+    if (distance <= 0)
         return true;
     const QString wanted = plate.trimmed();
     const qint64 n = tyres.wholeCount();

@@ -56,7 +56,9 @@ std::optional<QString> pricePerLitre(const QString &costText, const QString &lit
 
 // Adds 'distance' to the km run by the first mounted tyre set of the vehicle
 // in the tyre file; only that set advances. False with 'error' set when the
-// write failed. A distance of 0 changes nothing and writes nothing.
+// write failed. A distance of 0 changes nothing and writes nothing; so does a
+// negative one (an odometer typed below the previous full tank's), since tyres
+// never run backwards and deleting the slip would not give the km back.
 bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error);
 
 } // namespace fuelentry

@@ -229,10 +229,11 @@ private slots:
         expected.replace(2 * GumiRekord::Length, GumiRekord::Length, advanced.encode());
         QCOMPARE(fileBytes(path), expected);
 
-        // Nothing to add: nothing written. A sum beyond 32 bits stops at the limit.
-        {
+        // Nothing to add, or an odometer typed below the previous full tank: nothing
+        // written, the tyres never run backwards. A sum beyond 32 bits stops at the limit.
+        for (const qint64 distance : {qint64(0), qint64(-12600)}) {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(fuelentry::advanceTyres(f, QStringLiteral("ABC-123"), 0, &error));
+            QVERIFY(fuelentry::advanceTyres(f, QStringLiteral("ABC-123"), distance, &error));
         }
         QCOMPARE(fileBytes(path), expected);
         {
