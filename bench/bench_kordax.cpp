@@ -19,6 +19,7 @@
 #include "main/frmKordax.h"
 #include "main/fuellog.h"
 #include "print/listlayout.h"
+#include "print/printrows.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
@@ -321,7 +322,7 @@ template <void (frmKordax::*Series)()> void chartSeries(benchmark::State &state,
 }
 
 // The printout of the whole list laid out in pages: each list row with the
-// record its "rec" cell names, read from the log in one pass, then the pages
+// record its "rec" cell names (the log read once), then the pages
 // of ruled rows and the totals. Nothing is drawn on a printer.
 void printLayout(benchmark::State &state, const Log &log)
 {
@@ -331,17 +332,7 @@ void printLayout(benchmark::State &state, const Log &log)
         return state.SkipWithError("the main window was not shown");
     const ReportList &list = *s.window->ListView1;
     for (auto _ : state) {
-        QList<kx::print::Row> rows;
-        rows.reserve(list.rowCount());
-        {
-            const RecordFile file(s.logPath, NapiadatRekord::Length);
-            for (int i = 1; i <= list.rowCount(); ++i) {
-                kx::print::Row row;
-                row.kmOra = kx::leadingNumber(list.text(i, fuellog::ColKmOra));
-                row.record = file.read<NapiadatRekord>(qint64(kx::leadingNumber(list.text(i, fuellog::ColRec))));
-                rows.append(row);
-            }
-        }
+        const QList<kx::print::Row> rows = kx::print::printRows(list, s.logPath);
         const QList<kx::print::Page> pages = kx::print::layoutList(rows, QStringLiteral("ABC-123"), 3.6);
         if (pages.size() < log.n / kx::print::RowsPerPage)
             state.SkipWithError("the pages do not hold the whole list");

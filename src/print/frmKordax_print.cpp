@@ -10,6 +10,7 @@
 #include "controls/reportlist.h"
 #include "print/listlayout.h"
 #include "print/listprinter.h"
+#include "print/printrows.h"
 #include "storage/recordfile.h"
 
 #include <QAction>
@@ -22,35 +23,6 @@
 namespace {
 
 const QString PrintTitle = QStringLiteral("Listamező nyomtatása");
-
-// The list's column with this heading; the cells are found by heading, not by place.
-int columnOf(const ReportList &list, const QString &heading)
-{
-    const QTreeWidgetItem *head = list.headerItem();
-    for (int c = 0; c < list.columnCount(); ++c) {
-        if (head->text(c) == heading)
-            return c;
-    }
-    return -1;
-}
-
-// Every list row with the record its "rec" cell names, read from the log in
-// one pass of random reads. A number outside the log reads as an empty record.
-QList<kx::print::Row> printRows(const ReportList &list, const QString &logPath)
-{
-    const int recColumn = columnOf(list, QStringLiteral("rec"));
-    const int kmColumn = columnOf(list, QStringLiteral("Km óra"));
-    QList<kx::print::Row> rows;
-    rows.reserve(list.rowCount());
-    const RecordFile log(logPath, NapiadatRekord::Length);
-    for (int i = 1; i <= list.rowCount(); ++i) {
-        kx::print::Row row;
-        row.kmOra = kx::leadingNumber(list.text(i, kmColumn));
-        row.record = log.read<NapiadatRekord>(qint64(kx::leadingNumber(list.text(i, recColumn))));
-        rows.append(row);
-    }
-    return rows;
-}
 
 // Where the PDF goes when there is no printer: asked with the standard file
 // dialog, proposing the plate and the day in the user's documents folder.
@@ -114,7 +86,7 @@ void frmKordax::mnuPrint_Click()
     }
     kx::print::setUpPrinter(*printer);
 
-    const QList<kx::print::Row> rows = printRows(*ListView1, *logPath);
+    const QList<kx::print::Row> rows = kx::print::printRows(*ListView1, *logPath);
     const QFont font = kx::print::printFont();
     const QList<kx::print::Page> pages = kx::print::layoutList(rows, header, kx::print::lineHeight(font, *printer),
                                                                kx::print::printableHeight(*printer));

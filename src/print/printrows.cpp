@@ -1,0 +1,42 @@
+#include "print/printrows.h"
+
+#include "common/numbers.h"
+#include "controls/reportlist.h"
+#include "storage/recordfile.h"
+#include "storage/records.h"
+
+namespace kx::print {
+
+namespace {
+
+int columnOf(const ReportList &list, const QString &heading)
+{
+    const QTreeWidgetItem *head = list.headerItem();
+    for (int c = 0; c < list.columnCount(); ++c) {
+        if (head->text(c) == heading)
+            return c;
+    }
+    return -1;
+}
+
+} // namespace
+
+QList<Row> printRows(const ReportList &list, const QString &logPath)
+{
+    const int recColumn = columnOf(list, QStringLiteral("rec"));
+    const int kmColumn = columnOf(list, QStringLiteral("Km óra"));
+    const QList<NapiadatRekord> log = readAll<NapiadatRekord>(logPath);
+    QList<Row> rows;
+    rows.reserve(list.rowCount());
+    for (int i = 1; i <= list.rowCount(); ++i) {
+        Row row;
+        row.kmOra = kx::leadingNumber(list.text(i, kmColumn));
+        const double rec = kx::leadingNumber(list.text(i, recColumn));
+        if (rec >= 1 && rec <= double(log.size()))
+            row.record = log.at(qsizetype(rec) - 1);
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace kx::print

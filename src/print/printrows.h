@@ -1,0 +1,17 @@
+#pragma once
+
+// What the printout is made of: the rows the list shows, each with the record
+// its "rec" cell names in the vehicle's log.
+
+#include "print/listlayout.h"
+
+class ReportList;
+
+namespace kx::print {
+
+// Every row of 'list' with its "Km óra" figure and the record of 'logPath'
+// its "rec" cell names; the log is read once, whole. A number outside the log
+// gives an empty record. The two columns are found by their headings.
+QList<Row> printRows(const ReportList &list, const QString &logPath);
+
+} // namespace kx::print
