@@ -3,6 +3,7 @@
 // then the bytes of the log and the tyre file and what the fields show.
 
 #include "modal.h"
+#include "testhelpers.h"
 
 #include "common/clock.h"
 #include "common/dates.h"
@@ -45,12 +46,6 @@ GumiRekord tyre(const QString &plate, qint16 mounted, qint32 run)
     g.FentVan = mounted;
     g.AzotaFutottKm = run;
     return g;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // One log entry laid out byte by byte as the files hold it.

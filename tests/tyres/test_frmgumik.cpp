@@ -3,6 +3,7 @@
 // the bytes of "Gumik.dat" and what the list shows.
 
 #include "modal.h"
+#include "testhelpers.h"
 
 #include "common/locale.h"
 #include "common/window.h"
@@ -48,20 +49,6 @@ GumiRekord gumi(const QString &plate, const QString &tipus, qint16 evszak, qint3
     r.FentVan = fentVan;
     r.AzotaFutottKm = azota;
     return r;
-}
-
-QByteArray bytesOf(const QList<GumiRekord> &records)
-{
-    QByteArray all;
-    for (const GumiRekord &r : records)
-        all += r.encode();
-    return all;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A data folder with a vehicle file and a register.
@@ -114,15 +101,6 @@ QList<bool> checksOf(const ReportList *list)
     for (int i = 1; i <= list->rowCount(); ++i)
         checks << list->isRowChecked(i);
     return checks;
-}
-
-// A mouse click in the middle of the row's "Gumi típusa" cell.
-void clickRow(ReportList *list, int row)
-{
-    QTreeWidgetItem *item = list->topLevelItem(row - 1);
-    QVERIFY(item);
-    const QRect cell = list->visualRect(list->indexFromItem(item, 1));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 void clickHeading(ReportList *list, int column)
