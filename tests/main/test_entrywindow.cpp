@@ -97,19 +97,14 @@ public:
     explicit Fixture(const QList<NapiadatRekord> &log = {}, const QList<GumiRekord> &tyres = {})
         : folder(dir.path())
     {
+        writeVehicles(folder, {Plate});
+        writeSettings(folder, false, Plate);
         {
-            RecordFile v(folder.file(files::Rendsz), RendszRekord::Length);
-            v.append(RendszRekord{Plate, 50});
-            RecordFile s(folder.file(files::Set), SetRekord::Length);
-            s.write(1, SetRekord{false, Plate});
             RecordFile g(folder.file(files::Gumik), GumiRekord::Length);
             for (const GumiRekord &t : tyres)
                 g.append(t);
         }
-        folder.createVehicleFolder(Plate);
-        RecordFile f(logPath(), NapiadatRekord::Length);
-        for (const NapiadatRekord &r : log)
-            f.append(r);
+        writeVehicleLog(folder, Plate, log);
     }
 
     QString logPath() const { return *folder.vehicleFile(Plate, files::Napiadat); }

@@ -59,13 +59,7 @@ struct Fixture {
     explicit Fixture(const QList<GumiRekord> &register_ = {},
                      const QStringList &plates = {"ABC-123", "XYZ-987", "MNO-555"})
     {
-        RecordFile vehicles(folder.file(files::Rendsz), RendszRekord::Length);
-        for (const QString &p : plates) {
-            RendszRekord r;
-            r.Rendszam = p;
-            r.TankMeret = 50;
-            vehicles.append(r);
-        }
+        writeVehicles(folder, plates);
         if (!register_.isEmpty()) {
             QFile f(gumik());
             if (f.open(QIODevice::WriteOnly))
