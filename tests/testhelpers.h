@@ -1,13 +1,15 @@
 #pragma once
 
 // Small helpers that many test programs share: the bytes of a file, record
-// files written for a test's data folder, and what a list shows.
+// files written for a test's data folder, what a list shows, and acting on a
+// modal window of the program while the code under test waits in its exec().
 
 #include "controls/reportlist.h"
 #include "storage/datafolder.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
 #include <QFile>
@@ -16,7 +18,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <initializer_list>
 
 // The whole file; empty when it cannot be read.
@@ -122,4 +126,14 @@ inline QStringList itemsOf(const QComboBox *box)
 inline QString sp(const char *text)
 {
     return QString::fromUtf8(text).replace(u'_', u' ');
+}
+
+// Once the next step has opened a modal window (its exec() runs the event loop),
+// runs 'act' on it if it is a W; the step is the caller's next statement.
+template <class W> void onModalWindow(std::function<void(W *)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] {
+        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget()))
+            act(w);
+    });
 }

@@ -528,10 +528,7 @@ private slots:
         QString plate;
         QStringList recs;
         bool modal = false;
-        QTimer::singleShot(0, [&] {
-            auto *w = qobject_cast<frmSzerviz *>(QApplication::activeModalWidget());
-            if (!w)
-                return;
+        onModalWindow<frmSzerviz>([&](frmSzerviz *w) {
             modal = w->isModal();
             plate = w->cmbRendszam2->currentText();
             recs = column(w->ListViewSzerviz, Rec);

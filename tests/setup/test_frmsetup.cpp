@@ -564,10 +564,7 @@ private slots:
         QString title;
         bool modal = false;
         QPoint offset;
-        QTimer::singleShot(0, [&] {
-            auto *s = qobject_cast<frmSetup *>(QApplication::activeModalWidget());
-            if (!s)
-                return;
+        onModalWindow<frmSetup>([&](frmSetup *s) {
             title = s->windowTitle();
             modal = s->isModal();
             offset = s->pos() - w.pos();

@@ -551,10 +551,7 @@ private slots:
         QString title, plate;
         int rows = -1;
         bool modal = false;
-        QTimer::singleShot(0, [&] {
-            auto *w = qobject_cast<frmGumik *>(QApplication::activeModalWidget());
-            if (!w)
-                return;
+        onModalWindow<frmGumik>([&](frmGumik *w) {
             title = w->windowTitle();
             plate = w->cmbRendszam->currentText();
             rows = w->ListViewGumi->rowCount();
