@@ -3,6 +3,7 @@
 // description of a selected point; and what the chart control draws.
 
 #include "modal.h"
+#include "testhelpers.h"
 
 #include "charts/chartcontrol.h"
 #include "charts/frmMelyGrafikon.h"
@@ -109,11 +110,10 @@ class TestChartPanel : public QObject {
 
     void makeLog(int records, const std::function<NapiadatRekord(int)> &make = fill)
     {
-        const DataFolder folder(m_dir->path());
-        QVERIFY(folder.createVehicleFolder(QStringLiteral("ABC-123")));
-        RecordFile f(*folder.vehicleFile(QStringLiteral("ABC-123"), files::Napiadat), NapiadatRekord::Length);
+        QList<NapiadatRekord> log;
         for (int i = 1; i <= records; ++i)
-            QVERIFY(f.append(make(i)));
+            log << make(i);
+        writeVehicleLog(DataFolder(m_dir->path()), QStringLiteral("ABC-123"), log);
     }
 
     // Presses the chart button while the panel is hidden, answering the chooser with 'code'.

@@ -9,6 +9,7 @@
 #include "storage/datafolder.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "testhelpers.h"
 
 #include <QFile>
 #include <QTest>
@@ -16,12 +17,6 @@
 namespace {
 
 inline const QString Plate = QStringLiteral("ABC-123");
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 inline GumiRekord gumi(const QString &plate, const QString &tipus, qint16 fentVan)
 {
@@ -47,13 +42,6 @@ inline NapiadatRekord entry(qint32 km, int day, double litres, bool full)
     r.FtPerLiter = kx::Currency::fromWhole(400);
     r.Teletank = full;
     return r;
-}
-
-inline void clickRow(ReportList *list, int row)
-{
-    QTreeWidgetItem *item = list->topLevelItem(row - 1);
-    QVERIFY(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->indexFromItem(item, 1)).center());
 }
 
 // The data folder every operation starts from: two vehicles, the settings,

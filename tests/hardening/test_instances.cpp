@@ -2,6 +2,7 @@
 // started twice on the same folder, and started again after the first one
 // was killed without a chance to clean up.
 
+#include "testhelpers.h"
 #include "xwindows.h"
 
 #include "controls/messages.h"
@@ -90,10 +91,7 @@ void TestInstances::secondStartIsRefusedAndTouchesNothing()
     QTemporaryDir dir;
     const DataFolder folder(dir.path());
     QVERIFY(folder.createVehicleFolder(QStringLiteral("ABC-123")));
-    {
-        RecordFile vehicles(folder.file(files::Rendsz), RendszRekord::Length);
-        QVERIFY(vehicles.append(RendszRekord{QStringLiteral("ABC-123"), 50}));
-    }
+    writeVehicles(folder, {QStringLiteral("ABC-123")});
 
     QProcess first;
     QVERIFY(startProgram(first, dir.path()));

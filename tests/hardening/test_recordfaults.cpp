@@ -4,6 +4,8 @@
 // whole (the old one or the new one, byte for byte), a failure is reported,
 // and the next operation works.
 
+#include "testhelpers.h"
+
 #include "storage/datafolder.h"
 #include "storage/faults.h"
 #include "storage/recordfile.h"
@@ -25,30 +27,10 @@ using kx::faults::Outcome;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// Record i of a test file: distinct bytes that show where each record went.
-QByteArray numbered(int length, int i)
-{
-    return QByteArray::number(i).leftJustified(length, char('a' + (i - 1) % 26));
-}
-
-QByteArray numberedFile(int length, int count)
-{
-    QByteArray out;
-    for (int i = 1; i <= count; ++i)
-        out += numbered(length, i);
-    return out;
 }
 
 QByteArray withoutRecord(const QByteArray &file, int length, int number)
@@ -165,19 +147,19 @@ void TestRecordFaults::failureAtEveryStep()
                 if (!hit) {
                     // Past the operation's last step of this kind.
                     QVERIFY2(ok, qPrintable(step + ": " + error));
-                    QCOMPARE(readFile(path), op.after);
+                    QCOMPARE(fileBytes(path), op.after);
                     break;
                 }
                 ++faultsTried;
                 QVERIFY2(!ok, qPrintable(step + ": a failed step was reported as success"));
                 QVERIFY2(!error.isEmpty(), qPrintable(step + ": no reason given"));
-                QVERIFY2(readFile(path) == op.before, qPrintable(step + ": the file is not the old one"));
+                QVERIFY2(fileBytes(path) == op.before, qPrintable(step + ": the file is not the old one"));
                 QVERIFY2(!QFileInfo::exists(tempPath) || op.temp.isEmpty(),
                          qPrintable(step + ": the temporary file was left behind"));
 
                 // Once the fault is gone, the same operation goes through.
                 QVERIFY2(op.run(path, tempPath, &error), qPrintable(step + " then: " + error));
-                QCOMPARE(readFile(path), op.after);
+                QCOMPARE(fileBytes(path), op.after);
                 QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{files::Napiadat});
             }
         }
@@ -210,11 +192,11 @@ void TestRecordFaults::temporaryFileThatCannotBeRemoved()
     }
     QVERIFY(!ok);
     QVERIFY2(error.contains(tempPath), qPrintable(error));
-    QCOMPARE(readFile(path), original);
+    QCOMPARE(fileBytes(path), original);
     QVERIFY(QFileInfo::exists(tempPath));
 
     QVERIFY2(deleteByCopy(path, tempPath, length, 1, &error), qPrintable(error));
-    QCOMPARE(readFile(path), withoutRecord(original, length, 1));
+    QCOMPARE(fileBytes(path), withoutRecord(original, length, 1));
     QVERIFY(!QFileInfo::exists(tempPath));
 }
 
@@ -260,7 +242,7 @@ void TestRecordFaults::killedAtEveryStepOfDeleteByCopy()
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         ++killed;
 
-        const QByteArray left = readFile(path);
+        const QByteArray left = fileBytes(path);
         QVERIFY2(left == oldFile || left == newFile, qPrintable(QStringLiteral("step %1").arg(step)));
         // Once the new file is in place the old one never comes back.
         QVERIFY(!(sawNew && left == oldFile));
@@ -269,7 +251,7 @@ void TestRecordFaults::killedAtEveryStepOfDeleteByCopy()
         // The next delete works, whatever temporary file the killed one left.
         QString error;
         QVERIFY2(deleteByCopy(path, tempPath, length, 1, &error), qPrintable(error));
-        QCOMPARE(readFile(path), left.mid(length));
+        QCOMPARE(fileBytes(path), left.mid(length));
         QVERIFY(!QFileInfo::exists(tempPath));
         RecordFile file(path, length);
         QVERIFY(file.append(NapiadatRekord{}));
@@ -323,7 +305,7 @@ template <class R> void checkDamaged(const QString &kind, const QString &name)
         QVERIFY2(file.append(fresh), qPrintable(file.errorString()));
         QVERIFY2(file.append(fresh), qPrintable(file.errorString()));
     }
-    QCOMPARE(readFile(path), whole + fresh.encode() + fresh.encode());
+    QCOMPARE(fileBytes(path), whole + fresh.encode() + fresh.encode());
 }
 
 using DamageCheck = void (*)(const QString &kind, const QString &name);

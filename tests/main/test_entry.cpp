@@ -1,6 +1,8 @@
 // Saving an entry without the window: the consumption walk, the record filled
 // from the field texts, the price per litre and the tyre kilometres.
 
+#include "testhelpers.h"
+
 #include "common/dates.h"
 #include "common/locale.h"
 #include "main/entry.h"
@@ -23,12 +25,6 @@ NapiadatRekord entry(qint32 km, double litres, bool full)
     r.TankoltLiter = *Currency::fromDouble(litres);
     r.Teletank = full;
     return r;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 GumiRekord tyre(const char *plate, qint16 mounted, qint32 run)

@@ -3,6 +3,7 @@
 // then the bytes of the log and the tyre file and what the fields show.
 
 #include "modal.h"
+#include "testhelpers.h"
 
 #include "common/clock.h"
 #include "common/dates.h"
@@ -45,12 +46,6 @@ GumiRekord tyre(const QString &plate, qint16 mounted, qint32 run)
     g.FentVan = mounted;
     g.AzotaFutottKm = run;
     return g;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // One log entry laid out byte by byte as the files hold it.
@@ -102,19 +97,14 @@ public:
     explicit Fixture(const QList<NapiadatRekord> &log = {}, const QList<GumiRekord> &tyres = {})
         : folder(dir.path())
     {
+        writeVehicles(folder, {Plate});
+        writeSettings(folder, false, Plate);
         {
-            RecordFile v(folder.file(files::Rendsz), RendszRekord::Length);
-            v.append(RendszRekord{Plate, 50});
-            RecordFile s(folder.file(files::Set), SetRekord::Length);
-            s.write(1, SetRekord{false, Plate});
             RecordFile g(folder.file(files::Gumik), GumiRekord::Length);
             for (const GumiRekord &t : tyres)
                 g.append(t);
         }
-        folder.createVehicleFolder(Plate);
-        RecordFile f(logPath(), NapiadatRekord::Length);
-        for (const NapiadatRekord &r : log)
-            f.append(r);
+        writeVehicleLog(folder, Plate, log);
     }
 
     QString logPath() const { return *folder.vehicleFile(Plate, files::Napiadat); }

@@ -2,6 +2,8 @@
 // "Km" column, the summary boxes, the statistics of a clicked entry and the
 // per-day figures, over small tables of records.
 
+#include "testhelpers.h"
+
 #include "common/dates.h"
 #include "common/locale.h"
 #include "main/fuellog.h"
@@ -34,12 +36,6 @@ QStringList column(const QList<fuellog::Row> &rows, int c)
     for (const fuellog::Row &r : rows)
         out << r.texts.at(c);
     return out;
-}
-
-// Spaces are hard to read in expected texts: '_' stands for one.
-QString sp(const char *text)
-{
-    return QString::fromUtf8(text).replace(u'_', u' ');
 }
 
 const QDate Mar1(2013, 3, 1);

@@ -3,6 +3,7 @@
 // files written into a fresh data folder.
 
 #include "modal.h"
+#include "testhelpers.h"
 
 #include "common/clock.h"
 #include "common/dates.h"
@@ -48,21 +49,9 @@ void setUpVehicle(const DataFolder &folder, const QList<NapiadatRekord> &log, qi
     {
         RecordFile v(folder.file(files::Rendsz), RendszRekord::Length);
         QVERIFY(v.append(RendszRekord{Plate, tank}));
-        RecordFile s(folder.file(files::Set), SetRekord::Length);
-        QVERIFY(s.write(1, SetRekord{false, Plate}));
     }
-    QVERIFY(folder.createVehicleFolder(Plate));
-    RecordFile f(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
-    for (const NapiadatRekord &r : log)
-        QVERIFY(f.append(r));
-}
-
-QStringList column(const ReportList *list, int c)
-{
-    QStringList out;
-    for (int row = 1; row <= list->rowCount(); ++row)
-        out << list->text(row, c);
-    return out;
+    writeSettings(folder, false, Plate);
+    writeVehicleLog(folder, Plate, log);
 }
 
 QStringList summary(const frmKordax &w)
@@ -81,11 +70,6 @@ void hover(QWidget *box)
     QWidget *window = box->window();
     QTest::mouseMove(window->windowHandle(), box->mapTo(window, QPoint(5 + step, 5)));
     QTest::mouseMove(window->windowHandle(), box->mapTo(window, QPoint(6 + step, 5)));
-}
-
-QString sp(const char *text)
-{
-    return QString::fromUtf8(text).replace(u'_', u' ');
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // from the vehicle and settings files, the warnings switch and the exit question.
 
 #include "modal.h"
+#include "testhelpers.h"
 
 #include "common/clock.h"
 #include "common/locale.h"
@@ -29,32 +30,6 @@
 #include <QTimer>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeVehicles(const DataFolder &folder, const QStringList &plates)
-{
-    RecordFile f(folder.file(files::Rendsz), RendszRekord::Length);
-    for (const QString &p : plates) {
-        RendszRekord r;
-        r.Rendszam = p;
-        r.TankMeret = 50;
-        QVERIFY(f.append(r));
-    }
-}
-
-void writeSettings(const DataFolder &folder, bool riasztas, const QString &plate)
-{
-    RecordFile f(folder.file(files::Set), SetRekord::Length);
-    SetRekord s;
-    s.Riasztas = riasztas;
-    s.UtolsoRendszam = plate;
-    QVERIFY(f.write(1, s));
-}
 
 QString textOf(QObject *o)
 {

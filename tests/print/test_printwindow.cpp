@@ -4,6 +4,7 @@
 // installed, and failures reported as failures.
 
 #include "modal.h"
+#include "testhelpers.h"
 
 #include "common/clock.h"
 #include "common/dates.h"
@@ -145,8 +146,7 @@ public:
 void writeLog(const DataFolder &folder, int n, const QString &plate = Plate,
               const QString &note = QStringLiteral("bejegyzés %1"))
 {
-    QVERIFY(folder.createVehicleFolder(plate));
-    RecordFile f(*folder.vehicleFile(plate, files::Napiadat), NapiadatRekord::Length);
+    QList<NapiadatRekord> log;
     for (int i = 1; i <= n; ++i) {
         NapiadatRekord r;
         r.KmOra = 10000 + 100 * i;
@@ -155,8 +155,9 @@ void writeLog(const DataFolder &folder, int n, const QString &plate = Plate,
         r.TankoltLiter = kx::Currency::fromRaw(355000);
         r.Olajcsere = i == 1;
         r.Megjegyzes = note.arg(i);
-        QVERIFY(f.append(r));
+        log << r;
     }
+    writeVehicleLog(folder, plate, log);
 }
 
 // Changes record n of the log behind the list's back: the printout shows the

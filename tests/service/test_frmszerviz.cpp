@@ -2,6 +2,7 @@
 // into and clicked, the boxes answered, and the bytes of the service file checked.
 
 #include "modal.h"
+#include "testhelpers.h"
 
 #include "common/clock.h"
 #include "common/dates.h"
@@ -35,12 +36,6 @@
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 SzervizRekord job(const QString &plate, QDate day, const QString &description, const QString &parts,
                   qint32 cost, qint32 km)
 {
@@ -54,39 +49,11 @@ SzervizRekord job(const QString &plate, QDate day, const QString &description, c
     return r;
 }
 
-QByteArray bytesOf(const QList<SzervizRekord> &jobs)
-{
-    QByteArray out;
-    for (const SzervizRekord &r : jobs)
-        out += r.encode();
-    return out;
-}
-
-void writeVehicles(const DataFolder &folder, const QStringList &plates)
-{
-    RecordFile f(folder.file(files::Rendsz), RendszRekord::Length);
-    for (const QString &p : plates) {
-        RendszRekord r;
-        r.Rendszam = p;
-        r.TankMeret = 50;
-        QVERIFY(f.append(r));
-    }
-}
-
 void writeJobs(const DataFolder &folder, const QList<SzervizRekord> &jobs)
 {
     QFile f(folder.file(files::Szerviz));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytesOf(jobs)), qint64(jobs.size()) * SzervizRekord::Length);
-}
-
-// One column of every row, top to bottom.
-QStringList column(const ReportList *list, int c)
-{
-    QStringList out;
-    for (int row = 1; row <= list->rowCount(); ++row)
-        out << list->text(row, c);
-    return out;
 }
 
 constexpr int Rec = 6;
@@ -561,10 +528,7 @@ private slots:
         QString plate;
         QStringList recs;
         bool modal = false;
-        QTimer::singleShot(0, [&] {
-            auto *w = qobject_cast<frmSzerviz *>(QApplication::activeModalWidget());
-            if (!w)
-                return;
+        onModalWindow<frmSzerviz>([&](frmSzerviz *w) {
             modal = w->isModal();
             plate = w->cmbRendszam2->currentText();
             recs = column(w->ListViewSzerviz, Rec);

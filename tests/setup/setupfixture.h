@@ -5,6 +5,7 @@
 #include "storage/datafolder.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "testhelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,6 @@
 #include <QTest>
 
 namespace fixture {
-
-inline QByteArray bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 inline void vehicles(const DataFolder &folder, const QList<QPair<QString, qint16>> &list)
 {
@@ -29,15 +24,6 @@ inline void vehicles(const DataFolder &folder, const QList<QPair<QString, qint16
         r.TankMeret = tank;
         QVERIFY(f.append(r));
     }
-}
-
-inline void settings(const DataFolder &folder, bool riasztas, const QString &plate)
-{
-    RecordFile f(folder.file(files::Set), SetRekord::Length);
-    SetRekord s;
-    s.Riasztas = riasztas;
-    s.UtolsoRendszam = plate;
-    QVERIFY(f.write(1, s));
 }
 
 inline void texts(const QString &path, const QStringList &list)

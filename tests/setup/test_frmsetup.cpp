@@ -25,22 +25,6 @@
 
 namespace {
 
-QStringList itemsOf(const QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-QStringList linesOf(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
 void clickLine(QListWidget *list, int row)
 {
     QListWidgetItem *item = list->item(row);
@@ -89,7 +73,7 @@ private slots:
         QFETCH(bool, enabled);
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
-        fixture::settings(folder, true, QString());
+        writeSettings(folder, true, QString());
         frmKordax w{folder};
         frmSetup s(&w);
         auto *o = s.findChild<QWidget *>(name);
@@ -147,10 +131,10 @@ private slots:
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
         fixture::vehicles(folder, {{"ABC-123", 45}, {"XY", -5}});
-        fixture::settings(folder, riasztas, "XY");
+        writeSettings(folder, riasztas, "XY");
         fixture::texts(folder.file(files::Alkatr), {"Olajszűrő", "Fékbetét"});
         fixture::texts(folder.file(files::Megjegyz), {"Mosás", "Autópálya"});
-        const QByteArray settingsBefore = fixture::bytes(folder.file(files::Set));
+        const QByteArray settingsBefore = fileBytes(folder.file(files::Set));
         frmKordax w{folder};
         QVERIFY(w.Timer1->isActive());
 
@@ -166,7 +150,7 @@ private slots:
         QCOMPARE(s.chkRiaszt->text(), riasztas ? QStringLiteral(" Bekapcsolva ") : QStringLiteral("  Kikapcsolva  "));
         QCOMPARE(w.Timer1->isActive(), riasztas);
         // Opening writes nothing and leaves the main window's own switch alone.
-        QCOMPARE(fixture::bytes(folder.file(files::Set)), settingsBefore);
+        QCOMPARE(fileBytes(folder.file(files::Set)), settingsBefore);
         QVERIFY(w.Check1->isChecked());
     }
 
@@ -311,7 +295,7 @@ private slots:
         QCOMPARE(w.Combo1->currentText(), QString());
         QCOMPARE(s.cmbRendszam->currentText(), QString());
         QCOMPARE(fixture::folders(folder), QStringList{"ABC-123"});
-        QCOMPARE(fixture::bytes(log), QByteArray(NapiadatRekord::Length, 'x'));
+        QCOMPARE(fileBytes(log), QByteArray(NapiadatRekord::Length, 'x'));
     }
 
     // A vehicle file that cannot be written: the box names it, nothing else happens.
@@ -362,9 +346,9 @@ private slots:
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
         fixture::vehicles(folder, {{"ABC-123", 45}});
-        fixture::settings(folder, true, "ABC-123");
-        const QByteArray vehicles = fixture::bytes(folder.file(files::Rendsz));
-        const QByteArray settings = fixture::bytes(folder.file(files::Set));
+        writeSettings(folder, true, "ABC-123");
+        const QByteArray vehicles = fileBytes(folder.file(files::Rendsz));
+        const QByteArray settings = fileBytes(folder.file(files::Set));
         frmKordax w{folder};
         frmSetup s(&w);
         s.show();
@@ -376,7 +360,7 @@ private slots:
         s.cmbRendszam->setEditText(QString());
         QTest::keyClicks(s.cmbRendszam, QStringLiteral("XYZ"));
         QTest::keyClick(s.cmbRendszam, Qt::Key_Return);
-        QCOMPARE(fixture::bytes(folder.file(files::Set)), settings);
+        QCOMPARE(fileBytes(folder.file(files::Set)), settings);
 
         // A vehicle added with the button, then Enter in the boxes: not added again.
         s.SSTab1->setCurrentIndex(1);
@@ -386,20 +370,20 @@ private slots:
         s.txTank->selectAll();
         QTest::keyClicks(s.txTank, QStringLiteral("50"));
         QTest::keyClick(s.txTank, Qt::Key_Enter);
-        QCOMPARE(fixture::bytes(folder.file(files::Rendsz)), vehicles);
+        QCOMPARE(fileBytes(folder.file(files::Rendsz)), vehicles);
         QTest::mouseClick(s.cmdRendszamFelvesz, Qt::LeftButton);
-        const QByteArray two = fixture::bytes(folder.file(files::Rendsz));
+        const QByteArray two = fileBytes(folder.file(files::Rendsz));
         QCOMPARE(two.size(), 2 * RendszRekord::Length);
         QTest::mouseClick(s.txRendszam, Qt::LeftButton);
         QTest::keyClick(s.txRendszam, Qt::Key_Return);
         QTest::keyClick(s.txTank, Qt::Key_Enter);
-        QCOMPARE(fixture::bytes(folder.file(files::Rendsz)), two);
+        QCOMPARE(fileBytes(folder.file(files::Rendsz)), two);
 
         // A line chosen and Enter on it: not removed.
         clickLine(s.List1, 0);
         QVERIFY(s.cmdRendszamDel->isEnabled());
         QTest::keyClick(s.List1, Qt::Key_Return);
-        QCOMPARE(fixture::bytes(folder.file(files::Rendsz)), two);
+        QCOMPARE(fileBytes(folder.file(files::Rendsz)), two);
 
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QVERIFY(s.isVisible());
@@ -413,15 +397,15 @@ private slots:
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
         fixture::vehicles(folder, {{"AAA-111", 40}, {"BBB-222", 50}, {"CCC-333", 60}});
-        fixture::settings(folder, true, "BBB-222");
+        writeSettings(folder, true, "BBB-222");
         QVERIFY(folder.createVehicleFolder("BBB-222"));
         const QString log = *folder.vehicleFile("BBB-222", files::Napiadat);
         QFile f(log);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(NapiadatRekord::Length, 'x'));
         f.close();
-        const QByteArray settingsBefore = fixture::bytes(folder.file(files::Set));
-        const QByteArray before = fixture::bytes(folder.file(files::Rendsz));
+        const QByteArray settingsBefore = fileBytes(folder.file(files::Set));
+        const QByteArray before = fileBytes(folder.file(files::Rendsz));
 
         frmKordax w{folder};
         w.Form_Load();
@@ -435,15 +419,15 @@ private slots:
         ModalAnswers answers;
         s.cmdRendszamDel->click();
         QCOMPARE(answers.count(), 0);
-        QCOMPARE(fixture::bytes(folder.file(files::Rendsz)), before.left(10) + before.mid(20));
+        QCOMPARE(fileBytes(folder.file(files::Rendsz)), before.left(10) + before.mid(20));
         QVERIFY(!QFileInfo::exists(folder.file(files::RendszTemp)));
         QCOMPARE(linesOf(s.List1), (QStringList{"AAA-111 ", "CCC-333 "}));
         QCOMPARE(itemsOf(s.cmbRendszam), (QStringList{"AAA-111 ", "CCC-333 "}));
         QCOMPARE(itemsOf(w.Combo1), (QStringList{"AAA-111 ", "CCC-333 "}));
         QCOMPARE(w.Combo1->currentText(), QString());
         QVERIFY(!s.cmdRendszamDel->isEnabled());
-        QCOMPARE(fixture::bytes(log), QByteArray(NapiadatRekord::Length, 'x'));
-        QCOMPARE(fixture::bytes(folder.file(files::Set)), settingsBefore);
+        QCOMPARE(fileBytes(log), QByteArray(NapiadatRekord::Length, 'x'));
+        QCOMPARE(fileBytes(folder.file(files::Set)), settingsBefore);
 
         // The next addition shows the tank sizes again.
         clickLine(s.List1, 0);
@@ -455,10 +439,10 @@ private slots:
         // The refill dropped the selection while the button stayed enabled:
         // with no line chosen nothing is removed.
         QVERIFY(s.cmdRendszamDel->isEnabled());
-        const QByteArray three = fixture::bytes(folder.file(files::Rendsz));
+        const QByteArray three = fileBytes(folder.file(files::Rendsz));
         s.cmdRendszamDel->click();
         QCOMPARE(answers.count(), 0);
-        QCOMPARE(fixture::bytes(folder.file(files::Rendsz)), three);
+        QCOMPARE(fileBytes(folder.file(files::Rendsz)), three);
         QVERIFY(!s.cmdRendszamDel->isEnabled());
     }
 
@@ -469,8 +453,8 @@ private slots:
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
         fixture::vehicles(folder, {{"ABC-123", 45}, {"XYZ-987", 50}});
-        fixture::settings(folder, true, "ABC-123");
-        const QByteArray before = fixture::bytes(folder.file(files::Set));
+        writeSettings(folder, true, "ABC-123");
+        const QByteArray before = fileBytes(folder.file(files::Set));
         frmKordax w{folder};
         w.Form_Load();
         QVERIFY(w.Timer1->isActive());
@@ -482,12 +466,12 @@ private slots:
         QCOMPARE(s->chkRiaszt->text(), QStringLiteral("  Kikapcsolva  "));
         QVERIFY(!w.Timer1->isActive());
         QVERIFY(w.Check1->isChecked());
-        QCOMPARE(fixture::bytes(folder.file(files::Set)), before);
+        QCOMPARE(fileBytes(folder.file(files::Set)), before);
 
         s->chkRiaszt->click();
         QCOMPARE(s->chkRiaszt->text(), QStringLiteral("  Bekapcsolva  "));
         QVERIFY(w.Timer1->isActive());
-        QCOMPARE(fixture::bytes(folder.file(files::Set)), before);
+        QCOMPARE(fileBytes(folder.file(files::Set)), before);
 
         s->chkRiaszt->click();
         s->cmbRendszam->setCurrentIndex(1);
@@ -524,7 +508,7 @@ private slots:
         const QString temp = folder.file(notes ? files::MegjegyzTemp : files::AlkatrTemp);
         const QStringList texts{"Olajszűrő", "Fékbetét", "Izzó"};
         fixture::texts(file, texts);
-        const QByteArray before = fixture::bytes(file);
+        const QByteArray before = fileBytes(file);
 
         frmKordax w{folder};
         w.Form_Load();
@@ -557,9 +541,9 @@ private slots:
 
         const QStringList left = yes ? QStringList{"Olajszűrő", "Izzó"} : texts;
         if (yes)
-            QCOMPARE(fixture::bytes(file), before.left(50) + before.mid(100));
+            QCOMPARE(fileBytes(file), before.left(50) + before.mid(100));
         else
-            QCOMPARE(fixture::bytes(file), before);
+            QCOMPARE(fileBytes(file), before);
         QCOMPARE(linesOf(list), fixture::padded(left, 50));
         // The main window keeps offering the removed text until its next start.
         QCOMPARE(itemsOf(mainBox).size(), 3);
@@ -571,7 +555,7 @@ private slots:
     {
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
-        fixture::settings(folder, true, QString());
+        writeSettings(folder, true, QString());
         frmKordax w{folder};
         w.Form_Load();
         w.show();
@@ -580,10 +564,7 @@ private slots:
         QString title;
         bool modal = false;
         QPoint offset;
-        QTimer::singleShot(0, [&] {
-            auto *s = qobject_cast<frmSetup *>(QApplication::activeModalWidget());
-            if (!s)
-                return;
+        onModalWindow<frmSetup>([&](frmSetup *s) {
             title = s->windowTitle();
             modal = s->isModal();
             offset = s->pos() - w.pos();

@@ -16,14 +16,6 @@
 
 namespace {
 
-QStringList itemsOf(const QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
 } // namespace
 
 class TestPickLists : public QObject {
@@ -109,7 +101,7 @@ private slots:
         const DataFolder folder(dir.path());
         const QString file = folder.file(notes ? files::Megjegyz : files::Alkatr);
         fixture::texts(file, stored);
-        const QByteArray before = fixture::bytes(file);
+        const QByteArray before = fileBytes(file);
         frmKordax w{folder};
         w.Form_Load();
         QComboBox *box = notes ? w.txMegjegyzes : w.txAlkatresz;
@@ -137,7 +129,7 @@ private slots:
         }
 
         if (added.isNull()) {
-            QCOMPARE(fixture::bytes(file), before);
+            QCOMPARE(fileBytes(file), before);
             QCOMPARE(box->currentText(), typed);
             return;
         }

@@ -2,6 +2,8 @@
 // the record file with its counting and checked writes, delete by copy, the
 // data folder with its plate folders, and the one-program-per-folder lock.
 
+#include "testhelpers.h"
+
 #include "storage/codepage.h"
 #include "storage/counts.h"
 #include "storage/datafolder.h"
@@ -39,12 +41,6 @@ QByteArray hex(const char *digits)
     return QByteArray::fromHex(digits);
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -80,20 +76,6 @@ private:
     bool m_set = false;
     void (*m_previousHandler)(int) = nullptr;
 };
-
-// Record i of a test file: distinct bytes that show where each record went.
-QByteArray numbered(int length, int i)
-{
-    return QByteArray::number(i).leftJustified(length, char('a' + (i - 1) % 26));
-}
-
-QByteArray numberedFile(int length, int count)
-{
-    QByteArray out;
-    for (int i = 1; i <= count; ++i)
-        out += numbered(length, i);
-    return out;
-}
 
 // The fields of each record type as "name=value" lines, so that a failing
 // comparison names the field. Texts are trimmed: padding is checked apart.
@@ -434,7 +416,7 @@ void TestStorage::appendReplaceRead()
         QCOMPARE(file.wholeCount(), 3);
     }
     // What was written is in the file, in place, for the next operation.
-    QCOMPARE(readFile(path), note("első").encode() + note("csere").encode() + note("harmadik").encode());
+    QCOMPARE(fileBytes(path), note("első").encode() + note("csere").encode() + note("harmadik").encode());
     QCOMPARE(readAll<MegjegyzRekord>(path).size(), 3);
     QCOMPARE(readAll<MegjegyzRekord>(path).at(2).Szoveg.trimmed(), QStringLiteral("harmadik"));
 }
@@ -455,7 +437,7 @@ void TestStorage::writeThatDoesNotReachTheFileFails()
     }
     QVERIFY(!appended);
     QVERIFY(!file.errorString().isEmpty());
-    QCOMPARE(readFile(path), two);
+    QCOMPARE(fileBytes(path), two);
     // The same write goes through once there is room again.
     QVERIFY(file.append(FigyelRekord::blank()));
     QVERIFY(file.errorString().isEmpty());
@@ -478,7 +460,7 @@ void TestStorage::partialTailIsNeverARecord()
     // Appending writes record 3 at its own offset, over the tail: records never shift.
     const QByteArray third = numbered(RendszRekord::Length, 3);
     QVERIFY(file.writeRaw(3, third));
-    QCOMPARE(readFile(path), numberedFile(RendszRekord::Length, 3));
+    QCOMPARE(fileBytes(path), numberedFile(RendszRekord::Length, 3));
 }
 
 void TestStorage::countFunctions_data()
@@ -507,7 +489,7 @@ void TestStorage::countFunctions()
         // The caller writes through the file it was handed.
         QVERIFY(counted.file.writeRaw(qint64(counted.count) + 1, numbered(length, 3)));
     }
-    QCOMPARE(readFile(path), numberedFile(length, 3));
+    QCOMPARE(fileBytes(path), numberedFile(length, 3));
 
     const CountedFile missing = open(DataFolder(dir.filePath(QStringLiteral("nincs"))));
     QCOMPARE(missing.count, 0.0);
@@ -569,7 +551,7 @@ void TestStorage::deleteByCopy()
     for (int i = 1; i <= count; ++i)
         if (i != number)
             expected += numbered(length, i);
-    QCOMPARE(readFile(dir.filePath(name)), expected);
+    QCOMPARE(fileBytes(dir.filePath(name)), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
 }
 
@@ -608,7 +590,7 @@ void TestStorage::deleteByCopyFailureKeepsOriginal()
     QVERIFY(!::deleteByCopy(path, tempPath, GumiRekord::Length, number, &error));
     QVERIFY(!error.isEmpty());
     if (originalExists)
-        QCOMPARE(readFile(path), original);
+        QCOMPARE(fileBytes(path), original);
     else
         QVERIFY(!QFileInfo::exists(path));
     if (tempIsFolder)
@@ -637,7 +619,7 @@ void TestStorage::deleteByCopyWriteFailureKeepsOriginal()
 
     QVERIFY(!ok);
     QVERIFY(!error.isEmpty());
-    QCOMPARE(readFile(path), original);
+    QCOMPARE(fileBytes(path), original);
     QVERIFY(!QFileInfo::exists(tempPath));
 }
 

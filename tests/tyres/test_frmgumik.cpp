@@ -3,6 +3,7 @@
 // the bytes of "Gumik.dat" and what the list shows.
 
 #include "modal.h"
+#include "testhelpers.h"
 
 #include "common/locale.h"
 #include "common/window.h"
@@ -50,20 +51,6 @@ GumiRekord gumi(const QString &plate, const QString &tipus, qint16 evszak, qint3
     return r;
 }
 
-QByteArray bytesOf(const QList<GumiRekord> &records)
-{
-    QByteArray all;
-    for (const GumiRekord &r : records)
-        all += r.encode();
-    return all;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A data folder with a vehicle file and a register.
 struct Fixture {
     QTemporaryDir dir;
@@ -72,13 +59,7 @@ struct Fixture {
     explicit Fixture(const QList<GumiRekord> &register_ = {},
                      const QStringList &plates = {"ABC-123", "XYZ-987", "MNO-555"})
     {
-        RecordFile vehicles(folder.file(files::Rendsz), RendszRekord::Length);
-        for (const QString &p : plates) {
-            RendszRekord r;
-            r.Rendszam = p;
-            r.TankMeret = 50;
-            vehicles.append(r);
-        }
+        writeVehicles(folder, plates);
         if (!register_.isEmpty()) {
             QFile f(gumik());
             if (f.open(QIODevice::WriteOnly))
@@ -114,15 +95,6 @@ QList<bool> checksOf(const ReportList *list)
     for (int i = 1; i <= list->rowCount(); ++i)
         checks << list->isRowChecked(i);
     return checks;
-}
-
-// A mouse click in the middle of the row's "Gumi típusa" cell.
-void clickRow(ReportList *list, int row)
-{
-    QTreeWidgetItem *item = list->topLevelItem(row - 1);
-    QVERIFY(item);
-    const QRect cell = list->visualRect(list->indexFromItem(item, 1));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 void clickHeading(ReportList *list, int column)
@@ -579,10 +551,7 @@ private slots:
         QString title, plate;
         int rows = -1;
         bool modal = false;
-        QTimer::singleShot(0, [&] {
-            auto *w = qobject_cast<frmGumik *>(QApplication::activeModalWidget());
-            if (!w)
-                return;
+        onModalWindow<frmGumik>([&](frmGumik *w) {
             title = w->windowTitle();
             plate = w->cmbRendszam->currentText();
             rows = w->ListViewGumi->rowCount();

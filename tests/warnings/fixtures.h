@@ -7,6 +7,7 @@
 #include "storage/datafolder.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "testhelpers.h"
 
 #include <QApplication>
 #include <QDate>
@@ -70,12 +71,6 @@ inline void writeLog(const DataFolder &folder, const QString &plate, const QList
         records << r;
     }
     write(*folder.vehicleFile(plate, files::Napiadat), records);
-}
-
-inline QByteArray bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The record files this process has open right now (Linux: /proc/self/fd).

@@ -30,22 +30,6 @@ const QDate Today(2024, 4, 15);
 const QString Abc = QStringLiteral("ABC-123");
 const QString Xyz = QStringLiteral("XYZ-987");
 
-QStringList lines(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-QStringList column(const ReportList *list, int c)
-{
-    QStringList out;
-    for (int r = 1; r <= list->rowCount(); ++r)
-        out << list->text(r, c);
-    return out;
-}
-
 } // namespace
 
 class TestAlarms : public QObject {
@@ -121,7 +105,7 @@ private slots:
         bool timerOff = true;
         QStringList openFiles;
         fx::OnModal<riaszt> alarms([&](riaszt *a) {
-            shown << lines(a->List1);
+            shown << linesOf(a->List1);
             timerOff = timerOff && !w->Timer1->isActive();
             openFiles << fx::openRecordFiles();
             QCOMPARE(a->utolsoKm(), latest);
@@ -227,7 +211,7 @@ private slots:
         QCOMPARE(a.windowTitle(), QStringLiteral("FIGYELEM!"));
         QCOMPARE(a.Label2->text(), QStringLiteral("Figyelem !"));
         QCOMPARE(a.List1->font().family(), QStringLiteral("Courier New"));
-        QCOMPARE(lines(a.List1), (QStringList{warn::alarmLine(three, 3), warn::alarmLine(seven, 7)}));
+        QCOMPARE(linesOf(a.List1), (QStringList{warn::alarmLine(three, 3), warn::alarmLine(seven, 7)}));
         QCOMPARE(a.List1->currentRow(), 0);
         QCOMPARE(a.KijeloltRekord, 3);
         QCOMPARE(a.tx_szoveg->text().trimmed(), QStringLiteral("Olajcsere"));
@@ -238,15 +222,15 @@ private slots:
         QCOMPARE(a.tx_utolso_km->text(), QStringLiteral(" 12 000"));
 
         // Enter, wherever the focus is, clears nothing: only the button does.
-        const QByteArray before = fx::bytes(figyel());
+        const QByteArray before = fileBytes(figyel());
         for (QWidget *w : {static_cast<QWidget *>(a.tx_szoveg), static_cast<QWidget *>(a.List1)})
             QTest::keyClick(w, Qt::Key_Return);
-        QCOMPARE(fx::bytes(figyel()), before);
+        QCOMPARE(fileBytes(figyel()), before);
 
         ModalAnswers answers; // clearing asks nothing
         a.cmd_torles->click();
         QCOMPARE(answers.count(), 0);
-        QCOMPARE(lines(a.List1), QStringList{warn::alarmLine(seven, 7)});
+        QCOMPARE(linesOf(a.List1), QStringList{warn::alarmLine(seven, 7)});
         const auto stored = readAll<FigyelRekord>(figyel());
         QCOMPARE(stored.size(), 7);
         QVERIFY(stored[2].isFree());
@@ -271,7 +255,7 @@ private slots:
         riaszt a(folder, Abc, 12000);
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
-        QCOMPARE(lines(a.List1), QStringList{warn::alarmLine(many.last(), 10001)});
+        QCOMPARE(linesOf(a.List1), QStringList{warn::alarmLine(many.last(), 10001)});
         QCOMPARE(a.KijeloltRekord, 10001);
         QCOMPARE(a.tx_szoveg->text().trimmed(), QStringLiteral("Sokadik"));
         a.cmd_torles->click();
@@ -282,7 +266,7 @@ private slots:
     void kmAlarmClearWithoutSelection()
     {
         fx::write(figyel(), QList<FigyelRekord>{fx::km(Abc, 10000, 1000, "Olaj")});
-        const QByteArray before = fx::bytes(figyel());
+        const QByteArray before = fileBytes(figyel());
         riaszt a(folder, Abc, 11000); // nothing due: an empty list, nothing selected
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
@@ -294,7 +278,7 @@ private slots:
         QCOMPARE(answers.seen(0).title, QStringLiteral(" H i b a !"));
         QCOMPARE(answers.seen(0).text, QStringLiteral("A listáról nincs kijelőlve\n\ra törölni kívánt sor !"));
         QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
-        QCOMPARE(fx::bytes(figyel()), before);
+        QCOMPARE(fileBytes(figyel()), before);
     }
 
     void startupDateCheck_data()

@@ -25,14 +25,6 @@ namespace {
 const QDate Today(2024, 4, 15);
 const QString Placeholder = QStringLiteral("Nincs figyelmeztetés...");
 
-QStringList column(const ReportList *list, int c)
-{
-    QStringList out;
-    for (int r = 1; r <= list->rowCount(); ++r)
-        out << list->text(r, c);
-    return out;
-}
-
 } // namespace
 
 class TestFigy : public QObject {
@@ -217,7 +209,7 @@ private slots:
         QFETCH(QString, mulva);
         QFETCH(QString, named);
         fx::write(figyel(), QList<FigyelRekord>{fx::km("XYZ-987", 1000, 100, "Olaj")});
-        const QByteArray before = fx::bytes(figyel());
+        const QByteArray before = fileBytes(figyel());
         auto w = open();
         w->tx_szoveg->setText("Szíj");
         w->tx_km_allas->setText(allas);
@@ -231,7 +223,7 @@ private slots:
         QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
         QVERIFY2(answers.seen(0).text.contains(named), qPrintable(answers.seen(0).text));
         QVERIFY(answers.seen(0).text.endsWith(QStringLiteral("\r\nÍgy nem rögzíthető...")));
-        QCOMPARE(fx::bytes(figyel()), before);
+        QCOMPARE(fileBytes(figyel()), before);
     }
 
     void removeWithoutSelection_data()
@@ -255,7 +247,7 @@ private slots:
         list->addRow({" ", Placeholder, " ", " "});
         list->clickRow(2);
         QVERIFY(del->isEnabled());
-        const QByteArray before = fx::bytes(dateTab ? figyDatum() : figyel());
+        const QByteArray before = fileBytes(dateTab ? figyDatum() : figyel());
         ModalAnswers answers;
         answers.push(QMessageBox::Ok);
         del->click();
@@ -263,7 +255,7 @@ private slots:
         QCOMPARE(answers.seen(0).title, QStringLiteral(" H i b a !"));
         QCOMPARE(answers.seen(0).text, QStringLiteral("A listáról nincs kijelőlve\n\ra törölni kívánt sor !"));
         QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
-        QCOMPARE(fx::bytes(dateTab ? figyDatum() : figyel()), before);
+        QCOMPARE(fileBytes(dateTab ? figyDatum() : figyel()), before);
     }
 
     void dateQuestionNamesVehicle_data()
