@@ -63,11 +63,11 @@ const Log &logOf(int n)
     static std::map<int, Log> made;
     auto it = made.find(n);
     if (it == made.end()) {
-        kx::bench::LogSpec spec;
-        spec.entries = n;
+        kx::bench::LogPlan plan;
+        plan.entries = n;
         Log log{n, {}};
         QString error;
-        if (!kx::bench::generateDataFolder(dir.filePath(QString::number(n)), spec, &log.folder, &error))
+        if (!kx::bench::generateDataFolder(dir.filePath(QString::number(n)), plan, &log.folder, &error))
             qFatal("cannot generate the %d-entry log: %s", n, qPrintable(error));
         it = made.emplace(n, log).first;
     }

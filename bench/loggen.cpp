@@ -35,7 +35,7 @@ const QStringList OtherPlates = {QStringLiteral("KLM-456"), QStringLiteral("XYZ-
 
 class Generator {
 public:
-    Generator(const LogSpec &spec, QString *error) : m_spec(spec), m_rng(spec.seed), m_error(error) {}
+    Generator(const LogPlan &plan, QString *error) : m_plan(plan), m_rng(plan.seed), m_error(error) {}
 
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(m_rng); }
@@ -71,7 +71,7 @@ public:
     {
         QList<NapiadatRekord> log;
         log.reserve(n);
-        const qint64 span = std::max<qint64>(1, m_spec.firstDay.daysTo(m_spec.lastDay));
+        const qint64 span = std::max<qint64>(1, m_plan.firstDay.daysTo(m_plan.lastDay));
         qint32 km = between(5000, 40000);
         qint32 nextOil = km + 15000;
         qint32 nextPlugs = km + 60000;
@@ -82,7 +82,7 @@ public:
             NapiadatRekord r;
             km += between(250, 720);
             r.KmOra = km;
-            r.Datum = toDateValue(m_spec.firstDay.addDays(n > 1 ? qint64(i) * span / (n - 1) : 0));
+            r.Datum = toDateValue(m_plan.firstDay.addDays(n > 1 ? qint64(i) * span / (n - 1) : 0));
             const bool fuel = !chance(0.02);
             if (fuel) {
                 r.Teletank = chance(0.8);
@@ -131,17 +131,17 @@ public:
         return log;
     }
 
-    const LogSpec &spec() const { return m_spec; }
+    const LogPlan &plan() const { return m_plan; }
 
 private:
-    LogSpec m_spec;
+    LogPlan m_plan;
     std::mt19937 m_rng;
     QString *m_error;
 };
 
 } // namespace
 
-bool generateDataFolder(const QString &root, const LogSpec &spec, GeneratedFolder *out, QString *error)
+bool generateDataFolder(const QString &root, const LogPlan &plan, GeneratedFolder *out, QString *error)
 {
     QString ignored;
     if (!error)
@@ -151,9 +151,9 @@ bool generateDataFolder(const QString &root, const LogSpec &spec, GeneratedFolde
         return false;
     }
     const DataFolder folder(root);
-    Generator g(spec, error);
-    const QDate today = spec.today.isValid() ? spec.today : kx::today();
-    const QStringList plates = QStringList{spec.plate} + OtherPlates;
+    Generator g(plan, error);
+    const QDate today = plan.today.isValid() ? plan.today : kx::today();
+    const QStringList plates = QStringList{plan.plate} + OtherPlates;
 
     // Vehicles with their folders; the other vehicles get a short log each.
     QList<RendszRekord> vehicles;
@@ -170,7 +170,7 @@ bool generateDataFolder(const QString &root, const LogSpec &spec, GeneratedFolde
 
     SetRekord settings;
     settings.Riasztas = true;
-    settings.UtolsoRendszam = spec.plate;
+    settings.UtolsoRendszam = plan.plate;
     if (!g.writeAll(folder.file(files::Set), QList<SetRekord>{settings}))
         return false;
 
@@ -184,8 +184,8 @@ bool generateDataFolder(const QString &root, const LogSpec &spec, GeneratedFolde
         return false;
 
     qint32 lastKm = 0;
-    const QString logPath = *folder.vehicleFile(spec.plate, files::Napiadat);
-    if (!g.writeAll(logPath, g.fuelLog(spec.entries, &lastKm)))
+    const QString logPath = *folder.vehicleFile(plan.plate, files::Napiadat);
+    if (!g.writeAll(logPath, g.fuelLog(plan.entries, &lastKm)))
         return false;
     for (const QString &p : OtherPlates) {
         qint32 otherKm = 0;
@@ -196,15 +196,15 @@ bool generateDataFolder(const QString &root, const LogSpec &spec, GeneratedFolde
     // Tyre sets, summer and winter in turn, the newest of each vehicle mounted.
     QList<GumiRekord> tyres;
     for (const QString &p : plates) {
-        const int sets = p == spec.plate ? 8 : 3;
+        const int sets = p == plan.plate ? 8 : 3;
         for (int s = 0; s < sets; ++s) {
             GumiRekord t;
             t.Rendszam = p;
-            t.Evszak = qint16(s == sets - 1 && p != spec.plate ? 2 : s % 2);
+            t.Evszak = qint16(s == sets - 1 && p != plan.plate ? 2 : s % 2);
             t.Tipus = t.Evszak == 0 ? QStringLiteral("Téli M+S") : QStringLiteral("Nyári");
             t.Meret = QStringLiteral("205/55 R16");
             t.MaxKm = g.between(40, 60) * 1000;
-            t.KmFelszerelKor = p == spec.plate ? lastKm - (sets - s) * 20000 : g.between(10000, 90000);
+            t.KmFelszerelKor = p == plan.plate ? lastKm - (sets - s) * 20000 : g.between(10000, 90000);
             t.FentVan = qint16(s == sets - 1 ? 1 : 0);
             t.AzotaFutottKm = t.FentVan ? g.between(1000, 15000) : t.MaxKm - g.between(0, 5000);
             tyres.append(t);
@@ -215,13 +215,13 @@ bool generateDataFolder(const QString &root, const LogSpec &spec, GeneratedFolde
 
     // Service jobs: one every 25 log entries or so, and a few of the others.
     QList<SzervizRekord> jobs;
-    const int jobCount = std::max(5, spec.entries / 25);
+    const int jobCount = std::max(5, plan.entries / 25);
     for (int j = 0; j < jobCount + 10; ++j) {
         SzervizRekord s;
         const bool own = j < jobCount;
-        s.Rendszam = own ? spec.plate : OtherPlates[j % OtherPlates.size()];
-        const qint64 span = spec.firstDay.daysTo(spec.lastDay);
-        s.Datum = toDateValue(spec.firstDay.addDays(span * (own ? j : g.between(0, jobCount)) / jobCount));
+        s.Rendszam = own ? plan.plate : OtherPlates[j % OtherPlates.size()];
+        const qint64 span = plan.firstDay.daysTo(plan.lastDay);
+        s.Datum = toDateValue(plan.firstDay.addDays(span * (own ? j : g.between(0, jobCount)) / jobCount));
         s.Megnevezes = (j % 3 == 0) ? QStringLiteral("Kötelező szerviz, olajcsere, szűrők")
                                     : QStringLiteral("Fékrendszer átvizsgálása és javítása");
         s.Alkatresz = PartNames[j % PartNames.size()] + QStringLiteral(", ") + PartNames[(j + 5) % PartNames.size()];
@@ -238,7 +238,7 @@ bool generateDataFolder(const QString &root, const LogSpec &spec, GeneratedFolde
     const QString recorded = beirvaText(today);
     for (int w = 0; w < 6; ++w) {
         FigyelRekord f;
-        f.Rendszam = w < 4 ? spec.plate : OtherPlates[w % 2];
+        f.Rendszam = w < 4 ? plan.plate : OtherPlates[w % 2];
         f.KmAllas = w < 4 ? lastKm - 1000 * w : 50000;
         f.KmMulva = 10000 + 5000 * w;
         f.Beirva = recorded;
@@ -248,7 +248,7 @@ bool generateDataFolder(const QString &root, const LogSpec &spec, GeneratedFolde
     QList<FigyDatumRekord> dateWarnings;
     for (int w = 0; w < 5; ++w) {
         FigyDatumRekord d;
-        d.Rendszam = w < 3 ? spec.plate : OtherPlates[w % 2];
+        d.Rendszam = w < 3 ? plan.plate : OtherPlates[w % 2];
         d.Mikor = toDateValue(today.addDays(30 + 45 * w));
         d.Beirva = recorded;
         d.Szoveg = QStringLiteral("Műszaki vizsga, biztosítás %1").arg(w + 1);
@@ -258,7 +258,7 @@ bool generateDataFolder(const QString &root, const LogSpec &spec, GeneratedFolde
         return false;
 
     if (out)
-        *out = {root, spec.plate, logPath, spec.entries, lastKm};
+        *out = {root, plan.plate, logPath, plan.entries, lastKm};
     return true;
 }
 

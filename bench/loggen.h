@@ -10,7 +10,7 @@
 
 namespace kx::bench {
 
-struct LogSpec {
+struct LogPlan {
     int entries = 1000;                      // fuel-log entries of the vehicle
     QString plate = QStringLiteral("ABC-123");
     quint32 seed = 1;                        // the same seed gives the same bytes
@@ -29,6 +29,6 @@ struct GeneratedFolder {
 
 // Writes the folder's files (the folder is created when missing; files of
 // the same names are replaced). False with 'error' set when a write failed.
-bool generateDataFolder(const QString &root, const LogSpec &spec, GeneratedFolder *out, QString *error);
+bool generateDataFolder(const QString &root, const LogPlan &plan, GeneratedFolder *out, QString *error);
 
 } // namespace kx::bench

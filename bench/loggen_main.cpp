@@ -32,11 +32,11 @@ int main(int argc, char **argv)
     parser.process(app);
 
     bool okN = false, okSeed = false;
-    kx::bench::LogSpec spec;
-    spec.entries = parser.value(entries).toInt(&okN);
-    spec.seed = parser.value(seed).toUInt(&okSeed);
-    spec.plate = parser.value(plate).trimmed();
-    if (!parser.isSet(dir) || !okN || spec.entries < 0 || !okSeed) {
+    kx::bench::LogPlan plan;
+    plan.entries = parser.value(entries).toInt(&okN);
+    plan.seed = parser.value(seed).toUInt(&okSeed);
+    plan.plate = parser.value(plate).trimmed();
+    if (!parser.isSet(dir) || !okN || plan.entries < 0 || !okSeed) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 2;
     }
@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     kx::bench::GeneratedFolder made;
     QString error;
     const QString root = QDir(parser.value(dir)).absolutePath();
-    if (!kx::bench::generateDataFolder(root, spec, &made, &error)) {
+    if (!kx::bench::generateDataFolder(root, plan, &made, &error)) {
         std::fprintf(stderr, "kordax-loggen: %s\n", qPrintable(error));
         return 1;
     }
