@@ -5,6 +5,7 @@
 #include "common/window.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
+#include "controls/named.h"
 #include "controls/reportlist.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -28,12 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 // A label above the control it names.
 QWidget *labelled(const QString &caption, QWidget *control)

@@ -5,6 +5,7 @@
 #include "common/window.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
+#include "controls/named.h"
 #include "controls/reportlist.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
@@ -26,12 +27,6 @@
 #include <limits>
 
 namespace {
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 QLabel *labelFor(const QString &caption, QWidget *buddy)
 {
@@ -63,7 +58,6 @@ QList<SzervizRekord> readJobs(const DataFolder &folder)
 }
 
 constexpr int RecColumn = 6;
-
 
 } // namespace
 

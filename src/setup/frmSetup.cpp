@@ -2,6 +2,7 @@
 
 #include "common/window.h"
 #include "controls/messages.h"
+#include "controls/named.h"
 #include "main/frmKordax.h"
 #include "setup/picklistfile.h"
 #include "setup/setuplogic.h"
@@ -21,12 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 const QString ErrorTitle = QStringLiteral("HIBA");
 

@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "common/window.h"
 #include "controls/messages.h"
+#include "controls/named.h"
 #include "controls/reportlist.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
@@ -26,12 +27,6 @@
 #include <algorithm>
 
 namespace {
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 // A caption beside the box it names, on one row of a grid.
 void addRow(QGridLayout *g, int row, int column, const QString &caption, QWidget *box)

@@ -6,6 +6,7 @@
 #include "common/window.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
+#include "controls/named.h"
 #include "controls/reportlist.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -23,12 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 // A day in some short date formats is wider than the column was made for; show it whole.
 void widenDateColumn(ReportList *list)

@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/window.h"
 #include "controls/messages.h"
+#include "controls/named.h"
 #include "controls/reportlist.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -18,12 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 const QString Alert = QStringLiteral("color: yellow; background-color: #c00000;");
 

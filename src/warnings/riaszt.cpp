@@ -2,6 +2,7 @@
 
 #include "common/window.h"
 #include "controls/messages.h"
+#include "controls/named.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
@@ -18,12 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 QLineEdit *valueBox(const char *name)
 {
