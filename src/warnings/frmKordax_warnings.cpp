@@ -52,11 +52,12 @@ void frmKordax::Timer1_Timer()
             return;
         latest = warn::latestPoint(log);
     }
-    // A log without entries switches the check off until the switch is ticked
-    // again or the entry window is closed.
-    Timer1->stop();
+    // A log without entries has nothing to check yet. The check waits for its
+    // first entry instead of switching itself off: the switch would go on
+    // saying "Bekapcsolva" while no reminder could ever come again.
     if (!latest)
         return;
+    Timer1->stop();
 
     bool due = false;
     {

@@ -143,7 +143,7 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<bool>("timerStays");
         QTest::newRow("switch unticked") << "unticked" << false;
-        QTest::newRow("log without entries") << "empty log" << false;
+        QTest::newRow("log without entries") << "empty log" << true;
         QTest::newRow("no vehicle chosen") << "no vehicle" << true;
         QTest::newRow("plate without a folder") << "no folder" << true;
     }
@@ -169,6 +169,11 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(alarms.count(), 0);
         QCOMPARE(w->Timer1->isActive(), timerStays);
+        if (situation == "empty log") {
+            // The first entry of the log is checked at the next tick.
+            fx::writeLog(folder, Abc, {{20000, QDate(2024, 4, 1)}});
+            QVERIFY(alarms.waitFor(1));
+        }
     }
 
     // The entry window holds the check off while it is open, whatever the switch says after.
