@@ -22,6 +22,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 // A series goes into the chart as rows of one column: the label under each
@@ -66,6 +68,24 @@ QList<NapiadatRekord> readRange(const RecordFile &log, charts::RecordRange range
                                                                              NapiadatRekord::Length))
                        : NapiadatRekord());
     return out;
+}
+
+// Opens the vehicle's log, lets 'choose' pick the records first..last while it is
+// open (and look at its length), and reads them in one go. Nothing when there is
+// no log or 'choose' picks no range: the chart then keeps what it showed. The log
+// is closed again before the caller draws anything.
+template <class Choose>
+std::optional<QList<NapiadatRekord>> readChosenRange(const std::optional<QString> &path, Choose choose)
+{
+    if (!path)
+        return std::nullopt;
+    RecordFile log(*path, NapiadatRekord::Length);
+    if (!log.isOpen())
+        return std::nullopt; // no vehicle folder
+    const std::optional<charts::RecordRange> range = choose(log);
+    if (!range)
+        return std::nullopt;
+    return readRange(log, *range);
 }
 
 // Enter in the type box's text would pick the item named by the typed text;
@@ -119,21 +139,18 @@ void frmKordax::loadChartSeries(int code)
 {
     const auto kind = charts::Kind(code);
     const charts::KindInfo &k = charts::info(kind);
-    const auto path = m_folder.vehicleFile(currentPlate(), files::Napiadat);
-    if (!path)
+    const auto records = readChosenRange(m_folder.vehicleFile(currentPlate(), files::Napiadat),
+                                         [&](const RecordFile &log) -> std::optional<charts::RecordRange> {
+                                             return charts::seriesWindow(log.wholeCount(), k.threshold,
+                                                                         k.firstWhenShort);
+                                         });
+    if (!records)
         return;
-    QList<NapiadatRekord> records;
-    {
-        RecordFile log(*path, NapiadatRekord::Length);
-        if (!log.isOpen())
-            return; // no vehicle folder: the chart keeps what it showed
-        records = readRange(log, charts::seriesWindow(log.wholeCount(), k.threshold, k.firstWhenShort));
-    }
     // The cost of 100 km prices the average consumption as the summary shows
     // it, read back with the separators it was written with.
     const double consumption =
         kind == charts::Kind::MonthlyCostOf100Km ? kx::readBackNumber(tx_fogyaszt->text()) : 0.0;
-    loadSeries(MSChart1, charts::buildSeries(records, kind, consumption), k.title,
+    loadSeries(MSChart1, charts::buildSeries(*records, kind, consumption), k.title,
                kind == charts::Kind::MonthlyCostOf100Km);
 }
 
@@ -202,36 +219,33 @@ void frmKordax::Combo2_Click(int index)
 
 void frmKordax::HScroll1_Change()
 {
-    const auto path = m_folder.vehicleFile(currentPlate(), files::Napiadat);
-    if (!path)
+    const auto records = readChosenRange(
+        m_folder.vehicleFile(currentPlate(), files::Napiadat),
+        [this](const RecordFile &log) -> std::optional<charts::RecordRange> {
+            const qint64 n = kx::roundHalfEven(log.count());
+
+            // The range follows the log; a bar that would run below its minimum
+            // keeps the minimum, since a short log ignores the position anyway.
+            {
+                const QSignalBlocker quiet(HScroll1);
+                HScroll1->setMaximum(int(std::max<qint64>(n - 1, HScroll1->minimum())));
+            }
+            const qint64 first = n >= 50 ? HScroll1->value() : 2;
+
+            if (kx::leadingNumber(txtGrafDb->text()) < 5)
+                txtGrafDb->setText(QStringLiteral("50"));
+            qint64 last = n;
+            if (chkGrafikon->isChecked()) {
+                last = kx::roundHalfEven(double(first) + kx::leadingNumber(txtGrafDb->text()));
+                if (last > n)
+                    return std::nullopt; // a fixed range beyond the log leaves the chart as it was
+            }
+            return charts::RecordRange{first, last};
+        });
+    if (!records)
         return;
-    QList<NapiadatRekord> records;
-    {
-        RecordFile log(*path, NapiadatRekord::Length);
-        if (!log.isOpen())
-            return;
-        const qint64 n = kx::roundHalfEven(log.count());
-
-        // The range follows the log; a bar that would run below its minimum
-        // keeps the minimum, since a short log ignores the position anyway.
-        {
-            const QSignalBlocker quiet(HScroll1);
-            HScroll1->setMaximum(int(std::max<qint64>(n - 1, HScroll1->minimum())));
-        }
-        const qint64 first = n >= 50 ? HScroll1->value() : 2;
-
-        if (kx::leadingNumber(txtGrafDb->text()) < 5)
-            txtGrafDb->setText(QStringLiteral("50"));
-        qint64 last = n;
-        if (chkGrafikon->isChecked()) {
-            last = kx::roundHalfEven(double(first) + kx::leadingNumber(txtGrafDb->text()));
-            if (last > n)
-                return; // a fixed range beyond the log leaves the chart as it was
-        }
-        records = readRange(log, {first, last});
-    }
     // As many points as the range holds: the whole log when it is scrolled to the start.
-    loadSeries(MSChart1, charts::perFillSeries(records, charts::Kind::Consumption),
+    loadSeries(MSChart1, charts::perFillSeries(*records, charts::Kind::Consumption),
                charts::info(charts::Kind::Consumption).title, false);
 }
 
