@@ -303,6 +303,19 @@ qint64 frmGumik::selectedRecord(qint64 count) const
     return KijeloltRekord >= 1 && KijeloltRekord <= count ? KijeloltRekord : 0;
 }
 
+bool frmGumik::rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString &error)
+{
+    CountedFile register_ = GumiRekordszam(m_folder);
+    const qint64 n = selectedRecord(register_.file.wholeCount());
+    if (n == 0)
+        return false;
+    GumiRekord r = register_.file.read<GumiRekord>(n);
+    edit(r);
+    if (!register_.file.write(n, r))
+        error = register_.file.errorString();
+    return true;
+}
+
 void frmGumik::cmbRendszam_Click()
 {
     BeolvasGumi();
@@ -383,16 +396,8 @@ void frmGumik::cmdGumiRogzites_Click()
 void frmGumik::setFentVan(qint16 value)
 {
     QString error;
-    {
-        CountedFile register_ = GumiRekordszam(m_folder);
-        const qint64 n = selectedRecord(register_.file.wholeCount());
-        if (n == 0)
-            return;
-        GumiRekord r = register_.file.read<GumiRekord>(n);
-        r.FentVan = value; // the km fields stay as they are
-        if (!register_.file.write(n, r))
-            error = register_.file.errorString();
-    }
+    if (!rewriteSelected([value](GumiRekord &r) { r.FentVan = value; }, error)) // the km fields stay as they are
+        return;
     BeolvasGumi();
     if (!error.isEmpty())
         msg::fileError(this, m_folder.file(files::Gumik), error);
@@ -449,16 +454,8 @@ void frmGumik::cmdGumiModosit_Click()
     }
 
     QString error;
-    {
-        CountedFile register_ = GumiRekordszam(m_folder);
-        const qint64 n = selectedRecord(register_.file.wholeCount());
-        if (n == 0)
-            return;
-        GumiRekord r = register_.file.read<GumiRekord>(n);
-        tyres::readModositas(in, r);
-        if (!register_.file.write(n, r))
-            error = register_.file.errorString();
-    }
+    if (!rewriteSelected([&in](GumiRekord &r) { tyres::readModositas(in, r); }, error))
+        return;
     if (!error.isEmpty()) {
         // The frame stays open with what was typed, to try again.
         msg::fileError(this, m_folder.file(files::Gumik), error);

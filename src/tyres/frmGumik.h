@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <functional>
+
+struct GumiRekord;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -99,6 +102,10 @@ private:
     void setFentVan(qint16 value);
     // The selected set's number when it still names a record of the register, else 0.
     qint64 selectedRecord(qint64 count) const;
+    // Reads the selected set, lets 'edit' change it and writes it back, with the
+    // register open only for that. False when no set of the register is selected;
+    // a failed write leaves its reason in 'error'.
+    bool rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString &error);
 
     DataFolder m_folder;
     QString m_mainPlate;
