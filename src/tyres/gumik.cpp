@@ -45,6 +45,21 @@ std::optional<qint32> readLeading(const QString &text, const QString &field, QSt
     return v;
 }
 
+// "Max. km" and the km at fitting, checked in that order, as both forms ask them first.
+bool readKms(const QString &maxKmText, const QString &kmFelszerelKorText, qint32 &maxKm, qint32 &kmFelszerelKor,
+             QString &problem)
+{
+    const std::optional<qint32> max = readMaxKm(maxKmText, problem);
+    if (!max)
+        return false;
+    const std::optional<qint32> fitted = readLeading(kmFelszerelKorText, KmFelszerelKorNev, problem);
+    if (!fitted)
+        return false;
+    maxKm = *max;
+    kmFelszerelKor = *fitted;
+    return true;
+}
+
 } // namespace
 
 QString evszakText(qint16 evszak)
@@ -115,11 +130,9 @@ std::optional<qint32> leadingWhole32(QStringView text)
 QString readBevitel(const GumiBevitel &in, GumiRekord &out)
 {
     QString problem;
-    const std::optional<qint32> maxKm = readMaxKm(in.maxKm, problem);
-    if (!maxKm)
-        return problem;
-    const std::optional<qint32> kmFelszerelKor = readLeading(in.kmFelszerelKor, KmFelszerelKorNev, problem);
-    if (!kmFelszerelKor)
+    qint32 maxKm = 0;
+    qint32 kmFelszerelKor = 0;
+    if (!readKms(in.maxKm, in.kmFelszerelKor, maxKm, kmFelszerelKor, problem))
         return problem;
     // A set without a season would take whatever season was read last.
     if (in.evszak < 0 || in.evszak > 2)
@@ -131,10 +144,10 @@ QString readBevitel(const GumiBevitel &in, GumiRekord &out)
     out.Rendszam = in.rendszam;
     out.Tipus = in.tipus;
     out.Meret = in.meret;
-    out.MaxKm = *maxKm;
+    out.MaxKm = maxKm;
     out.Evszak = qint16(in.evszak);
     out.FentVan = in.fentVan ? 1 : 0;
-    out.KmFelszerelKor = *kmFelszerelKor;
+    out.KmFelszerelKor = kmFelszerelKor;
     out.AzotaFutottKm = *azota;
     return QString();
 }
@@ -142,11 +155,9 @@ QString readBevitel(const GumiBevitel &in, GumiRekord &out)
 QString readModositas(const GumiModositas &in, GumiRekord &rec)
 {
     QString problem;
-    const std::optional<qint32> maxKm = readMaxKm(in.maxKm, problem);
-    if (!maxKm)
-        return problem;
-    const std::optional<qint32> kmFelszerelKor = readLeading(in.kmFelszerelKor, KmFelszerelKorNev, problem);
-    if (!kmFelszerelKor)
+    qint32 maxKm = 0;
+    qint32 kmFelszerelKor = 0;
+    if (!readKms(in.maxKm, in.kmFelszerelKor, maxKm, kmFelszerelKor, problem))
         return problem;
     const std::optional<qint32> azota = readLeading(in.azotaFutottKm, AzotaFutottNev, problem);
     if (!azota)
@@ -154,10 +165,10 @@ QString readModositas(const GumiModositas &in, GumiRekord &rec)
 
     rec.Tipus = in.tipus;
     rec.Meret = in.meret;
-    rec.MaxKm = *maxKm;
+    rec.MaxKm = maxKm;
     if (in.evszak >= 0 && in.evszak <= 2)
         rec.Evszak = qint16(in.evszak);
-    rec.KmFelszerelKor = *kmFelszerelKor;
+    rec.KmFelszerelKor = kmFelszerelKor;
     rec.AzotaFutottKm = *azota;
     return QString();
 }
