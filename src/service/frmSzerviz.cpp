@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,24 +36,11 @@ QLabel *labelFor(const QString &caption, QWidget *buddy)
 
 // The whole log in file order, its whole records only. The bytes come in one
 // read: record by record, each read is a system call of its own, which a log
-// of tens of thousands of jobs makes the slowest step of a listing.
+// of tens of thousands of jobs makes the slowest step of a listing. A missing
+// log is created empty.
 QList<SzervizRekord> readJobs(const DataFolder &folder)
 {
-    QByteArray bytes;
-    {
-        CountedFile log = SzervizRekordszam(folder); // a missing log is created empty
-        const qint64 n = log.file.wholeCount();
-        QFile whole(log.file.path());
-        if (n > 0 && whole.open(QIODevice::ReadOnly))
-            bytes = whole.read(n * SzervizRekord::Length);
-    }
-    const QByteArrayView all(bytes);
-    const qint64 n = all.size() / SzervizRekord::Length;
-    QList<SzervizRekord> jobs;
-    jobs.reserve(n);
-    for (qint64 i = 0; i < n; ++i)
-        jobs.append(SzervizRekord::decode(all.sliced(i * SzervizRekord::Length, SzervizRekord::Length)));
-    return jobs;
+    return readAll<SzervizRekord>(folder.file(files::Szerviz));
 }
 
 constexpr int RecColumn = 6;

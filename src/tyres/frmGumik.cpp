@@ -258,14 +258,8 @@ void frmGumik::Form_Load()
 
 void frmGumik::fill(bool allVehicles)
 {
-    QList<GumiRekord> records;
-    {
-        CountedFile register_ = GumiRekordszam(m_folder);
-        const qint64 n = register_.file.wholeCount();
-        records.reserve(n);
-        for (qint64 i = 1; i <= n; ++i)
-            records.append(register_.file.read<GumiRekord>(i));
-    }
+    // In one read: record by record, each set would be a system call of its own.
+    const QList<GumiRekord> records = readAll<GumiRekord>(m_folder.file(files::Gumik));
     const QList<tyres::GumiSor> rows =
         tyres::gumiSorok(records, allVehicles ? std::nullopt : std::optional<QString>(cmbRendszam->currentText()));
 
