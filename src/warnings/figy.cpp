@@ -375,9 +375,7 @@ void figy::cmd_del_Click()
     QString error;
     {
         RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
-        // The record keeps its place: "figyel.dat" never shrinks, the slot is reused.
-        if (KijeloltRekord <= f.wholeCount()
-            && !f.write(KijeloltRekord, FigyelRekord::blank(f.read<FigyelRekord>(KijeloltRekord).Rendszam)))
+        if (!warn::clearSlot(f, KijeloltRekord))
             error = f.errorString();
     }
     KijeloltRekord = 0;

@@ -189,8 +189,7 @@ void riaszt::cmd_torles_Click()
     QString error;
     {
         RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
-        if (KijeloltRekord <= f.wholeCount()
-            && !f.write(KijeloltRekord, FigyelRekord::blank(f.read<FigyelRekord>(KijeloltRekord).Rendszam)))
+        if (!warn::clearSlot(f, KijeloltRekord))
             error = f.errorString();
     }
     // The details keep showing the cleared warning until another line is picked.

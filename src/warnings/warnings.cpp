@@ -125,4 +125,9 @@ qint64 firstFreeSlot(const RecordFile &figyel)
     return n + 1;
 }
 
+bool clearSlot(RecordFile &figyel, qint64 n)
+{
+    return n > figyel.wholeCount() || figyel.write(n, FigyelRekord::blank(figyel.read<FigyelRekord>(n).Rendszam));
+}
+
 } // namespace warn

@@ -78,4 +78,9 @@ Forecast forecast(const LogPoint &start, const LogPoint &latest, double target, 
 // record after the last one when there is none.
 qint64 firstFreeSlot(const RecordFile &figyel);
 
+// Clears km warning n in place, keeping its plate: "figyel.dat" never shrinks,
+// the slot is reused. A number beyond the file changes nothing. False when the
+// write failed (the reason is in figyel.errorString()).
+bool clearSlot(RecordFile &figyel, qint64 n);
+
 } // namespace warn
