@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 void frmKordax::connectWarnings()
 {
     connect(Timer1, &QTimer::timeout, this, &frmKordax::Timer1_Timer);
@@ -59,15 +61,11 @@ void frmKordax::Timer1_Timer()
         return;
     Timer1->stop();
 
-    bool due = false;
-    {
-        RecordFile figyel(m_folder.file(files::Figyel), FigyelRekord::Length);
-        const qint64 n = figyel.wholeCount();
-        for (qint64 i = 1; i <= n && !due; ++i)
-            due = warn::isKmDue(figyel.read<FigyelRekord>(i), Combo1->currentText(), latest->km);
-    }
-    if (due) {
-        riaszt alarm(m_folder, Combo1->currentText(), latest->km, this);
+    const QString vehicle = Combo1->currentText();
+    const auto warnings = readAll<FigyelRekord>(m_folder.file(files::Figyel));
+    if (std::any_of(warnings.cbegin(), warnings.cend(),
+                    [&](const FigyelRekord &r) { return warn::isKmDue(r, vehicle, latest->km); })) {
+        riaszt alarm(m_folder, vehicle, latest->km, this);
         alarm.exec();
     }
     Timer1->start();
@@ -76,14 +74,9 @@ void frmKordax::Timer1_Timer()
 void frmKordax::DatumFigyelmeztetesEllenorzes()
 {
     const QDate today = kx::today();
-    bool due = false;
-    {
-        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
-        const qint64 n = f.wholeCount();
-        for (qint64 i = 1; i <= n && !due; ++i)
-            due = warn::isDateDue(f.read<FigyDatumRekord>(i), today);
-    }
-    if (!due)
+    const auto warnings = readAll<FigyDatumRekord>(m_folder.file(files::FigyDatum));
+    if (std::none_of(warnings.cbegin(), warnings.cend(),
+                     [&](const FigyDatumRekord &r) { return warn::isDateDue(r, today); }))
         return;
     // One alarm at a time: the km check waits while the date alarm is open.
     const bool ticking = Timer1->isActive();
