@@ -34,15 +34,6 @@ QLabel *labelFor(const QString &caption, QWidget *buddy)
     return label;
 }
 
-// The whole log in file order, its whole records only. The bytes come in one
-// read: record by record, each read is a system call of its own, which a log
-// of tens of thousands of jobs makes the slowest step of a listing. A missing
-// log is created empty.
-QList<SzervizRekord> readJobs(const DataFolder &folder)
-{
-    return readAll<SzervizRekord>(folder.file(files::Szerviz));
-}
-
 constexpr int RecColumn = 6;
 
 } // namespace
@@ -185,7 +176,10 @@ void frmSzerviz::Form_Load()
 
 void frmSzerviz::showJobs(const service::Filter &filter)
 {
-    const QList<SzervizRekord> jobs = readJobs(m_folder);
+    // The whole log in one read (a missing one is created empty): record by
+    // record, each read would be a system call of its own, the slowest step of
+    // listing a log of tens of thousands of jobs.
+    const QList<SzervizRekord> jobs = readAll<SzervizRekord>(m_folder.file(files::Szerviz));
     const service::Listing listing = service::select(jobs, filter);
 
     QList<QStringList> rows;
