@@ -37,7 +37,6 @@ qint64 divideHalfEven(qint64 a, qint64 b)
 struct Accumulator {
     qint64 sumRaw = 0; // forints, km, or ten-thousandths of litres
     qint64 count = 0;
-    kx::Currency last;
 
     void reset() { *this = Accumulator{}; }
 };
