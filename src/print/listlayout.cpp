@@ -70,8 +70,17 @@ Page startPage(const QString &header, int rowsOnPage)
 
 QString dateCell(double datum, const Locale &loc)
 {
-    // The stored-day text keeps the day also where the short date is longer than 10 characters.
-    return beirvaText(dateFromValue(datum), loc);
+    // The cell holds 10 characters and must keep the whole day. A closing full stop goes first
+    // ("2013.03.15." -> "2013.03.15"); a text still too long loses its spaces before it is cut,
+    // so "30 Nov 2013" prints as "30Nov2013" and not with its year cut to "201".
+    QString text = shortDateText(dateFromValue(datum), loc);
+    if (text.size() > 10 && text.endsWith(u'.'))
+        text.chop(1);
+    if (text.size() <= 10)
+        return text;
+    text.remove(QChar(u' '));
+    text.remove(QChar(0x00A0));
+    return text.left(10);
 }
 
 QString kmCell(qint32 kmOra)

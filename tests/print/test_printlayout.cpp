@@ -29,6 +29,11 @@ kx::Locale localeNamed(const QString &name)
         return kx::Locale::hungarian();
     if (name == QLatin1String("qt-hu"))
         return kx::Locale::qtHungarian();
+    if (name == QLatin1String("c")) {
+        kx::Locale c = kx::Locale::english();
+        c.shortDateFormat = QStringLiteral("d MMM yyyy"); // the C locale's: 11 characters for a two-digit day
+        return c;
+    }
     return kx::Locale::english();
 }
 
@@ -149,6 +154,12 @@ private slots:
             << QStringList{"3/15/13", "-5 ", "    35.50", " ", " ", " ", "", ""};
         QTest::newRow("long short date keeps its day")
             << "qt-hu" << record(1000, 355000) << QStringList{"2013.03.15", " 1000 ", "    35,50", " ", " ", " ", "", ""};
+        QTest::newRow("eleven characters without a closing stop keep the year")
+            << "c" << record(1000, 355000, QDate(2013, 11, 30))
+            << QStringList{"30Nov2013", " 1000 ", "    35.50", " ", " ", " ", "", ""};
+        QTest::newRow("a one-digit day fits as it is")
+            << "c" << record(1000, 355000, QDate(2013, 11, 5))
+            << QStringList{"5 Nov 2013", " 1000 ", "    35.50", " ", " ", " ", "", ""};
     }
     void rowCells()
     {
