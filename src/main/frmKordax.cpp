@@ -101,6 +101,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectCharts();
     connectPrint();
     connectService();
+    buildHelpMenu();
     Timer1->start();
 }
 

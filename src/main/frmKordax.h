@@ -3,7 +3,11 @@
 #include "storage/datafolder.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class DatePicker;
@@ -14,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -226,6 +231,23 @@ public:
     void connectService();
 public slots:
     void mnuSzerviz_Click();
+
+    // "Súgó": the user guide and the about window (src/help/frmKordax_help.cpp).
+public:
+    QMenu *mnuSugo = nullptr;
+    QAction *mnuKezikonyv = nullptr;
+    QAction *mnuNevjegy = nullptr;
+    // Hands a file or folder to the desktop (browser, file manager); false when nothing took it.
+    std::function<bool(const QUrl &)> openUrl;
+    // Where "Kézikönyv" looks for the guide, in this order.
+    QStringList guidePlaces;
+    // The program's own guide viewer, when no browser could open the guide.
+    QPointer<QWidget> guideViewer;
+public slots:
+    void mnuKezikonyv_Click();
+    void mnuNevjegy_Click();
+private:
+    void buildHelpMenu();
 
 private:
     void buildMenu();
