@@ -61,7 +61,7 @@ void frmKordax::mnuKezikonyv_Click()
         auto *v = new QVBoxLayout(guideViewer);
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(browser);
-        guideViewer->resize(800, 600);
+        guideViewer->resize(840, 680);
     }
     guideViewer->findChild<QTextBrowser *>(QStringLiteral("txKezikonyv"))->setSource(url);
     guideViewer->show();

@@ -12,9 +12,12 @@ const QString FirstPage = QStringLiteral("index.html");
 
 QStringList guidePlaces(const QString &programDir)
 {
-    const QDir bin(programDir);
-    return {QDir::cleanPath(bin.filePath(QStringLiteral(KORDAX_GUIDE_FROM_BIN) + u'/' + FirstPage)),
-            QDir::cleanPath(QStringLiteral(KORDAX_GUIDE_IN_SOURCE) + u'/' + FirstPage)};
+    const QString bin = QDir::cleanPath(programDir);
+    QStringList places{QDir::cleanPath(bin + u'/' + QStringLiteral(KORDAX_GUIDE_FROM_BIN) + u'/' + FirstPage)};
+    const QString buildTree = QDir::cleanPath(QStringLiteral(KORDAX_BUILD_TREE));
+    if (bin == buildTree || bin.startsWith(buildTree + u'/'))
+        places << QDir::cleanPath(QStringLiteral(KORDAX_GUIDE_IN_SOURCE) + u'/' + FirstPage);
+    return places;
 }
 
 QString findGuide(const QStringList &places)

@@ -7,8 +7,9 @@
 namespace help {
 
 // The guide's first page, in the order looked at: installed beside the program
-// (<prefix>/bin -> <prefix>/share/kordax/kezikonyv), then the source tree the
-// program was built from, so a build that is not installed finds it too.
+// (<prefix>/bin -> <prefix>/share/kordax/kezikonyv), and for a program run from
+// its build folder the source tree it was built from, so it finds the guide
+// without being installed.
 QStringList guidePlaces(const QString &programDir);
 // The first place that is a readable file; empty when there is none.
 QString findGuide(const QStringList &places);

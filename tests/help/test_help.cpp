@@ -65,13 +65,16 @@ private slots:
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.close();
 
-        const QStringList places = help::guidePlaces(tmp.filePath("bin"));
-        QCOMPARE(places.size(), 2);
-        QCOMPARE(places.first(), tmp.filePath("share/kordax/kezikonyv/index.html"));
-        QCOMPARE(help::findGuide(places), places.first());
-        // Built but not installed: the guide of the source tree.
-        QVERIFY(QFileInfo(help::findGuide(help::guidePlaces(tmp.filePath("nowhere/bin")))).isFile());
+        // Installed: beside the program only.
+        const QStringList installed = help::guidePlaces(tmp.filePath("bin"));
+        QCOMPARE(installed, QStringList{tmp.filePath("share/kordax/kezikonyv/index.html")});
+        QCOMPARE(help::findGuide(installed), installed.first());
         QCOMPARE(help::findGuide({tmp.filePath("none.html"), tmp.path()}), QString());
+
+        // Run from the build folder: the guide of the source tree.
+        const QStringList built = help::guidePlaces(QCoreApplication::applicationDirPath());
+        QCOMPARE(built.size(), 2);
+        QCOMPARE(QFileInfo(help::findGuide(built)), QFileInfo(built.last()));
     }
 
     void kezikonyv_data()
