@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -48,6 +49,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("kordax"));
     QApplication::setOrganizationName(QStringLiteral("kordax"));
     QGuiApplication::setDesktopFileName(QStringLiteral(KORDAX_APP_ID));
+    // The installed icon; a program run from its build folder takes the one rendered there.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KORDAX_APP_ID),
+                                                 QIcon(QStringLiteral(KORDAX_BUILD_ICON))));
     installHungarianQtTranslation();
     kx::setLocale(kx::Locale::system());
 
