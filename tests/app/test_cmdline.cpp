@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using Action = cmdline::Request::Action;
 Q_DECLARE_METATYPE(cmdline::Request::Action)
 
@@ -86,6 +88,7 @@ private slots:
         QTest::newRow("new, with parents") << "a/b/c" << "";
         QTest::newRow("a file") << "f" << "Az adatmappa helyén egy fájl van: ";
         QTest::newRow("below a file") << "f/adat" << "nem mappa.";
+        QTest::newRow("parent not writable") << "zart/adat" << "A(z) @/zart mappába nem lehet írni.";
         // Its parents can be made, the folder itself cannot: the parents go again.
         QTest::newRow("name too long") << "a/b/" + QString(300, u'n') << "mappa nem hozható létre.";
     }
@@ -95,6 +98,14 @@ private slots:
         QFETCH(QString, problem);
         QTemporaryDir tmp;
         writeFile(tmp.filePath("f"));
+        problem.replace("@", tmp.path());
+        if (path.startsWith("zart/")) {
+            // The superuser may write anywhere.
+            if (geteuid() == 0)
+                QSKIP("run as root");
+            QVERIFY(QDir(tmp.path()).mkdir("zart"));
+            QVERIFY(QFile::setPermissions(tmp.filePath("zart"), QFile::ReadOwner | QFile::ExeOwner));
+        }
         const QString dir = QDir::cleanPath(tmp.path() + '/' + path);
 
         const QString message = cmdline::prepareDataFolder(dir);
@@ -105,7 +116,10 @@ private slots:
             QVERIFY2(message.startsWith("Az adatmappa nem hozható létre: ") || message.startsWith("Az adatmappa helyén"),
                      qPrintable(message));
             QVERIFY2(message.contains(problem), qPrintable(message));
-            QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"f"});
+            QStringList before{"f"};
+            if (path.startsWith("zart/"))
+                before << "zart";
+            QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
             QCOMPARE(fileBytes(tmp.filePath("f")), QByteArray("x"));
         }
     }
