@@ -1,5 +1,6 @@
 // The "Súgó" menu of the main window: the user guide and the about window.
 
+#include "help/desktop.h"
 #include "help/frmNevjegy.h"
 #include "help/guide.h"
 #include "main/eventhook.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QActionEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBrowser>
@@ -19,7 +19,7 @@
 
 void frmKordax::buildHelpMenu()
 {
-    openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    openUrl = [this](const QUrl &url, std::function<void()> failed) { help::openOnDesktop(url, this, std::move(failed)); };
     guidePlaces = help::guidePlaces(QCoreApplication::applicationDirPath());
 
     mnuSugo = named(menuBar()->addMenu(QStringLiteral("&Súgó")), "mnuSugo");
@@ -49,9 +49,16 @@ void frmKordax::mnuKezikonyv_Click()
         return;
     }
     const QUrl url = QUrl::fromLocalFile(guide);
-    if (openUrl(url))
-        return;
-    // No browser could take it: the program's own simple viewer.
+    QPointer<frmKordax> self(this);
+    openUrl(url, [self, url] {
+        if (self)
+            self->showGuideViewer(url);
+    });
+}
+
+// No browser could take the guide: the program's own simple viewer.
+void frmKordax::showGuideViewer(const QUrl &page)
+{
     if (!guideViewer) {
         guideViewer = named(new QWidget(this, Qt::Window), "frmKezikonyv");
         guideViewer->setAttribute(Qt::WA_DeleteOnClose);
@@ -63,7 +70,7 @@ void frmKordax::mnuKezikonyv_Click()
         v->addWidget(browser);
         guideViewer->resize(840, 680);
     }
-    guideViewer->findChild<QTextBrowser *>(QStringLiteral("txKezikonyv"))->setSource(url);
+    guideViewer->findChild<QTextBrowser *>(QStringLiteral("txKezikonyv"))->setSource(page);
     guideViewer->show();
     guideViewer->raise();
     guideViewer->activateWindow();

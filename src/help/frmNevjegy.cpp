@@ -8,10 +8,11 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmNevjegy::frmNevjegy(const QString &dataFolder, Opener open, QWidget *parent)
+frmNevjegy::frmNevjegy(const QString &dataFolder, help::Opener open, QWidget *parent)
     : QDialog(parent), m_folder(dataFolder), m_open(std::move(open))
 {
     setObjectName(QStringLiteral("frmNevjegy"));
@@ -45,8 +46,11 @@ frmNevjegy::frmNevjegy(const QString &dataFolder, Opener open, QWidget *parent)
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdMappa, &QPushButton::clicked, this, [this] {
-        if (!m_open(QUrl::fromLocalFile(m_folder)))
-            msg::error(this, QStringLiteral("Az adatmappát nem sikerült megnyitni a fájlkezelőben:\r\n") +
-                                 QDir::toNativeSeparators(m_folder));
+        QPointer<frmNevjegy> self(this);
+        m_open(QUrl::fromLocalFile(m_folder), [self] {
+            if (self)
+                msg::error(self, QStringLiteral("Az adatmappát nem sikerült megnyitni a fájlkezelőben:\r\n") +
+                                     QDir::toNativeSeparators(self->m_folder));
+        });
     });
 }

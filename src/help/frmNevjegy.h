@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDialog>
-#include <QUrl>
+#include "help/desktop.h"
 
-#include <functional>
+#include <QDialog>
 
 class QLabel;
 class QPushButton;
@@ -13,8 +12,7 @@ class QPushButton;
 class frmNevjegy : public QDialog {
     Q_OBJECT
 public:
-    using Opener = std::function<bool(const QUrl &)>;
-    frmNevjegy(const QString &dataFolder, Opener open, QWidget *parent = nullptr);
+    frmNevjegy(const QString &dataFolder, help::Opener open, QWidget *parent = nullptr);
 
     QLabel *lbProgram = nullptr;
     QLabel *lbVerzio = nullptr;
@@ -25,5 +23,5 @@ public:
 
 private:
     QString m_folder;
-    Opener m_open;
+    help::Opener m_open;
 };

@@ -237,12 +237,14 @@ public:
     QMenu *mnuSugo = nullptr;
     QAction *mnuKezikonyv = nullptr;
     QAction *mnuNevjegy = nullptr;
-    // Hands a file or folder to the desktop (browser, file manager); false when nothing took it.
-    std::function<bool(const QUrl &)> openUrl;
+    // Hands a file or folder to the desktop (browser, file manager), calling
+    // its second argument when nothing took it (help::Opener).
+    std::function<void(const QUrl &, std::function<void()>)> openUrl;
     // Where "Kézikönyv" looks for the guide, in this order.
     QStringList guidePlaces;
     // The program's own guide viewer, when no browser could open the guide.
     QPointer<QWidget> guideViewer;
+    void showGuideViewer(const QUrl &page);
 public slots:
     void mnuKezikonyv_Click();
     void mnuNevjegy_Click();

@@ -6,6 +6,7 @@
 
 #include "common/locale.h"
 #include "common/window.h"
+#include "help/desktop.h"
 #include "help/frmNevjegy.h"
 #include "help/guide.h"
 #include "main/frmKordax.h"
@@ -77,6 +78,46 @@ private slots:
         QCOMPARE(QFileInfo(help::findGuide(built)), QFileInfo(built.last()));
     }
 
+    // The desktop's opener as the program runs it, with a stand-in xdg-open on the PATH.
+    void openOnDesktop_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("contextLives");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("opened") << 0 << true << false;
+        QTest::newRow("nothing could open it") << 3 << true << true;
+        QTest::newRow("asker gone meanwhile") << 3 << false << false;
+    }
+    void openOnDesktop()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, contextLives);
+        QFETCH(bool, failed);
+        QTemporaryDir tmp;
+        QFile script(tmp.filePath("xdg-open"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nsleep 0.2\nexit %2\n")
+                         .arg(tmp.filePath("asked"))
+                         .arg(status)
+                         .toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", tmp.path().toLocal8Bit() + ':' + path);
+
+        auto context = std::make_unique<QObject>();
+        int failures = 0;
+        const QUrl url = QUrl::fromLocalFile(tmp.filePath("kézikönyv/index.html"));
+        help::openOnDesktop(url, context.get(), [&] { ++failures; });
+        qputenv("PATH", path);
+        if (!contextLives)
+            context.reset();
+        QTRY_VERIFY(QFileInfo::exists(tmp.filePath("asked")));
+        QTest::qWait(600);
+        QCOMPARE(failures, failed ? 1 : 0);
+        QCOMPARE(QUrl(QString::fromUtf8(fileBytes(tmp.filePath("asked")))), url);
+    }
+
     void kezikonyv_data()
     {
         QTest::addColumn<bool>("present");
@@ -100,9 +141,10 @@ private slots:
         frmKordax window{DataFolder(tmp.path())};
         window.guidePlaces = {tmp.filePath("elsewhere/index.html"), guide};
         QList<QUrl> opened;
-        window.openUrl = [&](const QUrl &u) {
+        window.openUrl = [&](const QUrl &u, std::function<void()> failed) {
             opened << u;
-            return browserTakesIt;
+            if (!browserTakesIt)
+                failed();
         };
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -148,9 +190,10 @@ private slots:
         QTemporaryDir tmp;
         frmKordax window{DataFolder(tmp.path())};
         QList<QUrl> opened;
-        window.openUrl = [&](const QUrl &u) {
+        window.openUrl = [&](const QUrl &u, std::function<void()> failed) {
             opened << u;
-            return fileManagerTakesIt;
+            if (!fileManagerTakesIt)
+                failed();
         };
         ModalAnswers answers;
         if (!fileManagerTakesIt)
