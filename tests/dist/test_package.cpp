@@ -96,11 +96,12 @@ private slots:
         QCOMPARE(run("dpkg-deb", {"-f", m_deb, "Package"}).trimmed(), "kordax");
         QCOMPARE(run("dpkg-deb", {"-f", m_deb, "Version"}).trimmed(), kx::programVersion());
         const QString depends = run("dpkg-deb", {"-f", m_deb, "Depends"});
-        // From dpkg-shlibdeps, and the parts Qt loads at run time that it cannot see.
+        // From dpkg-shlibdeps, and the translations Qt loads at run time, which it cannot see.
         for (const char *package : {"libqt6widgets6", "libqt6charts6", "libqt6datavisualization6", "libqt6printsupport6",
-                                    "libc6", "qt6-translations-l10n", "qt6-qpa-plugins"})
+                                    "libc6", "qt6-translations-l10n"})
             QVERIFY2(depends.contains(QRegularExpression(QStringLiteral("(^|, )%1( |,|$)").arg(package))),
                      qPrintable(depends));
+        QVERIFY(run("dpkg-deb", {"-f", m_deb, "Recommends"}).contains("xdg-utils"));
     }
 
     void filesWhereTheyAreNamed()
