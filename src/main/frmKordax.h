@@ -258,6 +258,9 @@ private:
     // False, after an error box naming the box, when a box holds no number its field can store.
     bool checkFields(const QString &notDone);
     void setDefaults();
+    // True when the new entry looks right, the check is switched off, or the
+    // user confirms the findings; the log is closed while the question waits.
+    bool plausibleOrConfirmed(const QString &logPath);
     // True when it had to take a character off: the change handling ran again for the shorter text.
     bool keepNumeric(QLineEdit *box);
 
