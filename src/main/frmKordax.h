@@ -14,6 +14,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -100,6 +101,8 @@ public:
     QAction *mnuGumik = nullptr;
     QAction *mnuSzerviz = nullptr;
     QAction *mnuPrint = nullptr;
+    QMenu *mnuKimutatas = nullptr;
+    QAction *mnuKoltsegek = nullptr;
 
     // Head.
     DatePicker *DTPicker1 = nullptr;
@@ -226,6 +229,12 @@ public:
     void connectService();
 public slots:
     void mnuSzerviz_Click();
+
+    // "Kimutatás" -> "Költségek": the cost report of the current vehicle (src/costs/frmKordax_costs.cpp).
+public:
+    void connectCosts();
+public slots:
+    void mnuKoltsegek_Click();
 
 private:
     void buildMenu();
