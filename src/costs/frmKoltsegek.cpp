@@ -77,6 +77,7 @@ frmKoltsegek::frmKoltsegek(const QString &plate, const costs::Report &report, QW
     twKoltsegek->setRootIsDecorated(true);
     twKoltsegek->setAlternatingRowColors(true);
     twKoltsegek->setUniformRowHeights(true);
+    twKoltsegek->header()->setStretchLastSection(false);
     chKoltsegek = named(new QChartView, "chKoltsegek");
     chKoltsegek->setRenderHint(QPainter::Antialiasing);
     chKoltsegek->setMinimumHeight(260);
@@ -141,6 +142,9 @@ void frmKoltsegek::fillChart()
     chart->setTitle(QStringLiteral("Éves költségek (Ft)"));
     auto *x = new QBarCategoryAxis;
     x->append(years);
+    // Many years side by side leave no room for level labels.
+    if (years.size() > 12)
+        x->setLabelsAngle(-90);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto *y = new QValueAxis;

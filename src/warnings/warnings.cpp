@@ -143,7 +143,7 @@ std::optional<QDate> recordedDay(const QString &beirva, const QDate &today, cons
         return std::nullopt;
     QString noSpaces = loc.shortDateFormat;
     noSpaces.remove(u' ');
-    const QStringList formats{loc.shortDateFormat, loc.shortDateFormat.chopped(1), noSpaces};
+    const QStringList formats{loc.shortDateFormat, loc.shortDateFormat.chopped(1), noSpaces, noSpaces.chopped(1)};
     std::optional<QDate> best;
     for (const QString &format : formats) {
         const QDate parsed = QLocale::c().toDate(text, format);
