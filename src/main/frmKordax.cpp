@@ -132,6 +132,7 @@ void frmKordax::buildMenu()
     mnuPrint = add(QStringLiteral("Ny&omtatás"), "mnuPrint");
     mnuKimutatas = menuBar()->addMenu(QStringLiteral("Ki&mutatás"));
     mnuKimutatas->setObjectName(QStringLiteral("mnuKimutatas"));
+    mnuKimutatas->menuAction()->setObjectName(QStringLiteral("mnuKimutatas"));
     mnuKoltsegek = mnuKimutatas->addAction(QStringLiteral("&Költségek"));
     mnuKoltsegek->setObjectName(QStringLiteral("mnuKoltsegek"));
     connect(mnuKilep, &QAction::triggered, this, &frmKordax::mnuKilep_Click);

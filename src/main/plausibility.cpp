@@ -15,7 +15,11 @@ const QString PricePattern = QStringLiteral("### ##0.00");
 
 QString number(double value, const QString &pattern, const kx::Locale &loc)
 {
-    return kx::formatPattern(value, pattern, loc).trimmed();
+    QString text = kx::formatPattern(value, pattern, loc).trimmed();
+    // Whole litres need no separator after them.
+    if (text.endsWith(loc.decimalSeparator))
+        text.chop(1);
+    return text;
 }
 
 struct Dated {
