@@ -143,8 +143,10 @@ void frmKoltsegek::fillChart()
     auto *x = new QBarCategoryAxis;
     x->append(years);
     // Many years side by side leave no room for level labels.
-    if (years.size() > 12)
+    if (years.size() > 12) {
         x->setLabelsAngle(-90);
+        x->setTruncateLabels(false);
+    }
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto *y = new QValueAxis;
