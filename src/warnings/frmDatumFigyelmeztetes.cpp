@@ -167,11 +167,17 @@ void frmDatumFigyelmeztetes::cmdElvegezve_Click()
         return;
     }
     FigyDatumRekord done;
+    bool found = false;
     {
         RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
-        if (KijeloltRekord > f.wholeCount())
-            return; // gone from the file meanwhile: nothing to start over
-        done = f.read<FigyDatumRekord>(KijeloltRekord);
+        found = KijeloltRekord <= f.wholeCount();
+        if (found)
+            done = f.read<FigyDatumRekord>(KijeloltRekord);
+    }
+    if (!found) {
+        // Gone from the file meanwhile: nothing to start over, and nothing is written.
+        msg::error(this, warn::NothingDoneSelected);
+        return;
     }
     const QDate today = kx::today();
     const std::optional<QDate> next = warn::rearmedDay(done, today);

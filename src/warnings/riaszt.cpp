@@ -223,8 +223,11 @@ void riaszt::cmdElvegezve_Click()
         RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
         done = f.read<FigyelRekord>(KijeloltRekord);
     }
-    if (done.isFree())
-        return; // cleared already: there is nothing to start over
+    if (done.isFree()) {
+        // Cleared already: its line has left the list, so nothing is selected to start over.
+        msg::error(this, warn::NothingDoneSelected);
+        return;
+    }
     const QDate today = kx::today();
     const FigyelRekord again = warn::rearmedKm(done, m_latest, today);
     bool toService = false;

@@ -209,6 +209,23 @@ private slots:
         QVERIFY(!QFile::exists(szerviz()));
     }
 
+    // A warning cleared with "Törlés" stays in view, but there is nothing left to start over.
+    void kmDoneAfterClearing()
+    {
+        fx::write(figyel(), QList<FigyelRekord>{fx::km(Abc, 10000, 1000, "Olaj")});
+        riaszt a(folder, Abc, 12000);
+        a.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        a.cmd_torles->click();
+        const QByteArray cleared = fileBytes(figyel());
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        a.cmdElvegezve->click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.seen(0).text, warn::NothingDoneSelected);
+        QCOMPARE(fileBytes(figyel()), cleared);
+    }
+
     // The date warning comes back after the same interval, in its own slot,
     // also for a vehicle that no longer exists; the window closes as after removing.
     void dateDone_data()
