@@ -6,7 +6,6 @@
 #include "main/fuellog.h"
 
 #include <QMap>
-#include <QSet>
 
 #include <algorithm>
 #include <iterator>
@@ -71,9 +70,18 @@ std::optional<double> Figures::costPerKm() const
 Report build(const QList<NapiadatRekord> &log, const QList<SzervizRekord> &jobs, const QString &plate,
              const kx::Locale &loc)
 {
-    // Month 0 holds the year's own service total.
+    // The entries of each year and month in file order: listed alone they give
+    // the rows, in the same order, that the year or month filter gives over the
+    // whole log, without walking the whole log for every month.
+    QMap<int, QMap<int, QList<NapiadatRekord>>> entries;
+    QMap<int, QList<NapiadatRekord>> years;
+    for (const NapiadatRekord &r : log) {
+        const QDate day = kx::dateFromValue(r.Datum);
+        entries[day.year()][day.month()].append(r);
+        years[day.year()].append(r);
+    }
+    // Month 0 holds the year's own service total; a month with a job and no entry is there too.
     QMap<int, QMap<int, qint64>> service;
-    QMap<int, QSet<int>> months;
     const QString wanted = plate.trimmed();
     for (const SzervizRekord &job : jobs) {
         if (job.Rendszam.trimmed() != wanted)
@@ -81,34 +89,30 @@ Report build(const QList<NapiadatRekord> &log, const QList<SzervizRekord> &jobs,
         const QDate day = kx::dateFromValue(job.Datum);
         service[day.year()][day.month()] += job.Koltseg;
         service[day.year()][0] += job.Koltseg;
-        months[day.year()].insert(day.month());
+        entries[day.year()][day.month()];
     }
-    for (const NapiadatRekord &r : log) {
-        const QDate day = kx::dateFromValue(r.Datum);
-        months[day.year()].insert(day.month());
-    }
+    auto figuresOf = [&loc](const QList<NapiadatRekord> &part) {
+        return logFigures(fuellog::listRows(part, fuellog::Filter::All, QDate(), loc), part, loc);
+    };
 
     Report report;
     qint64 allService = 0;
-    for (auto y = months.cbegin(); y != months.cend(); ++y) {
+    for (auto y = entries.cbegin(); y != entries.cend(); ++y) {
         Year year;
         year.year = y.key();
-        year.figures = logFigures(fuellog::listRows(log, fuellog::Filter::Year, QDate(year.year, 1, 1), loc), log, loc);
-        year.figures.service = service.value(year.year).value(0);
-        allService += year.figures.service;
-        QList<int> inYear(y.value().cbegin(), y.value().cend());
-        std::sort(inYear.begin(), inYear.end());
-        for (int m : inYear) {
+        for (auto m = y.value().cbegin(); m != y.value().cend(); ++m) {
             Month month;
-            month.month = m;
-            month.figures
-                = logFigures(fuellog::listRows(log, fuellog::Filter::Month, QDate(year.year, m, 1), loc), log, loc);
-            month.figures.service = service.value(year.year).value(m);
+            month.month = m.key();
+            month.figures = figuresOf(m.value());
+            month.figures.service = service.value(year.year).value(month.month);
             year.months.append(month);
         }
+        year.figures = figuresOf(years.value(year.year));
+        year.figures.service = service.value(year.year).value(0);
+        allService += year.figures.service;
         report.years.append(year);
     }
-    report.total = logFigures(fuellog::listRows(log, fuellog::Filter::All, QDate(), loc), log, loc);
+    report.total = figuresOf(log);
     report.total.service = allService;
     return report;
 }

@@ -149,25 +149,30 @@ private slots:
         QCOMPARE(*r.total.costPerKm(), 63.68);
     }
 
-    // A year's figures are what the main window shows for it with the year filter.
+    // A year's and a month's figures are what the main window shows for them with its filter.
     void agreesWithTheSummary()
     {
         QList<NapiadatRekord> log = handLog();
         // Litres with more decimals than the list shows, and an odometer that ran back.
-        log << entry({2024, 11, 3}, 12000, 37.456, 21000) << entry({2024, 12, 30}, 12700, 12.345, 7000, 0, 500);
+        log << entry({2024, 11, 3}, 12000, 37.456, 21000) << entry({2024, 12, 30}, 12700, 12.345, 7000, 0, 500)
+            << entry({2024, 12, 30}, 12650, 20, 9000); // the same day: the later record counts as the newer
         const costs::Report r = costs::build(log, {}, Plate);
         const QString cost = QStringLiteral(R"(### ### ###\ \F\t\.)");
         const QString distance = QStringLiteral(R"(### ### ###\ \K\m\.)");
         const QString consumption = QStringLiteral(R"(### ###.##\ \L\i\t\e\r\/\1\0\0\K\m)");
+        auto agrees = [&](const costs::Figures &f, fuellog::Filter filter, const QDate &day) {
+            const fuellog::Summary s = fuellog::summarize(fuellog::listRows(log, filter, day), log);
+            QCOMPARE(kx::formatPattern(double(f.fuel), cost), s.fuel);
+            QCOMPARE(kx::formatPattern(double(f.parts + f.other), cost), s.other);
+            QCOMPARE(f.km ? kx::formatPattern(double(*f.km), distance) : QString(), s.distance);
+            QCOMPARE(f.consumption ? kx::formatPattern(*f.consumption, consumption) : QString(), s.consumption);
+        };
         for (const costs::Year &y : r.years) {
-            const fuellog::Summary s
-                = fuellog::summarize(fuellog::listRows(log, fuellog::Filter::Year, QDate(y.year, 1, 1)), log);
-            QCOMPARE(kx::formatPattern(double(y.figures.fuel), cost), s.fuel);
-            QCOMPARE(kx::formatPattern(double(y.figures.parts + y.figures.other), cost), s.other);
-            QCOMPARE(y.figures.km ? kx::formatPattern(double(*y.figures.km), distance) : QString(), s.distance);
-            QCOMPARE(y.figures.consumption ? kx::formatPattern(*y.figures.consumption, consumption) : QString(),
-                     s.consumption);
+            agrees(y.figures, fuellog::Filter::Year, QDate(y.year, 1, 1));
+            for (const costs::Month &m : y.months)
+                agrees(m.figures, fuellog::Filter::Month, QDate(y.year, m.month, 1));
         }
+        agrees(r.total, fuellog::Filter::All, QDate());
     }
 
     // An empty log and no jobs of the vehicle: no year, a total of zeros.
