@@ -258,8 +258,8 @@ private:
     // False, after an error box naming the box, when a box holds no number its field can store.
     bool checkFields(const QString &notDone);
     void setDefaults();
-    // True when it had to take a character off: the change handling ran again for the shorter text.
-    bool keepNumeric(QLineEdit *box);
+    // Cuts the box's text down to what a number box may hold, in one step.
+    void keepNumeric(QLineEdit *box);
 
     DataFolder m_folder;
 };

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -270,16 +271,19 @@ void frmKordax::MezoDel()
     ChkTeletank->setChecked(false);
 }
 
-bool frmKordax::keepNumeric(QLineEdit *box)
+void frmKordax::keepNumeric(QLineEdit *box)
 {
     const QString text = box->text();
-    if (text.isEmpty() || kx::isNumber(text))
-        return false;
-    // Setting the shorter text runs this check again, until the text is a number or empty.
-    box->setText(text.chopped(1));
+    const QString kept = kx::numberBoxText(text);
+    if (kept == text)
+        return;
+    {
+        // The kept text is already a number: its change needs no second look.
+        const QSignalBlocker quiet(box);
+        box->setText(kept);
+    }
     box->setFocus();
     box->end(false);
-    return true;
 }
 
 void frmKordax::txKmOra_Change() { keepNumeric(txKmOra); }
@@ -288,8 +292,7 @@ void frmKordax::txAlkatreszKtg_Change() { keepNumeric(txAlkatreszKtg); }
 
 void frmKordax::txTankoltKtg_Change()
 {
-    if (keepNumeric(txTankoltKtg))
-        return;
+    keepNumeric(txTankoltKtg);
     if (const std::optional<QString> price = fuelentry::pricePerLitre(txTankoltKtg->text(), txTankoltLiter->text()))
         lbFtperLiter->setText(*price);
 }

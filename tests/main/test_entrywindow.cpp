@@ -15,6 +15,9 @@
 #include "storage/records.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
@@ -560,6 +563,113 @@ private slots:
         // Not every box is guarded.
         type(w.txMegjKtg, typed);
         QCOMPARE(w.txMegjKtg->text(), typed);
+    }
+
+    // A "." is the decimal separator whatever the locale writes, typed or pasted;
+    // a second separator is dropped.
+    void pointIsTheDecimalSeparator_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        for (const char *box : {"txKmOra", "txTankoltLiter", "txTankoltKtg", "txAlkatreszKtg"}) {
+            for (const bool paste : {false, true}) {
+                const char *how = paste ? "pasted" : "typed";
+                QTest::addRow("%s %s 40.5", box, how) << box << paste << "40.5" << "40,5";
+                QTest::addRow("%s %s 1.234.5", box, how) << box << paste << "1.234.5" << "1,2345";
+            }
+        }
+    }
+
+    void pointIsTheDecimalSeparator()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, paste);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Fixture fx;
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        auto *edit = w.findChild<QLineEdit *>(box);
+        if (paste) {
+            QGuiApplication::clipboard()->setText(typed);
+            edit->setFocus();
+            edit->paste();
+        } else {
+            type(edit, typed);
+        }
+        QCOMPARE(edit->text(), kept);
+    }
+
+    // A paste of any length is cut down in one step, quickly.
+    void longPaste_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        for (const char *box : {"txKmOra", "txTankoltLiter", "txTankoltKtg", "txAlkatreszKtg"}) {
+            QTest::addRow("%s letter first", box) << box << u'x' + QString(99999, u'7') << QString();
+            QTest::addRow("%s letter last", box) << box << QString(8000, u'7') + u'x' << QString(8000, u'7');
+        }
+    }
+
+    void longPaste()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        Fixture fx;
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        auto *edit = w.findChild<QLineEdit *>(box);
+        edit->setMaxLength(200000);
+        QGuiApplication::clipboard()->setText(pasted);
+        edit->setFocus();
+        QElapsedTimer clock;
+        clock.start();
+        edit->paste();
+        const qint64 ms = clock.elapsed();
+        QCOMPARE(edit->text(), kept);
+        QVERIFY2(ms < 100, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    }
+
+    // A number of more digits than its field holds is refused naming the field,
+    // also after the cost box was left, which once turned it into 0.
+    void numberTooLong_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("litres") << "txTankoltLiter" << "Liter";
+        QTest::newRow("fuel cost") << "txTankoltKtg" << "Tankolt költség";
+        QTest::newRow("part cost") << "txAlkatreszKtg" << "Alkatrész költség";
+    }
+
+    void numberTooLong()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
+        const QByteArray before = fileBytes(fx.logPath());
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.txKmOra->setText(QStringLiteral("1000"));
+        w.txTankoltLiter->setText(QStringLiteral("10"));
+        w.txTankoltKtg->setText(QStringLiteral("4000"));
+        auto *edit = w.findChild<QLineEdit *>(box);
+        const QString digits(400, u'9');
+        edit->setText(digits);
+        leave(w.txTankoltKtg);
+        QCOMPARE(edit->text(), digits);
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w.cmd_rogzit->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen(0).text,
+                 QStringLiteral("Nem tárolható szám a(z) „%1” mezőben!\r\nÍgy nem rögzíthető...").arg(field));
+        QCOMPARE(fileBytes(fx.logPath()), before);
     }
 
     void pricePerLitre_data()
