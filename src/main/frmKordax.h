@@ -247,6 +247,11 @@ private:
     void setSummary(const fuellog::Summary &summary);
     // False when the vehicle has no tank size or no entry is selected.
     bool selectedEntryStatistics();
+    // The four statistics labels emptied: the entry they described was changed or deleted.
+    void clearStatistics();
+    // False, after an error box ending in 'notDone', when the selected record
+    // number no longer names a record of the log at 'path'.
+    bool selectionInLog(const QString &path, const QString &notDone);
     void showPerDay(QLineEdit *box, fuellog::PerDay kind);
 
     void connectEntry();

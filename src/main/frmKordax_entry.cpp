@@ -60,6 +60,22 @@ std::optional<QString> frmKordax::logOfVehicle(const QString &plate, const QStri
     return m_folder.vehicleFile(plate, files::Napiadat);
 }
 
+bool frmKordax::selectionInLog(const QString &path, const QString &notDone)
+{
+    qint64 count = 0;
+    {
+        RecordFile log(path, NapiadatRekord::Length);
+        count = log.wholeCount();
+    }
+    if (KijeloltRekord >= 1 && KijeloltRekord <= count)
+        return true;
+    msg::error(this, QStringLiteral("A kijelölt tétel már nincs meg a jármű adatai között!\r\n") + notDone);
+    KijeloltRekord = 0;
+    cmd_del->setEnabled(false);
+    cmd_modosit->setEnabled(false);
+    return false;
+}
+
 fuelentry::Fields frmKordax::fields() const
 {
     fuelentry::Fields f;
@@ -172,10 +188,13 @@ void frmKordax::cmd_modosit_Click()
         return;
     }
     const std::optional<QString> path = logOfVehicle(listPlate, NotSaved);
-    if (!path || !checkFields(NotSaved))
+    if (!path || !checkFields(NotSaved) || !selectionInLog(*path, NotSaved))
         return;
     if (!msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a módosítás ?"),
                        QStringLiteral(" Módosítás az adatállományban !")))
+        return;
+    // The log may have changed while the question waited.
+    if (!selectionInLog(*path, NotSaved))
         return;
 
     setDefaults();
@@ -193,8 +212,7 @@ void frmKordax::cmd_modosit_Click()
         msg::fileError(this, *path, error);
         return;
     }
-    cmd_del->setEnabled(false);
-    cmd_modosit->setEnabled(false);
+    clearStatistics();
     beolvas();
 }
 
@@ -208,7 +226,7 @@ void frmKordax::cmd_del_Click()
         return;
     }
     const std::optional<QString> path = logOfVehicle(listPlate, NotDeleted);
-    if (!path)
+    if (!path || !selectionInLog(*path, NotDeleted))
         return;
     NapiadatRekord r;
     {
@@ -221,6 +239,8 @@ void frmKordax::cmd_del_Click()
                            + QStringLiteral(" tétel? "),
                        QStringLiteral(" TÖRLÉS az adatállományból !")))
         return;
+    if (!selectionInLog(*path, NotDeleted))
+        return;
 
     QString error;
     const QString temp = *m_folder.vehicleFile(listPlate, files::NapiadatTemp);
@@ -228,8 +248,7 @@ void frmKordax::cmd_del_Click()
         msg::fileError(this, *path, error);
         return;
     }
-    cmd_del->setEnabled(false);
-    cmd_modosit->setEnabled(false);
+    clearStatistics();
     beolvas();
 }
 

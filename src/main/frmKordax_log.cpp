@@ -45,6 +45,12 @@ void frmKordax::connectFuelLog()
 
 void frmKordax::beolvas()
 {
+    // A row number means nothing in a list read anew (perhaps of another
+    // vehicle): the selection ends here, until a row of the new list is clicked.
+    KijeloltRekord = 0;
+    cmd_del->setEnabled(false);
+    cmd_modosit->setEnabled(false);
+
     QList<NapiadatRekord> log;
     listPlate = currentPlate();
     if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat))
@@ -129,6 +135,12 @@ bool frmKordax::selectedEntryStatistics()
             label->setText(**caption);
     }
     return true;
+}
+
+void frmKordax::clearStatistics()
+{
+    for (QLabel *label : {lbPillAtlag, lbDatum, lbKm, lb_ft_km})
+        label->clear();
 }
 
 void frmKordax::showPerDay(QLineEdit *box, fuellog::PerDay kind)

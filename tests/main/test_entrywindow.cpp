@@ -537,6 +537,111 @@ private slots:
         QVERIFY(!QDir(fx.folder.root()).exists("NEW-1"));
     }
 
+    // A selection never outlives the list it was made in: after "Listázás" of
+    // another vehicle its record of the same number is neither changed nor deleted.
+    void selectionEndsWithANewReading_data()
+    {
+        QTest::addColumn<bool>("otherHasEntries");
+        QTest::newRow("other vehicle with entries") << true;
+        QTest::newRow("other vehicle without entries") << false;
+    }
+
+    void selectionEndsWithANewReading()
+    {
+        QFETCH(bool, otherHasEntries);
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true), entry(1400, QDate(2013, 1, 9), 35, true)});
+        writeVehicles(fx.folder, {QStringLiteral("XYZ-9")});
+        QList<NapiadatRekord> other;
+        if (otherHasEntries)
+            other = {entry(50000, QDate(2012, 5, 5), 40, true), entry(50600, QDate(2012, 6, 6), 41, true)};
+        writeVehicleLog(fx.folder, QStringLiteral("XYZ-9"), other);
+        const QString otherLog = *fx.folder.vehicleFile(QStringLiteral("XYZ-9"), files::Napiadat);
+        const QByteArray otherBefore = fileBytes(otherLog);
+        const QByteArray before = fileBytes(fx.logPath());
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(rowOf(w.ListView1, 2));
+        QVERIFY(w.cmd_modosit->isEnabled());
+
+        w.Combo1->setEditText(QStringLiteral("XYZ-9"));
+        w.cmdSzürés->click();
+        QCOMPARE(w.KijeloltRekord, 0);
+        QVERIFY(!w.cmd_modosit->isEnabled());
+        QVERIFY(!w.cmd_del->isEnabled());
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w.cmd_modosit_Click();
+        w.cmd_del_Click();
+        ANSWERED(answers);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen(0).text, QStringLiteral("Nincs kijelölve módosítandó tétel!\r\n"));
+        QCOMPARE(fileBytes(otherLog), otherBefore);
+        QCOMPARE(fileBytes(fx.logPath()), before);
+    }
+
+    // The log shrank behind the list's back: the selected number names no
+    // record any more, and nothing is written past the end of the log.
+    void selectionNoLongerInTheLog_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("Módosítás") << false;
+        QTest::newRow("Törlés") << true;
+    }
+
+    void selectionNoLongerInTheLog()
+    {
+        QFETCH(bool, remove);
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true), entry(1000, QDate(2013, 1, 5), 20, true),
+                    entry(1400, QDate(2013, 1, 9), 35, true)});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(rowOf(w.ListView1, 3));
+        QVERIFY(QFile::resize(fx.logPath(), 2 * NapiadatRekord::Length));
+        const QByteArray before = fileBytes(fx.logPath());
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        (remove ? w.cmd_del : w.cmd_modosit)->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen(0).title, QStringLiteral(" H i b a !"));
+        QCOMPARE(answers.seen(0).text, QStringLiteral("A kijelölt tétel már nincs meg a jármű adatai között!\r\n")
+                                           + (remove ? QStringLiteral("Így nem törölhető...") : QStringLiteral("Így nem rögzíthető...")));
+        QCOMPARE(fileBytes(fx.logPath()), before);
+        QCOMPARE(w.KijeloltRekord, 0);
+        QVERIFY(!w.cmd_modosit->isEnabled());
+    }
+
+    // Statistics of an entry that was just changed or deleted describe nothing any more.
+    void statisticsClearedAfterChange_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("Módosítás") << false;
+        QTest::newRow("Törlés") << true;
+    }
+
+    void statisticsClearedAfterChange()
+    {
+        QFETCH(bool, remove);
+        const QDate jan1(2013, 1, 1);
+        Fixture fx({entry(900, jan1, 30, true), entry(1000, jan1.addDays(10), 40, true),
+                    entry(1300, jan1.addDays(20), 20), entry(1500, jan1.addDays(30), 15, true)});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(rowOf(w.ListView1, 4));
+        QCOMPARE(w.lbPillAtlag->text(), QStringLiteral("7,00"));
+        QVERIFY(!w.lbDatum->text().isEmpty());
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes);
+        (remove ? w.cmd_del : w.cmd_modosit)->click();
+        ANSWERED(answers);
+        QCOMPARE(fx.log().size(), remove ? 3 : 4);
+        for (const QLabel *label : {w.lbPillAtlag, w.lbDatum, w.lbKm, w.lb_ft_km})
+            QVERIFY2(label->text().isEmpty(), qPrintable(label->objectName() + ": " + label->text()));
+    }
+
     void numberBoxes_data()
     {
         QTest::addColumn<QString>("box");
