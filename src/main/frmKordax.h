@@ -2,6 +2,7 @@
 
 #include "storage/datafolder.h"
 
+#include <QDate>
 #include <QMainWindow>
 
 #include <optional>
@@ -267,4 +268,8 @@ private:
     void keepNumeric(QLineEdit *box);
 
     DataFolder m_folder;
+    // The day the picker showed when the fields were filled from the selected
+    // entry: unchanged, a modify keeps the stored date value as it is (the
+    // picker cannot show every value a record may hold, nor its time of day).
+    QDate m_filledDay;
 };

@@ -202,7 +202,10 @@ void frmKordax::cmd_modosit_Click()
     {
         RecordFile log(*path, NapiadatRekord::Length);
         NapiadatRekord r = log.read<NapiadatRekord>(KijeloltRekord);
+        const double storedDay = r.Datum;
         fuelentry::fillRecord(r, fields());
+        if (m_filledDay.isValid() && DTPicker1->day() == m_filledDay)
+            r.Datum = storedDay;
         // The consumption shown for the entry when it was clicked; its messages store 0.
         r.Fogyasztas = fuelentry::consumptionFromText(lbPillAtlag->text());
         if (!log.write(KijeloltRekord, r))
@@ -264,6 +267,7 @@ void frmKordax::fillFields()
     txAlkatresz->setEditText(r.Alkatresz.trimmed());
     txAlkatreszKtg->setText(QString::number(r.AlkatreszKtg));
     DTPicker1->setValue(kx::dateFromValue(r.Datum));
+    m_filledDay = DTPicker1->day();
     lbFtperLiter->setText(kx::plainNumber(r.FtPerLiter));
     ChkGyertyacsere->setChecked(r.Gyertyacsere);
     txKmOra->setText(QString::number(r.KmOra));

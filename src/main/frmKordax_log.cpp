@@ -112,6 +112,7 @@ void frmKordax::ListView1_ItemClick(int row)
     KijeloltRekord = ListView1->text(row, fuellog::ColRec).toInt();
     cmd_del->setEnabled(true);
     cmd_modosit->setEnabled(true);
+    m_filledDay = QDate();
     // Without a tank size the fields stay as they are.
     if (!selectedEntryStatistics())
         return;

@@ -446,6 +446,53 @@ private slots:
         QCOMPARE(w.ListView1->text(rowOf(w.ListView1, rec), 8), QStringLiteral("javítva"));
     }
 
+    // A modify keeps a stored day the user left alone, exactly, whatever the
+    // picker can show; a day the user picked is stored.
+    void modifyKeepsTheDay_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<QDate>("picked"); // not valid: the day is left alone
+        QTest::addColumn<double>("expected");
+        const double last = kx::toDateValue(QDate(9999, 12, 31));
+        QTest::newRow("last day") << last << QDate(9999, 12, 31) << QDate() << last;
+        QTest::newRow("day zero") << 0.0 << QDate(1899, 12, 30) << QDate() << 0.0;
+        QTest::newRow("year 100") << kx::toDateValue(QDate(100, 1, 1)) << QDate(100, 1, 1) << QDate()
+                                  << kx::toDateValue(QDate(100, 1, 1));
+        const double first = kx::toDateValue(QDate(1, 1, 1));
+        QTest::newRow("year 1, beyond the picker") << first << QDate(100, 1, 1) << QDate() << first;
+        const double withTime = kx::toDateValue(QDate(2013, 3, 5)) + 0.75;
+        QTest::newRow("a time of day") << withTime << QDate(2013, 3, 5) << QDate() << withTime;
+        QTest::newRow("picked by the user") << last << QDate(9999, 12, 31) << QDate(2013, 3, 6)
+                                            << kx::toDateValue(QDate(2013, 3, 6));
+    }
+
+    void modifyKeepsTheDay()
+    {
+        QFETCH(double, stored);
+        QFETCH(QDate, shown);
+        QFETCH(QDate, picked);
+        QFETCH(double, expected);
+        NapiadatRekord odd = entry(1500, QDate(2013, 1, 1), 20, true);
+        odd.Datum = stored;
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true), odd});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(rowOf(w.ListView1, 2));
+        QCOMPARE(w.DTPicker1->day(), shown);
+        if (picked.isValid())
+            w.DTPicker1->setValue(picked);
+        w.txMegjegyzes->setEditText(QStringLiteral("javítva"));
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes);
+        w.cmd_modosit->click();
+        ANSWERED(answers);
+        const NapiadatRekord after = fx.log().at(1);
+        QCOMPARE(after.Megjegyzes.trimmed(), QStringLiteral("javítva"));
+        QCOMPARE(after.Datum, expected);
+    }
+
     void modifyWithoutSelection()
     {
         Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
