@@ -202,6 +202,8 @@ private slots:
         QTest::newRow("Max. km text") << "40000 km" << "0" << 0 << "0" << "A Max. km nem szám!";
         QTest::newRow("Max. km point") << "40000.5" << "0" << 0 << "0" << "A Max. km nem szám!";
         QTest::newRow("Max. km beyond") << "3 000 000 000" << "0" << 0 << "0" << "A Max. km túl nagy szám!";
+        QTest::newRow("Max. km of hundreds of digits") << QString(400, u'9') << "0" << 0 << "0"
+                                                       << "A Max. km túl nagy szám!";
         QTest::newRow("mounted at beyond") << "40000" << "99999999999" << 0 << "0"
                                            << "A Km. óra állása felszereléskor túl nagy szám!";
         QTest::newRow("run beyond") << "40000" << "0" << 1 << "-99999999999" << "Az Azóta futott Km. túl nagy szám!";
