@@ -180,6 +180,8 @@ int main(int argc, char **argv)
     window.mnuGumik->trigger();
     shots.expect(QStringLiteral("szerviz"));
     window.mnuSzerviz->trigger();
+    shots.expect(QStringLiteral("koltsegek"));
+    window.mnuKoltsegek->trigger();
     shots.expect(QStringLiteral("nevjegy"));
     window.mnuNevjegy->trigger();
 

@@ -23,6 +23,7 @@ void frmKordax::buildHelpMenu()
     guidePlaces = help::guidePlaces(QCoreApplication::applicationDirPath());
 
     mnuSugo = named(menuBar()->addMenu(QStringLiteral("&Súgó")), "mnuSugo");
+    mnuSugo->menuAction()->setObjectName(QStringLiteral("mnuSugo"));
     mnuKezikonyv = named(mnuSugo->addAction(QStringLiteral("&Kézikönyv")), "mnuKezikonyv");
     mnuKezikonyv->setShortcut(QKeySequence(Qt::Key_F1));
     mnuKezikonyv->setShortcutContext(Qt::ApplicationShortcut);

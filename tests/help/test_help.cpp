@@ -53,9 +53,10 @@ private slots:
         QCOMPARE(window.mnuSugo->actions(), (QList<QAction *>{window.mnuKezikonyv, window.mnuNevjegy}));
 
         // Menus added afterwards, the way further windows add theirs, come before it.
+        const QStringList before = menuTexts(window.menuBar());
         window.menuBar()->addMenu("&Adatok");
-        window.menuBar()->addAction("&Kimutatás");
-        QCOMPARE(menuTexts(window.menuBar()), first + QStringList({"&Adatok", "&Kimutatás", "&Súgó"}));
+        window.menuBar()->addAction("&Egyéb");
+        QCOMPARE(menuTexts(window.menuBar()), before.mid(0, before.size() - 1) + QStringList({"&Adatok", "&Egyéb", "&Súgó"}));
     }
 
     void guidePlaces()
