@@ -9,7 +9,7 @@
 // Needs a display (scripts/bench runs it under xvfb-run).
 
 #include "loggen.h"
-#include "xwindows.h"
+#include "support/xwindows.h"
 
 #include "common/clock.h"
 #include "common/locale.h"

@@ -1,6 +1,6 @@
 #include "charts/frmMelyGrafikon.h"
 
-#include "common/window.h"
+#include "controls/window.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

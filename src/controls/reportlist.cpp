@@ -1,6 +1,6 @@
 #include "controls/reportlist.h"
 
-#include "common/window.h"
+#include "controls/window.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -2,7 +2,8 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
-#include "common/window.h"
+#include "controls/window.h"
+#include "common/version.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/named.h"

@@ -1,6 +1,6 @@
 #include "setup/frmSetup.h"
 
-#include "common/window.h"
+#include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "main/frmKordax.h"

@@ -1,7 +1,7 @@
 #include "tyres/frmGumik.h"
 
 #include "common/numbers.h"
-#include "common/window.h"
+#include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"

@@ -3,7 +3,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/numbers.h"
-#include "common/window.h"
+#include "controls/window.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/named.h"

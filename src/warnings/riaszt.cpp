@@ -1,7 +1,7 @@
 #include "warnings/riaszt.h"
 
 #include "common/clock.h"
-#include "common/window.h"
+#include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "storage/counts.h"

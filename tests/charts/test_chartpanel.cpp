@@ -9,7 +9,7 @@
 #include "charts/frmMelyGrafikon.h"
 #include "common/dates.h"
 #include "common/locale.h"
-#include "common/window.h"
+#include "controls/window.h"
 #include "main/frmKordax.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"

@@ -3,14 +3,11 @@
 #include "common/format.h"
 #include "common/locale.h"
 #include "common/numbers.h"
-#include "common/window.h"
+#include "common/version.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
 #include <QTest>
-#include <QWidget>
 
 #include <cmath>
 #include <limits>
@@ -85,7 +82,6 @@ private slots:
     void daysBetween();
 
     void versionText();
-    void twipsToPixels();
 };
 
 void TestCommon::initTestCase()
@@ -664,17 +660,5 @@ void TestCommon::versionText()
     QCOMPARE(kx::versionText(10, 3, 0), QStringLiteral("10.3.0"));
 }
 
-void TestCommon::twipsToPixels()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    QVERIFY(screen);
-    QCOMPARE(kx::twipsToPixelsX(1440), qRound(screen->logicalDotsPerInchX()));
-    QCOMPARE(kx::twipsToPixelsY(1440), qRound(screen->logicalDotsPerInchY()));
-    QCOMPARE(kx::twipsToPixelsY(720), qRound(screen->logicalDotsPerInchY() / 2));
-
-    QWidget widget;
-    QCOMPARE(kx::twipsToPixelsX(2880, &widget), qRound(2 * widget.screen()->logicalDotsPerInchX()));
-}
-
-QTEST_MAIN(TestCommon)
+QTEST_GUILESS_MAIN(TestCommon)
 #include "test_common.moc"

@@ -1,6 +1,7 @@
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
+#include "controls/window.h"
 
 #include "common/clock.h"
 #include "common/locale.h"
@@ -10,7 +11,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -82,6 +85,8 @@ private slots:
     void misfittingBoxIsClosedAndReported_data();
     void misfittingBoxIsClosedAndReported();
     void hungarianButtonTexts();
+
+    void twipsToPixels();
 };
 
 void TestControls::unsortedRowsStayInAddedOrder()
@@ -571,6 +576,18 @@ void TestControls::hungarianButtonTexts()
     QCOMPARE(answers.seen(0).buttonText.value(QMessageBox::No), u"&Nem"_qs);
     QCOMPARE(answers.seen(1).buttonText.value(QMessageBox::Ok), u"OK"_qs);
     QCOMPARE(answers.seen(2).buttonText.value(QMessageBox::Cancel), u"Mégse"_qs);
+}
+
+void TestControls::twipsToPixels()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    QCOMPARE(kx::twipsToPixelsX(1440), qRound(screen->logicalDotsPerInchX()));
+    QCOMPARE(kx::twipsToPixelsY(1440), qRound(screen->logicalDotsPerInchY()));
+    QCOMPARE(kx::twipsToPixelsY(720), qRound(screen->logicalDotsPerInchY() / 2));
+
+    QWidget widget;
+    QCOMPARE(kx::twipsToPixelsX(2880, &widget), qRound(2 * widget.screen()->logicalDotsPerInchX()));
 }
 
 QTEST_MAIN(TestControls)

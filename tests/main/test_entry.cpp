@@ -1,7 +1,7 @@
 // Saving an entry without the window: the consumption walk, the record filled
 // from the field texts, the price per litre and the tyre kilometres.
 
-#include "testhelpers.h"
+#include "filehelpers.h"
 
 #include "common/dates.h"
 #include "common/locale.h"

@@ -6,7 +6,8 @@
 
 #include "common/clock.h"
 #include "common/locale.h"
-#include "common/window.h"
+#include "controls/window.h"
+#include "common/version.h"
 #include "controls/datepicker.h"
 #include "main/frmKordax.h"
 #include "storage/recordfile.h"

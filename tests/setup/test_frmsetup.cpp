@@ -6,7 +6,7 @@
 #include "setupfixture.h"
 
 #include "common/locale.h"
-#include "common/window.h"
+#include "controls/window.h"
 #include "main/frmKordax.h"
 #include "setup/frmSetup.h"
 

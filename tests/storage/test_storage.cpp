@@ -2,7 +2,7 @@
 // the record file with its counting and checked writes, delete by copy, the
 // data folder with its plate folders, and the one-program-per-folder lock.
 
-#include "testhelpers.h"
+#include "filehelpers.h"
 
 #include "storage/codepage.h"
 #include "storage/counts.h"

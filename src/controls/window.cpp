@@ -1,4 +1,4 @@
-#include "common/window.h"
+#include "controls/window.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -41,16 +41,6 @@ void centerOnScreen(QWidget *window)
     const QSize frame = window->frameGeometry().size();
     window->move(area.left() + (area.width() - frame.width()) / 2,
                  area.top() + (area.height() - frame.height()) / 2);
-}
-
-QString versionText(int major, int minor, int revision)
-{
-    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision);
-}
-
-QString programVersion()
-{
-    return versionText(KORDAX_VERSION_MAJOR, KORDAX_VERSION_MINOR, KORDAX_VERSION_PATCH);
 }
 
 } // namespace kx
