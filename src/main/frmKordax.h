@@ -2,6 +2,7 @@
 
 #include "storage/datafolder.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 #include <optional>
@@ -262,4 +263,6 @@ private:
     bool keepNumeric(QLineEdit *box);
 
     DataFolder m_folder;
+    // Per vehicle, the reading at which its km alarm was closed with warnings still due.
+    QHash<QString, qint32> m_quietKm;
 };

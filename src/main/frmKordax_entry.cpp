@@ -152,6 +152,8 @@ void frmKordax::cmd_rogzit_Click()
     MezoDel();
     beolvas();
     ChkTeletank->setChecked(true);
+    // The next fill-up starts with its odometer reading.
+    txKmOra->setFocus();
 }
 
 void frmKordax::cmd_modosit_Click()
