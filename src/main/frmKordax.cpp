@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
@@ -83,7 +84,13 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     grid->addLayout(bottom, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
-    setCentralWidget(central);
+    // On a screen smaller than the layout needs (a small laptop at 200 %) the window
+    // is shrunk to the screen and its contents scroll, instead of reaching past it.
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
 
     // The fuel price is worked out when the cost box is left, so the litres come before the cost.
     setTabOrder(txKmOra, txTankoltLiter);

@@ -184,6 +184,7 @@ void frmSetup::Form_Load()
     // Wide enough for the usual part names and notes beside each other.
     resize(kx::twipsToPixelsX(9500, m_main), kx::twipsToPixelsY(5200, m_main));
     move(m_main->pos() + QPoint(kx::twipsToPixelsX(2000, m_main), kx::twipsToPixelsY(2500, m_main)));
+    kx::keepOnScreen(this);
 
     fillVehicles(true, false);
 
