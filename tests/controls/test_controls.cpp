@@ -70,6 +70,8 @@ private slots:
     void disabledPickerIgnoresTheUser();
     void dayTypedEachTimeThePickerIsEntered_data();
     void dayTypedEachTimeThePickerIsEntered();
+    void sectionTypedAfterAClick_data();
+    void sectionTypedAfterAClick();
 
     // --- message boxes ---
     void boxesShowTitleTextIconButtons_data();
@@ -399,6 +401,47 @@ void TestControls::dayTypedEachTimeThePickerIsEntered()
         QTest::keyClicks(picker, d.day.toString(u"yyyyMMdd"_qs));
         QCOMPARE(picker->day(), d.day);
     }
+}
+
+// A click into a part of the day selects that part, so digits typed next replace it.
+void TestControls::sectionTypedAfterAClick_data()
+{
+    QTest::addColumn<int>("position"); // a cursor position inside the part, in "2013.03.05."
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("day") << 9 << u"12"_qs << QDate(2013, 3, 12);
+    QTest::newRow("day, one digit") << 10 << u"7"_qs << QDate(2013, 3, 7);
+    QTest::newRow("month") << 6 << u"11"_qs << QDate(2013, 11, 5);
+    QTest::newRow("year") << 2 << u"2021"_qs << QDate(2021, 3, 5);
+}
+
+void TestControls::sectionTypedAfterAClick()
+{
+    QFETCH(int, position);
+    QFETCH(QString, typed);
+    QFETCH(QDate, day);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *picker = new DatePicker;
+    layout->addWidget(new QLineEdit);
+    layout->addWidget(picker);
+    picker->setValue(QDate(2013, 3, 5));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto *edit = picker->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), u"2013.03.05."_qs);
+    int x = 0;
+    while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) < position)
+        ++x;
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    QVERIFY(picker->hasFocus());
+    QTest::keyClicks(picker, typed);
+    if (typed.size() == 1)
+        QTest::keyClick(picker, Qt::Key_Tab);
+    QCOMPARE(picker->day(), day);
 }
 
 using BoxCall = std::function<void()>;
