@@ -146,6 +146,9 @@ QWidget *frmKordax::buildHead()
     txMegjegyzes->setEditable(true);
     txMegjegyzes->setInsertPolicy(QComboBox::NoInsert);
     txMegjegyzes->setMinimumWidth(220);
+    // The width comes from the layout, not from the longest stored note.
+    txMegjegyzes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    txMegjegyzes->setMinimumContentsLength(12);
 
     cmdMegjegyzes = named(new QPushButton(QStringLiteral("Felvesz")), "cmdMegjegyzes");
     cmdMegjegyzes->setToolTip(QStringLiteral("Megjegyzés szöveg felvétele..."));
@@ -207,6 +210,9 @@ QGroupBox *frmKordax::buildAlkatresz()
     txAlkatresz = named(new QComboBox, "txAlkatresz");
     txAlkatresz->setEditable(true);
     txAlkatresz->setInsertPolicy(QComboBox::NoInsert);
+    // However long the stored part names, the entry panel keeps its width.
+    txAlkatresz->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    txAlkatresz->setMinimumContentsLength(12);
     cmdAlkatresz = named(new QPushButton(QStringLiteral("Felvesz")), "cmdAlkatresz");
     cmdAlkatresz->setToolTip(QStringLiteral("Alkatrész szöveg felvétele..."));
     txAlkatreszKtg = named(new QLineEdit, "txAlkatreszKtg");
