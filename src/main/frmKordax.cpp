@@ -283,6 +283,15 @@ QWidget *frmKordax::buildListArea()
     const int dayWidth = ListView1->fontMetrics().horizontalAdvance(kx::shortDateText(QDate(2888, 12, 28))) + 16;
     ListView1->setColumnWidth(0, qMax(ListView1->columnWidth(0), dayWidth));
 
+    lbNincsJarmu = named(new QLabel(QStringLiteral("Még nincs felvéve jármű.\nJárművet a „Beállítások” menü "
+                                                   "„Rendszámok” lapján lehet felvenni.")),
+                         "lbNincsJarmu");
+    lbNincsJarmu->setAlignment(Qt::AlignCenter);
+    lbNincsJarmu->setWordWrap(true);
+    lbNincsJarmu->hide();
+    auto *hintLayout = new QVBoxLayout(ListView1->viewport());
+    hintLayout->addWidget(lbNincsJarmu, 0, Qt::AlignCenter);
+
     // The chart panel lies over the list and hides it while shown; the filter
     // panel stays above both, so "&Lista" shows it with a chart open too.
     auto *area = new QWidget;
@@ -457,6 +466,12 @@ void frmKordax::Form_Load()
     // The vehicle's whole log, whatever the filter panel shows.
     SzuroMod = 0;
     beolvas();
+    showFirstStartHint();
+}
+
+void frmKordax::showFirstStartHint()
+{
+    lbNincsJarmu->setVisible(Combo1->count() == 0 && ListView1->rowCount() == 0);
 }
 
 void frmKordax::fillVehicles()

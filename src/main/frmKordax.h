@@ -195,6 +195,9 @@ public slots:
 public:
     // Start-up: the stored part names and note texts into txAlkatresz and txMegjegyzes.
     void fillPickLists();
+    // Over the empty list while no vehicle is recorded: where one is added.
+    QLabel *lbNincsJarmu = nullptr;
+    void showFirstStartHint();
     void connectSetup();
 
     // Chart panel: the chart control, its handlers and the seven series

@@ -14,6 +14,7 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -121,8 +122,11 @@ void frmKordax::fillPickLists()
 
 void frmKordax::mnuSetup_Click()
 {
-    frmSetup window(this);
-    window.exec();
+    {
+        frmSetup window(this);
+        window.exec();
+    }
+    showFirstStartHint();
 }
 
 void frmKordax::cmdAlkatresz_Click()
