@@ -7,6 +7,8 @@
 
 #include "modal.h"
 
+#include <QDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -84,6 +86,8 @@ private slots:
     void misfittingBoxIsClosedAndReported_data();
     void misfittingBoxIsClosedAndReported();
     void hungarianButtonTexts();
+    void boxesAsWideAsTheirTitles_data();
+    void boxesAsWideAsTheirTitles();
 };
 
 void TestControls::unsortedRowsStayInAddedOrder()
@@ -614,6 +618,39 @@ void TestControls::hungarianButtonTexts()
     QCOMPARE(answers.seen(0).buttonText.value(QMessageBox::No), u"&Nem"_qs);
     QCOMPARE(answers.seen(1).buttonText.value(QMessageBox::Ok), u"OK"_qs);
     QCOMPARE(answers.seen(2).buttonText.value(QMessageBox::Cancel), u"Mégse"_qs);
+}
+
+void TestControls::boxesAsWideAsTheirTitles_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("error") << false << u" H i b a !"_qs;
+    QTest::newRow("spaced question") << false << u" Rögzítés a adatállományba !"_qs;
+    QTest::newRow("long title") << false << u" M ó d o s í t á s   a z   a d a t á l l o m á n y b a n !"_qs;
+    QTest::newRow("input box") << true << u" F e j l é c   s z ö v e g e   a   n y o m t a t á s h o z"_qs;
+}
+
+// A short message under a long title: the box is wide enough for the window manager to show the title whole.
+void TestControls::boxesAsWideAsTheirTitles()
+{
+    QFETCH(bool, input);
+    QFETCH(QString, title);
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        width = box->width();
+        needed = msg::titleWidth(*box, title);
+        QVERIFY(needed > QFontMetrics(box->font()).horizontalAdvance(title));
+        static_cast<QDialog *>(box)->reject();
+    });
+    if (input)
+        msg::input(nullptr, u"Szöveg:"_qs, title);
+    else
+        msg::question(nullptr, u"Mehet?"_qs, title);
+    QVERIFY(needed > 0);
+    QVERIFY2(width >= needed, qPrintable(u"%1 < %2"_qs.arg(width).arg(needed)));
 }
 
 QTEST_MAIN(TestControls)
