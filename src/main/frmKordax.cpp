@@ -278,6 +278,10 @@ QWidget *frmKordax::buildListArea()
     };
     for (const auto &c : columns)
         ListView1->addColumn(QString::fromUtf8(c.heading), c.twips, c.align);
+    // The three flag columns are too narrow for their headings.
+    ListView1->setHeadingToolTip(4, QStringLiteral("Olajcsere"));
+    ListView1->setHeadingToolTip(5, QStringLiteral("Szűrőbetét csere"));
+    ListView1->setHeadingToolTip(6, QStringLiteral("Gyertya csere"));
     // The day must be readable whole: with today's fonts a long short-date
     // format does not fit in the date column's old width.
     const int dayWidth = ListView1->fontMetrics().horizontalAdvance(kx::shortDateText(QDate(2888, 12, 28))) + 16;

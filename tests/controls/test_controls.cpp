@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 
@@ -64,6 +65,8 @@ private slots:
     void columnWidthsAndAlignments();
     void clickOnRowReportsItsPosition();
     void checkBoxesShowWhatIsSet();
+    void cutTextsShowAsToolTips_data();
+    void cutTextsShowAsToolTips();
 
     // --- date picker ---
     void pickerKeepsTimeOfValue();
@@ -290,6 +293,47 @@ void TestControls::clickOnRowReportsItsPosition()
     QCOMPARE(clicks.last().at(0).toInt(), 3);
     QTest::keyClick(&list, Qt::Key_A);
     QCOMPARE(clicks.size(), 5);
+}
+
+void TestControls::cutTextsShowAsToolTips_data()
+{
+    QTest::addColumn<bool>("checkBoxes");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tip");
+    const QString service = u"Vezérműszíj, vízpumpa és feszítőgörgő csere, fagyálló"_qs;
+    QTest::newRow("cut description") << false << 1 << service << true;
+    QTest::newRow("short description") << false << 1 << u"Olaj"_qs << false;
+    QTest::newRow("padding is not text") << false << 1 << u"Olaj                                "_qs << false;
+    QTest::newRow("cut after its check box") << true << 0 << u"ABC-123 XYZ"_qs << true;
+    QTest::newRow("fits without check box") << false << 0 << u"ABC-123 XYZ"_qs << false;
+}
+
+// A cell too narrow for its text shows the whole text as a tooltip; one that fits shows none.
+void TestControls::cutTextsShowAsToolTips()
+{
+    QFETCH(bool, checkBoxes);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, tip);
+    ReportList list;
+    const int plate = list.fontMetrics().horizontalAdvance(u"ABC-123 XYZ"_qs) + 16;
+    list.addColumn(u"Rendszám"_qs, plate * 1440 / qRound(list.screen()->logicalDotsPerInchX()));
+    list.addColumn(u"Leírás"_qs, 2000);
+    list.setCheckBoxes(checkBoxes);
+    QStringList cells{u"x"_qs, u"x"_qs};
+    cells[column] = text;
+    list.addRow(cells);
+    list.resize(800, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    const QPoint at = list.visualRect(list.model()->index(0, column)).center();
+    QCOMPARE(list.cellToolTip(at), tip ? text.trimmed() : QString());
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip ? text.trimmed() : QString());
+    QToolTip::hideText();
 }
 
 void TestControls::checkBoxesShowWhatIsSet()
