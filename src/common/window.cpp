@@ -52,16 +52,21 @@ Placement placeWithin(const QSize &size, const QSize &minimum, const QMargins &f
 
 namespace {
 
-// The window manager's frame of a window not yet shown is not known: a title bar
-// of the style's height and thin borders stand for it until then.
+// The frame as the window has it now: none before it is first shown.
 QMargins frameOf(const QWidget *window)
 {
-    if (window->isVisible()) {
-        const QRect outer = window->frameGeometry();
-        const QRect inner = window->geometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
-    }
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// The window manager's frame of a window not yet shown is not known: a title bar
+// of the style's height and thin borders stand for it when the window must shrink.
+QMargins likelyFrameOf(const QWidget *window)
+{
+    if (window->isVisible())
+        return frameOf(window);
     const int border = 4;
     return QMargins(border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border,
                     border, border);
@@ -72,14 +77,16 @@ void place(QWidget *window, bool centre)
     QScreen *s = QGuiApplication::primaryScreen();
     if (!s || !window)
         return;
-    const QMargins frame = frameOf(window);
     // A window never resized takes its layout's size when it is shown.
     const QSize size = window->isVisible() || window->testAttribute(Qt::WA_Resized) ? window->size()
                                                                                     : window->sizeHint();
-    const Placement p =
-        placeWithin(size, window->minimumSizeHint().expandedTo(window->minimumSize()), frame,
-                    s->availableGeometry(),
-                    centre ? std::nullopt : std::optional<QPoint>(window->frameGeometry().topLeft()));
+    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const std::optional<QPoint> wanted =
+        centre ? std::nullopt : std::optional<QPoint>(window->frameGeometry().topLeft());
+    Placement p = placeWithin(size, minimum, likelyFrameOf(window), s->availableGeometry(), wanted);
+    // A window that fits is placed by the frame it has, as it always was.
+    if (p.size == size)
+        p = placeWithin(size, minimum, frameOf(window), s->availableGeometry(), wanted);
     window->resize(p.size);
     window->move(p.framePos);
 }
