@@ -1,6 +1,8 @@
 #include "controls/messages.h"
 
 #include <QCoreApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -25,6 +27,15 @@ int titleWidth(const QWidget &window, const QString &title)
 
 namespace {
 
+// The window manager cuts a title wider than its window; the titles' spaced
+// letters are part of the program's voice, so the box is made wide enough.
+void widenForTitle(QMessageBox &box, const QString &title)
+{
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // One place that builds every box, so they all look and behave alike and
 // tests can tell them apart by objectName.
 QMessageBox::StandardButton run(QWidget *parent, const char *name, QMessageBox::Icon icon,
@@ -36,12 +47,7 @@ QMessageBox::StandardButton run(QWidget *parent, const char *name, QMessageBox::
     box.setObjectName(QLatin1String(name));
     box.setTextFormat(Qt::PlainText); // the texts are the program's own, never markup
     box.setDefaultButton(defaultButton);
-    // The window manager cuts a title wider than its window; the titles' spaced
-    // letters are part of the program's voice, so the box is made wide enough.
-    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
-        grid->addItem(new QSpacerItem(titleWidth(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-    }
+    widenForTitle(box, title);
     box.exec();
     return box.standardButton(box.clickedButton());
 }
@@ -68,6 +74,42 @@ bool question(QWidget *parent, const QString &text, const QString &title)
     return run(parent, "msgQuestion", QMessageBox::Question, title, text,
                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;
+}
+
+bool questionWithOption(QWidget *parent, const QString &text, const QString &title, const QString &option,
+                        bool *ticked, QWidget *extra)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QStringLiteral("msgQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    auto *check = new QCheckBox(option);
+    check->setObjectName(QStringLiteral("msgOption"));
+    check->setChecked(*ticked);
+    box.setCheckBox(check);
+    if (extra) {
+        // Above the check box, in the text's column; the check box and the buttons move down a row.
+        auto *grid = qobject_cast<QGridLayout *>(box.layout());
+        auto *buttons = box.findChild<QDialogButtonBox *>();
+        if (grid && buttons) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(check), &row, &column, &rowSpan, &columnSpan);
+            int bRow = 0, bColumn = 0, bRowSpan = 0, bColumnSpan = 0;
+            grid->getItemPosition(grid->indexOf(buttons), &bRow, &bColumn, &bRowSpan, &bColumnSpan);
+            grid->removeWidget(check);
+            grid->removeWidget(buttons);
+            grid->addWidget(extra, row, column, 1, columnSpan);
+            grid->addWidget(check, row + 1, column, 1, columnSpan);
+            grid->addWidget(buttons, bRow + 1, bColumn, bRowSpan, bColumnSpan);
+        }
+    }
+    widenForTitle(box, title);
+    box.exec();
+    *ticked = check->isChecked();
+    const bool yes = box.standardButton(box.clickedButton()) == QMessageBox::Yes;
+    if (extra)
+        extra->setParent(nullptr); // the caller keeps what it gave
+    return yes;
 }
 
 void fileError(QWidget *parent, const QString &file, const QString &reason)
