@@ -619,7 +619,7 @@ void ChartControl::drawBars3D()
         // always aims at its floor, so the bars stand in the upper part of the
         // chart; this distance keeps the tallest bar inside it for any number of bars.
         m_bars->setOrthoProjection(true);
-        m_bars->scene()->activeCamera()->setCameraPosition(-15, 25, 100);
+        m_bars->scene()->activeCamera()->setCameraPosition(-35, 22, 90);
         m_bars->setBarThickness(1.0);
         m_bars->setBarSpacing(QSizeF(0.3, 0.6));
         m_bars->setAspectRatio(2.0);
@@ -698,7 +698,7 @@ void ChartControl::drawSurface3D(bool area)
         // As the bars: from the left and above, without perspective; aimed
         // below the middle so that the turned labels under the strip stay inside.
         m_surface->setOrthoProjection(true);
-        m_surface->scene()->activeCamera()->setCameraPosition(-25, 25, 100);
+        m_surface->scene()->activeCamera()->setCameraPosition(-35, 22, 90);
         m_surface->scene()->activeCamera()->setTarget(QVector3D(0.0f, -0.45f, 0.0f));
         m_surface->setHorizontalAspectRatio(2.0);
         m_surface->setAxisX(new QValue3DAxis);
