@@ -253,6 +253,28 @@ private slots:
         QCOMPARE(QString::fromUtf8(bytes.mid(3)), costs::csv(costs::build(handLog(), handJobs(), Plate)));
     }
 
+    // The columns fit the months too: a month costs far more a km than its year,
+    // and its figure must not be cut off when the year is opened.
+    void monthsFitTheirColumns()
+    {
+        const QList<NapiadatRekord> log{entry({2024, 1, 1}, 10000, 40, 20000),
+                                        entry({2024, 1, 2}, 10001, 40, 20000, 0, 300000),
+                                        entry({2024, 12, 1}, 90000, 40, 20000)};
+        frmKoltsegek k(Plate, costs::build(log, {}, Plate));
+        k.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&k));
+        QTreeWidget *t = k.twKoltsegek;
+        QVERIFY(!t->topLevelItem(0)->isExpanded());
+        QCOMPARE(t->topLevelItem(0)->child(0)->text(7), QStringLiteral("340 000,00"));
+        // Measured again with the months open, no column needs more room.
+        t->expandAll();
+        for (int c = 1; c < t->columnCount(); ++c) {
+            const int shown = t->columnWidth(c);
+            t->resizeColumnToContents(c);
+            QVERIFY2(t->columnWidth(c) <= shown, qPrintable(t->headerItem()->text(c)));
+        }
+    }
+
     void badVehicle_data()
     {
         QTest::addColumn<QString>("typed");
