@@ -187,6 +187,26 @@ private slots:
         QCOMPARE(pages.size(), 1);
     }
 
+    // An entry or a job whose day is damaged belongs to no year and is counted
+    // once, in the total, as the main window's unfiltered summary counts it.
+    void damagedDays()
+    {
+        QList<NapiadatRekord> log = handLog();
+        NapiadatRekord lost = entry({2024, 5, 1}, 11900, 30, 15000);
+        lost.Datum = qQNaN();
+        log << lost;
+        SzervizRekord undated = job(Plate, {2024, 5, 1}, 6000);
+        undated.Datum = 1e300;
+        const costs::Report r = costs::build(log, handJobs() << undated, Plate);
+        QList<int> years;
+        for (const costs::Year &y : r.years)
+            years << y.year;
+        QCOMPARE(years, (QList<int>{2023, 2024, 2025, 2026}));
+        SAME(r.years.at(1).figures, figures(46000, 12000, 0, 8000, 800, 5.0));
+        QCOMPARE(r.total.service, 37000 + 6000);
+        QCOMPARE(r.total.fuel, 101000 + 15000);
+    }
+
     void csv()
     {
         const QStringList lines = costs::csv(costs::build(handLog(), handJobs(), Plate)).split("\r\n");
