@@ -103,6 +103,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectPrint();
     connectService();
     connectCosts();
+    buildHelpMenu();
     Timer1->start();
 }
 
