@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/placement.h"
+
 class QWidget;
 
 namespace kx {
@@ -8,8 +10,11 @@ namespace kx {
 int twipsToPixelsX(int twips, const QWidget *widget = nullptr);
 int twipsToPixelsY(int twips, const QWidget *widget = nullptr);
 
-// left = (screen width - window width) / 2, top = (screen height - window height) / 2,
-// on the available area of the primary screen, using the window's frame size.
+// Shrinks the window to the available area of the primary screen where it is larger, and
+// centres it there: left = (area width - frame width) / 2, top = (area height - frame height) / 2.
 void centerOnScreen(QWidget *window);
+// Shrinks the window to the available area of the primary screen where it is larger, and
+// moves it as little as needed to stand whole within it.
+void keepOnScreen(QWidget *window);
 
 } // namespace kx

@@ -3,10 +3,15 @@
 #include "common/format.h"
 #include "common/locale.h"
 #include "common/numbers.h"
+#include "common/placement.h"
 #include "common/version.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QTest>
 
 #include <cmath>
@@ -82,6 +87,8 @@ private slots:
     void daysBetween();
 
     void versionText();
+    void placeWithin_data();
+    void placeWithin();
 };
 
 void TestCommon::initTestCase()
@@ -658,6 +665,51 @@ void TestCommon::versionText()
 {
     QCOMPARE(kx::versionText(2, 0, 12), QStringLiteral("2.0.12"));
     QCOMPARE(kx::versionText(10, 3, 0), QStringLiteral("10.3.0"));
+}
+
+void TestCommon::placeWithin_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QPoint>("wanted"); // (-1, -1): centred
+    QTest::addColumn<QPoint>("framePos");
+    QTest::addColumn<QSize>("placed");
+
+    const QSize main(1067, 707);
+    const QSize least(600, 400);
+    const QPoint centred(-1, -1);
+    QTest::newRow("1366x768 with a taskbar: 3 px lower") << QRect(0, 0, 1366, 728) << main << least << centred
+                                                         << QPoint(148, 0) << QSize(1067, 704);
+    QTest::newRow("1280x800: as wanted, centred") << QRect(0, 0, 1280, 800) << main << least << centred
+                                                  << QPoint(105, 34) << main;
+    QTest::newRow("2560x1440 at 200 %") << QRect(0, 0, 1280, 720) << main << least << centred << QPoint(105, 0)
+                                        << QSize(1067, 696);
+    QTest::newRow("1600x1200 at 200 %: both ways smaller") << QRect(0, 0, 800, 600) << main << least << centred
+                                                           << QPoint(0, 0) << QSize(798, 576);
+    QTest::newRow("panel on the left") << QRect(48, 0, 752, 600) << main << least << centred << QPoint(48, 0)
+                                       << QSize(750, 576);
+    QTest::newRow("layout larger than the area: top left") << QRect(0, 30, 800, 570) << main << QSize(900, 650)
+                                                           << centred << QPoint(0, 30) << QSize(900, 650);
+    QTest::newRow("offset window pushed back in") << QRect(0, 0, 1366, 728) << QSize(633, 347) << QSize(300, 200)
+                                                  << QPoint(1200, 600) << QPoint(731, 357) << QSize(633, 347);
+    QTest::newRow("offset window above the area") << QRect(0, 0, 1366, 728) << QSize(633, 347) << QSize(300, 200)
+                                                  << QPoint(-265, -86) << QPoint(0, 0) << QSize(633, 347);
+}
+
+void TestCommon::placeWithin()
+{
+    QFETCH(QRect, area);
+    QFETCH(QSize, size);
+    QFETCH(QSize, minimum);
+    QFETCH(QPoint, wanted);
+    QFETCH(QPoint, framePos);
+    QFETCH(QSize, placed);
+    const QMargins frame(1, 23, 1, 1);
+    const kx::Placement p = kx::placeWithin(size, minimum, frame, area,
+                                            wanted == QPoint(-1, -1) ? std::nullopt : std::optional<QPoint>(wanted));
+    QCOMPARE(p.framePos, framePos);
+    QCOMPARE(p.size, placed);
 }
 
 QTEST_GUILESS_MAIN(TestCommon)
