@@ -11,6 +11,7 @@
 #include "loggen.h"
 #include "support/xwindows.h"
 
+#include "charts/chartpanel.h"
 #include "common/clock.h"
 #include "common/locale.h"
 #include "common/numbers.h"
@@ -318,7 +319,7 @@ void deleteFirstEntry(benchmark::State &state, const Log &log)
 }
 
 // One chart series loaded into the shown chart control and drawn.
-template <void (frmKordax::*Series)()> void chartSeries(benchmark::State &state, const Log &log)
+template <void (ChartPanel::*Series)()> void chartSeries(benchmark::State &state, const Log &log)
 {
     ModalGuard guard;
     Started s(log, false);
@@ -329,7 +330,7 @@ template <void (frmKordax::*Series)()> void chartSeries(benchmark::State &state,
     s.window->FrmGrafikon->raise();
     QApplication::processEvents();
     for (auto _ : state) {
-        ((*s.window).*Series)();
+        ((*s.window->FrmGrafikon).*Series)();
         QApplication::processEvents();
     }
     if (!guard.seen().isEmpty())
@@ -449,13 +450,13 @@ const Operation Operations[] = {
     {"save_entry", &saveEntry, true},
     {"delete_entry_1", &deleteFirstEntry, true},
     {"delete_by_copy", &deleteFirstByCopy},
-    {"chart_1_fogyasztas", &chartSeries<&frmKordax::GrafikonFogyasztas>},
-    {"chart_2_benzinar", &chartSeries<&frmKordax::Benzinar>},
-    {"chart_3_havitankolas", &chartSeries<&frmKordax::GrafikonHavitankolas>},
-    {"chart_4_havikm", &chartSeries<&frmKordax::GrafikonHaviKm>},
-    {"chart_5_haviliter", &chartSeries<&frmKordax::GrafikonHaviLiter>},
-    {"chart_6_haviatlagfogy", &chartSeries<&frmKordax::GrafikonHaviAtlagFogy>},
-    {"chart_7_havi_km_fogy", &chartSeries<&frmKordax::GrafikonHavi_Km_Fogy>},
+    {"chart_1_fogyasztas", &chartSeries<&ChartPanel::GrafikonFogyasztas>},
+    {"chart_2_benzinar", &chartSeries<&ChartPanel::Benzinar>},
+    {"chart_3_havitankolas", &chartSeries<&ChartPanel::GrafikonHavitankolas>},
+    {"chart_4_havikm", &chartSeries<&ChartPanel::GrafikonHaviKm>},
+    {"chart_5_haviliter", &chartSeries<&ChartPanel::GrafikonHaviLiter>},
+    {"chart_6_haviatlagfogy", &chartSeries<&ChartPanel::GrafikonHaviAtlagFogy>},
+    {"chart_7_havi_km_fogy", &chartSeries<&ChartPanel::GrafikonHavi_Km_Fogy>},
     {"print_layout", &printLayout},
     {"cost_report", &costReport},
     {"km_check_tick", &kmCheckTick},

@@ -8,8 +8,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-qint16 ValasztottGrafikon = 0;
-
 frmMelyGrafikon::frmMelyGrafikon(QWidget *mainWindow) : QDialog(mainWindow), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmMelyGrafikon"));
@@ -49,6 +47,13 @@ frmMelyGrafikon::frmMelyGrafikon(QWidget *mainWindow) : QDialog(mainWindow), m_m
     Form_Load();
 }
 
+std::optional<int> frmMelyGrafikon::ask(QWidget *mainWindow)
+{
+    frmMelyGrafikon chooser(mainWindow);
+    chooser.exec();
+    return chooser.choice();
+}
+
 QRadioButton *frmMelyGrafikon::option(int i) const
 {
     QRadioButton *const all[7] = {Option1, Option2, Option3, Option4, Option5, Option6, Option7};
@@ -68,12 +73,12 @@ void frmMelyGrafikon::cmdMegjelenit_Click()
 {
     for (int i = 0; i < 7; ++i)
         if (option(i)->isChecked())
-            ValasztottGrafikon = qint16(i + 1);
+            m_choice = i + 1;
     accept();
 }
 
 void frmMelyGrafikon::cmdMegsem_Click()
 {
-    ValasztottGrafikon = 0;
+    m_choice = 0;
     reject();
 }

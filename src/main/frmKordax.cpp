@@ -1,5 +1,6 @@
 #include "main/frmKordax.h"
 
+#include "charts/chartpanel.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "controls/window.h"
@@ -107,7 +108,10 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectWarnings();
     connectTyres();
     connectSetup();
-    connectCharts();
+    connect(cmdGrafikon, &QPushButton::clicked, FrmGrafikon, &ChartPanel::cmdGrafikon_Click);
+    connect(FrmGrafikon, &ChartPanel::shownChanged, this, [this](bool shown) {
+        cmdGrafikon->setText(shown ? QStringLiteral("&Grafikon elrejtése") : QStringLiteral("&Grafikon megjelenítése"));
+    });
     connectPrint();
     connectService();
     connectCosts();
@@ -314,7 +318,9 @@ QWidget *frmKordax::buildListArea()
     auto *stack = new QStackedLayout;
     stack->setStackingMode(QStackedLayout::StackAll);
     stack->addWidget(ListView1);
-    stack->addWidget(buildCharts());
+    FrmGrafikon = new ChartPanel(
+        m_folder, [this] { return currentPlate(); }, [this] { return tx_fogyaszt->text(); });
+    stack->addWidget(FrmGrafikon);
     v->addLayout(stack, 1);
     return area;
 }
@@ -344,40 +350,6 @@ QGroupBox *frmKordax::buildFilter()
     h->addStretch(1);
     FrameSzürö->hide();
     return FrameSzürö;
-}
-
-QGroupBox *frmKordax::buildCharts()
-{
-    FrmGrafikon = named(new QGroupBox, "FrmGrafikon");
-    FrmGrafikon->setAutoFillBackground(true);
-    Label3 = named(new QLabel(QStringLiteral("Grafikon típusa:")), "Label3");
-    Combo2 = named(new QComboBox, "Combo2");
-    Combo2->setEditable(true);
-    Combo2->setInsertPolicy(QComboBox::NoInsert);
-    chkGrafikon = named(new QCheckBox, "chkGrafikon");
-    chkGrafikon->setFixedWidth(kx::twipsToPixelsX(255, this));
-    chkGrafikon->hide();
-    HScroll1 = named(new QScrollBar(Qt::Horizontal), "HScroll1");
-    HScroll1->setMinimum(1);
-    HScroll1->setValue(1);
-    HScroll1->setSingleStep(1);
-    HScroll1->hide();
-    txtGrafDb = named(new QLineEdit(QStringLiteral("50")), "txtGrafDb");
-    txtGrafDb->setMaximumWidth(60);
-    txtGrafDb->hide();
-
-    auto *v = new QVBoxLayout(FrmGrafikon);
-    auto *top = new QHBoxLayout;
-    top->addWidget(Label3);
-    top->addWidget(Combo2);
-    top->addWidget(chkGrafikon);
-    top->addWidget(HScroll1, 1);
-    top->addWidget(txtGrafDb);
-    v->addLayout(top);
-    chartArea = new QVBoxLayout;
-    v->addLayout(chartArea, 1);
-    FrmGrafikon->hide();
-    return FrmGrafikon;
 }
 
 QWidget *frmKordax::buildSummary()
@@ -462,11 +434,7 @@ void frmKordax::Form_Load()
     ensurePolished();
     kx::centerOnScreen(this);
 
-    // The chart types, in the order the chart panel reads them by position.
-    Combo2->clear();
-    Combo2->addItems({QStringLiteral("2D terület"), QStringLiteral("2D oszlop"), QStringLiteral("2D vonal"),
-                      QStringLiteral("3D terület"), QStringLiteral("3D oszlop"), QStringLiteral("3D vonal")});
-    Combo2->setCurrentIndex(1);
+    FrmGrafikon->Form_Load();
 
     // Date-based warnings due soon or overdue, of any vehicle, before anything else is shown.
     DatumFigyelmeztetesEllenorzes();

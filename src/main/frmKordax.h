@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class ChartPanel;
 class DatePicker;
 class QAction;
 class QButtonGroup;
@@ -23,7 +24,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
@@ -168,16 +168,9 @@ public:
     QCheckBox *Check1 = nullptr;
     QTimer *Timer1 = nullptr;
 
-    // Charts.
+    // Charts: the button shows and hides the chart panel, which lies over the list.
     QPushButton *cmdGrafikon = nullptr;
-    QGroupBox *FrmGrafikon = nullptr;
-    QLabel *Label3 = nullptr;
-    QComboBox *Combo2 = nullptr;
-    QCheckBox *chkGrafikon = nullptr;
-    QScrollBar *HScroll1 = nullptr;
-    QLineEdit *txtGrafDb = nullptr;
-    // The chart control goes here, below the top row of the chart panel.
-    QVBoxLayout *chartArea = nullptr;
+    ChartPanel *FrmGrafikon = nullptr;
 
     // Warnings: the entry window, the five-second km check and the start-up date check.
 public slots:
@@ -188,13 +181,13 @@ public:
     void DatumFigyelmeztetesEllenorzes();
     void connectWarnings();
 
-    // Tyre register: "&Gumik" opens it as a modal window (src/tyres/frmKordax_tyres.cpp).
+    // Tyre register: "&Gumik" opens it as a modal window (frmKordax_tyres.cpp).
 public slots:
     void mnuGumik_Click();
 protected:
     void connectTyres();
 
-    // Setup window and pick-lists (defined in setup/frmKordax_setup.cpp).
+    // Setup window and pick-lists (frmKordax_setup.cpp).
 public slots:
     void mnuSetup_Click();
     void cmdAlkatresz_Click();
@@ -208,27 +201,7 @@ public:
     void showFirstStartHint();
     void connectSetup();
 
-    // Chart panel: the chart control, its handlers and the seven series
-    // operations (defined in charts/frmKordax_charts.cpp).
-public:
-    class ChartControl *MSChart1 = nullptr;
-    void Benzinar();
-    void GrafikonFogyasztas();
-    void GrafikonHavitankolas();
-    void GrafikonHaviKm();
-    void GrafikonHaviLiter();
-    void GrafikonHaviAtlagFogy();
-    void GrafikonHavi_Km_Fogy();
-public slots:
-    void cmdGrafikon_Click();
-    void Combo2_Click(int index);
-    void HScroll1_Change();
-    void MSChart1_PointSelected(int series, int dataPoint);
-private:
-    void connectCharts();
-    void loadChartSeries(int code);
-
-    // List printout: the "Ny&omtatás" menu entry (src/print/frmKordax_print.cpp).
+    // List printout: the "Ny&omtatás" menu entry (frmKordax_print.cpp).
 public:
     void connectPrint();
     Q_SLOT void mnuPrint_Click();
@@ -239,13 +212,13 @@ public:
 public slots:
     void mnuSzerviz_Click();
 
-    // "Kimutatás" -> "Költségek": the cost report of the current vehicle (src/costs/frmKordax_costs.cpp).
+    // "Kimutatás" -> "Költségek": the cost report of the current vehicle (frmKordax_costs.cpp).
 public:
     void connectCosts();
 public slots:
     void mnuKoltsegek_Click();
 
-    // "Súgó": the user guide and the about window (src/help/frmKordax_help.cpp).
+    // "Súgó": the user guide and the about window (frmKordax_help.cpp).
 public:
     QMenu *mnuSugo = nullptr;
     QAction *mnuKezikonyv = nullptr;
@@ -272,7 +245,6 @@ private:
     QWidget *buildButtons();
     QWidget *buildListArea();
     QGroupBox *buildFilter();
-    QGroupBox *buildCharts();
     QWidget *buildSummary();
     QGroupBox *buildStatistics();
     QWidget *buildWarnings();

@@ -5,6 +5,7 @@
 #include "modal.h"
 #include "testhelpers.h"
 
+#include "charts/chartpanel.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/locale.h"
