@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ChartPanel;
@@ -28,6 +29,7 @@ class QTimer;
 class QVBoxLayout;
 class QWidget;
 class ReportList;
+class frmSetup;
 namespace fuellog {
 struct Summary;
 enum class PerDay;
@@ -194,6 +196,9 @@ public slots:
     void cmdMegjegyzes_Click();
     void txMegjegyzes_GotFocus();
 public:
+    // The setup window over this one, its signals followed here: the vehicle box,
+    // the vehicle its first entry goes to and the warning timer.
+    std::unique_ptr<frmSetup> makeSetupWindow();
     // Start-up: the stored part names and note texts into txAlkatresz and txMegjegyzes.
     void fillPickLists();
     // Over the empty list while no vehicle is recorded: where one is added.

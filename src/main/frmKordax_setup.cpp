@@ -120,12 +120,30 @@ void frmKordax::fillPickLists()
     fillBox(txMegjegyzes, setup::readTexts(m_folder, setup::noteTexts()), DefaultNote);
 }
 
+std::unique_ptr<frmSetup> frmKordax::makeSetupWindow()
+{
+    auto window = std::make_unique<frmSetup>(m_folder, [this] { return currentPlate(); }, this);
+    connect(window.get(), &frmSetup::vehiclesChanged, this, [this] {
+        fillVehicles();
+        Combo1->setCurrentIndex(-1);
+    });
+    connect(window.get(), &frmSetup::addedVehicleChosen, this, [this] {
+        Combo1->setCurrentIndex(Combo1->count() - 1);
+        beolvas();
+    });
+    connect(window.get(), &frmSetup::warningsSwitched, this, [this](bool on) {
+        if (on)
+            Timer1->start();
+        else
+            Timer1->stop();
+    });
+    window->Form_Load();
+    return window;
+}
+
 void frmKordax::mnuSetup_Click()
 {
-    {
-        frmSetup window(this);
-        window.exec();
-    }
+    makeSetupWindow()->exec();
     showFirstStartHint();
 }
 

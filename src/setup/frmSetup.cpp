@@ -3,7 +3,6 @@
 #include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
-#include "main/frmKordax.h"
 #include "setup/picklistfile.h"
 #include "setup/extrasettings.h"
 #include "setup/setuplogic.h"
@@ -35,7 +34,8 @@ int selectedNumber(const QListWidget *list)
 
 } // namespace
 
-frmSetup::frmSetup(frmKordax *main) : QDialog(main), m_main(main)
+frmSetup::frmSetup(const DataFolder &folder, std::function<QString()> mainPlate, QWidget *mainWindow)
+    : QDialog(mainWindow), m_folder(folder), m_mainPlate(std::move(mainPlate)), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("Beállítások"));
@@ -68,8 +68,6 @@ frmSetup::frmSetup(frmKordax *main) : QDialog(main), m_main(main)
     connect(listMegj, &QListWidget::itemSelectionChanged, this, &frmSetup::listMegj_Click);
     connect(cmdAlkatrDel, &QPushButton::clicked, this, &frmSetup::cmdAlkatrDel_Click);
     connect(cmdMegjDel, &QPushButton::clicked, this, &frmSetup::cmdMegjDel_Click);
-
-    Form_Load();
 }
 
 frmSetup::~frmSetup() = default;
@@ -189,21 +187,22 @@ void frmSetup::Form_Load()
 {
     // Wide enough for the usual part names and notes beside each other.
     resize(kx::twipsToPixelsX(9500, m_main), kx::twipsToPixelsY(5200, m_main));
-    move(m_main->pos() + QPoint(kx::twipsToPixelsX(2000, m_main), kx::twipsToPixelsY(2500, m_main)));
+    if (m_main)
+        move(m_main->pos() + QPoint(kx::twipsToPixelsX(2000, m_main), kx::twipsToPixelsY(2500, m_main)));
     kx::keepOnScreen(this);
 
     fillVehicles(true, false);
 
     SetRekord settings;
     {
-        RecordFile set(m_main->dataFolder().file(files::Set), SetRekord::Length);
+        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
         settings = set.read<SetRekord>(1);
     }
     cmbRendszam->setEditText(settings.UtolsoRendszam);
     // Unticking runs the switch handling; leaving it ticked changes nothing.
     chkRiaszt->setChecked(settings.Riasztas);
     // Connected after setting it, so that opening the window writes nothing.
-    chkEllenorzes->setChecked(extras::load(m_main->dataFolder().file(extras::FileName)).checkBeforeSave);
+    chkEllenorzes->setChecked(extras::load(m_folder.file(extras::FileName)).checkBeforeSave);
     connect(chkEllenorzes, &QCheckBox::toggled, this, &frmSetup::chkEllenorzes_Click);
 
     fillPickList(setup::partNames(), listAlkatr);
@@ -212,22 +211,18 @@ void frmSetup::Form_Load()
 
 void frmSetup::fillVehicles(bool withTankSizes, bool alsoMainWindow)
 {
-    const auto vehicles = readAll<RendszRekord>(m_main->dataFolder().file(files::Rendsz));
+    const auto vehicles = readAll<RendszRekord>(m_folder.file(files::Rendsz));
     List1->clear();
     cmdRendszamDel->setEnabled(false); // the list read anew has no selected line
     cmbRendszam->clear();
-    if (alsoMainWindow)
-        m_main->Combo1->clear();
     for (const RendszRekord &r : vehicles) {
         List1->addItem(withTankSizes ? setup::vehicleLine(r) : r.Rendszam);
         cmbRendszam->addItem(r.Rendszam);
-        if (alsoMainWindow)
-            m_main->Combo1->addItem(r.Rendszam);
     }
     // Filling an empty combo box picks its first item; a cleared box shows no plate.
     cmbRendszam->setCurrentIndex(-1);
     if (alsoMainWindow)
-        m_main->Combo1->setCurrentIndex(-1);
+        emit vehiclesChanged();
 }
 
 void frmSetup::fillPickList(const setup::PickList &list, QListWidget *box)
@@ -241,7 +236,7 @@ void frmSetup::fillPickList(const setup::PickList &list, QListWidget *box)
         MegjKijelolt = 0;
         cmdMegjDel->setEnabled(false);
     }
-    box->addItems(setup::readTexts(m_main->dataFolder(), list));
+    box->addItems(setup::readTexts(m_folder, list));
 }
 
 void frmSetup::txRendszam_Change()
@@ -278,8 +273,8 @@ void frmSetup::cmdRendszamFelvesz_Click()
         return;
     }
 
-    const DataFolder &folder = m_main->dataFolder();
-    const bool noPlateShown = m_main->currentPlate().isEmpty();
+    const DataFolder &folder = m_folder;
+    const bool noPlateShown = m_mainPlate().isEmpty();
     QString error;
     {
         RecordFile f(folder.file(files::Rendsz), RendszRekord::Length);
@@ -302,10 +297,8 @@ void frmSetup::cmdRendszamFelvesz_Click()
     }
     // A first vehicle, or one added while none was chosen, becomes the main
     // window's vehicle, ready for its first entry.
-    if (noPlateShown) {
-        m_main->Combo1->setCurrentIndex(m_main->Combo1->count() - 1);
-        m_main->beolvas();
-    }
+    if (noPlateShown)
+        emit addedVehicleChosen();
 }
 
 void frmSetup::List1_Click()
@@ -316,7 +309,7 @@ void frmSetup::List1_Click()
 
 void frmSetup::cmdRendszamDel_Click()
 {
-    const DataFolder &folder = m_main->dataFolder();
+    const DataFolder &folder = m_folder;
     const int number = selectedNumber(List1);
     QString error;
     // With no line selected nothing is dropped; the lists are refilled all the same.
@@ -330,7 +323,7 @@ void frmSetup::cmdRendszamDel_Click()
 
 void frmSetup::cmdSetup_Click()
 {
-    const QString path = m_main->dataFolder().file(files::Set);
+    const QString path = m_folder.file(files::Set);
     QString error;
     {
         RecordFile set(path, SetRekord::Length);
@@ -346,7 +339,7 @@ void frmSetup::cmdSetup_Click()
 
 void frmSetup::chkEllenorzes_Click()
 {
-    const QString path = m_main->dataFolder().file(extras::FileName);
+    const QString path = m_folder.file(extras::FileName);
     extras::Settings settings = extras::load(path);
     settings.checkBeforeSave = chkEllenorzes->isChecked();
     QString error;
@@ -363,11 +356,10 @@ void frmSetup::chkRiaszt_Click()
     // Only the running program is switched here; "Rögzítés" stores the setting.
     if (chkRiaszt->isChecked()) {
         chkRiaszt->setText(QStringLiteral("  Bekapcsolva  "));
-        m_main->Timer1->start();
     } else {
         chkRiaszt->setText(QStringLiteral("  Kikapcsolva  "));
-        m_main->Timer1->stop();
     }
+    emit warningsSwitched(chkRiaszt->isChecked());
 }
 
 void frmSetup::cmdVissza_Click()
@@ -413,7 +405,7 @@ void frmSetup::removeText(const setup::PickList &list, QListWidget *box, QPushBu
         button->setEnabled(false);
         return;
     }
-    const DataFolder &folder = m_main->dataFolder();
+    const DataFolder &folder = m_folder;
     QString error;
     if (!deleteByCopy(folder.file(list.file), folder.file(list.tempFile), AlkatrRekord::Length, number, &error))
         msg::fileError(this, folder.file(list.file), error);

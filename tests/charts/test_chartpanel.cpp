@@ -534,6 +534,47 @@ private slots:
         QCOMPARE(chart->Column(), 1);
     }
 
+    // The panel on its own, outside the main window: it reads the log of the plate
+    // it is given at the moment of each operation, tells when it is shown or
+    // hidden, and keeps its choice to itself.
+    void panelStandsAlone()
+    {
+        makeLog(60);
+        QList<NapiadatRekord> other;
+        for (int i = 1; i <= 20; ++i)
+            other << fill(100 + i);
+        const DataFolder folder(m_dir->path());
+        writeVehicleLog(folder, QStringLiteral("XYZ-999"), other);
+
+        QWidget host;
+        QString plate = QStringLiteral("ABC-123");
+        auto *panel = new ChartPanel(
+            folder, [&] { return plate; }, [] { return QStringLiteral("7,50 Liter/100Km"); }, &host);
+        panel->Form_Load();
+        ChartPanel bystander(folder, [&] { return plate; }, [] { return QString(); });
+        QSignalSpy shown(panel, &ChartPanel::shownChanged);
+
+        auto c = std::make_shared<Chooser>();
+        QTimer::singleShot(0, [c] { answerChooser(c, 1); });
+        panel->cmdGrafikon_Click();
+        QVERIFY(c->seen);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).at(0).toBool(), true);
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->MSChart1->RowLabels(), labelsOf(11, 60));
+        QCOMPARE(panel->chosenChart(), 1);
+        QCOMPARE(bystander.chosenChart(), 0);
+
+        plate = QStringLiteral("XYZ-999");
+        panel->GrafikonFogyasztas();
+        QCOMPARE(panel->MSChart1->RowLabels(), labelsOf(102, 120));
+
+        panel->cmdGrafikon_Click();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(1).at(0).toBool(), false);
+        QVERIFY(panel->isHidden());
+    }
+
     // A click on a drawn bar or line point reports that point.
     void clickSelectsPoint_data()
     {

@@ -82,7 +82,8 @@ Operation operationNamed(const QString &name)
         return [act](const DataFolder &folder, const UnderFaults &underFaults) {
             frmKordax main(folder);
             main.Form_Load();
-            frmSetup w(&main);
+            frmSetup w(folder, [&] { return main.currentPlate(); }, &main);
+            w.Form_Load();
             w.show();
             if (QTest::qWaitForWindowExposed(&w))
                 underFaults([&] { act(w); });
