@@ -11,9 +11,8 @@ namespace {
 
 int columnOf(const ReportList &list, const QString &heading)
 {
-    const QTreeWidgetItem *head = list.headerItem();
     for (int c = 0; c < list.columnCount(); ++c) {
-        if (head->text(c) == heading)
+        if (list.heading(c) == heading)
             return c;
     }
     return -1;

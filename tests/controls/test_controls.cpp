@@ -106,7 +106,7 @@ void TestControls::unsortedRowsStayInAddedOrder()
     list.clearRows();
     QCOMPARE(list.rowCount(), 0);
     QCOMPARE(list.columnCountDefined(), 3);
-    QCOMPARE(list.headerItem()->text(1), u"Km"_qs);
+    QCOMPARE(list.heading(1), u"Km"_qs);
     QCOMPARE(list.addRow({u"ÚJ"_qs}), 1);
 }
 
@@ -225,8 +225,9 @@ void TestControls::columnWidthsAndAlignments()
 
     const QList<Qt::Alignment> expected{Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     for (int c = 0; c < 3; ++c) {
-        const auto cell = Qt::Alignment::fromInt(list.topLevelItem(0)->textAlignment(c));
-        const auto heading = Qt::Alignment::fromInt(list.headerItem()->textAlignment(c));
+        const auto cell = Qt::Alignment::fromInt(list.cellIndex(1, c).data(Qt::TextAlignmentRole).toInt());
+        const auto heading =
+            Qt::Alignment::fromInt(list.model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
         QCOMPARE(cell & Qt::AlignHorizontal_Mask, expected.at(c));
         QCOMPARE(heading & Qt::AlignHorizontal_Mask, expected.at(c));
     }
@@ -247,15 +248,15 @@ void TestControls::clickOnRowReportsItsPosition()
     QSignalSpy clicks(&list, &ReportList::rowClicked);
 
     auto clickAt = [&list](int row) {
-        const QRect r = list.visualItemRect(list.topLevelItem(row - 1));
+        const QRect r = list.visualRect(list.cellIndex(row, 0));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.center());
     };
 
     clickAt(2);
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(clicks.at(0).at(0).toInt(), 2);
-    QCOMPARE(list.currentItem(), list.topLevelItem(1));
-    QVERIFY(list.topLevelItem(1)->isSelected());
+    QCOMPARE(list.currentRow(), 2);
+    QVERIFY(list.selectionModel()->isRowSelected(1, {}));
 
     // After sorting, positions are those shown: "9" is now the last row.
     clickHeading(list, 1);
@@ -266,8 +267,9 @@ void TestControls::clickOnRowReportsItsPosition()
     list.clickRow(1);
     QCOMPARE(clicks.size(), 3);
     QCOMPARE(clicks.last().at(0).toInt(), 1);
-    QCOMPARE(list.currentItem(), list.topLevelItem(0));
-    QCOMPARE(list.selectedItems(), QList<QTreeWidgetItem *>{list.topLevelItem(0)});
+    QCOMPARE(list.currentRow(), 1);
+    QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(list.selectionModel()->selectedRows().at(0).row(), 0);
 
     list.clickRow(4); // no such row
     QCOMPARE(clicks.size(), 3);
@@ -291,20 +293,20 @@ void TestControls::checkBoxesShowWhatIsSet()
     ReportList list;
     list.addColumn(u"Rendszám"_qs, 1000);
     list.addRow({u"AAA-111"_qs});
-    QVERIFY(!list.topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
+    QVERIFY(!list.cellIndex(1, 0).data(Qt::CheckStateRole).isValid());
 
     list.setCheckBoxes(true);
     list.addRow({u"BBB-222"_qs});
     list.setRowChecked(2, true);
     for (int row = 1; row <= 2; ++row) {
-        QVERIFY(list.topLevelItem(row - 1)->flags() & Qt::ItemIsUserCheckable);
-        QVERIFY(list.topLevelItem(row - 1)->data(0, Qt::CheckStateRole).isValid());
+        QVERIFY(list.cellIndex(row, 0).flags() & Qt::ItemIsUserCheckable);
+        QVERIFY(list.cellIndex(row, 0).data(Qt::CheckStateRole).isValid());
     }
     QVERIFY(!list.isRowChecked(1));
     QVERIFY(list.isRowChecked(2));
-    QCOMPARE(list.topLevelItem(1)->checkState(0), Qt::Checked);
+    QCOMPARE(list.cellIndex(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     list.setRowChecked(2, false);
-    QCOMPARE(list.topLevelItem(1)->checkState(0), Qt::Unchecked);
+    QCOMPARE(list.cellIndex(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
 }
 
 void TestControls::pickerKeepsTimeOfValue()

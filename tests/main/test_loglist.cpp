@@ -145,9 +145,11 @@ private slots:
         frmKordax w{folder};
         w.Form_Load();
         QCOMPARE(w.ListView1->columnCount(), 10);
-        QCOMPARE(w.ListView1->headerItem()->text(column), heading);
-        QCOMPARE(int(w.ListView1->headerItem()->textAlignment(column) & Qt::AlignHorizontal_Mask), align);
-        QCOMPARE(w.ListView1->topLevelItem(0)->data(column, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+        const QAbstractItemModel *model = w.ListView1->model();
+        QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), heading);
+        QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                 align);
+        QCOMPARE(w.ListView1->cellIndex(1, column).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
                  align);
         // The day column is widened to show the whole day in the fonts of the system.
         if (column == 0)
