@@ -156,12 +156,16 @@ Listing::Listing(QList<NapiadatRekord> log, Filter filter, const QDate &filterDa
         if (listed(m_days.at(i - 1)))
             m_files.append(i);
     }
-    m_order = m_files;
-    // By the day, not by its text: short date texts such as M/d/yy do not sort by date.
-    std::sort(m_order.begin(), m_order.end(), [this](qint64 a, qint64 b) {
+    // Newest first. By the day, not by its text: short date texts such as
+    // M/d/yy do not sort by date.
+    m_order = QList<qint64>(m_files.crbegin(), m_files.crend());
+    const auto newerFirst = [this](qint64 a, qint64 b) {
         const qint64 da = m_days.at(a - 1), db = m_days.at(b - 1);
         return da != db ? da > db : a > b;
-    });
+    };
+    // A log written day by day is in order already, backwards.
+    if (!std::is_sorted(m_order.cbegin(), m_order.cend(), newerFirst))
+        std::sort(m_order.begin(), m_order.end(), newerFirst);
 }
 
 bool Listing::listed(qint64 julianDay) const

@@ -55,6 +55,8 @@ Text headerText(const QString &header)
 Page startPage(const QString &header, int rowsOnPage)
 {
     Page page;
+    page.texts.reserve(1 + qsizetype(std::size(Columns)) * (rowsOnPage + 1) + 2);
+    page.lines.reserve(2 + rowsOnPage + qsizetype(std::size(VerticalRules)));
     page.texts.append(headerText(header));
     page.lines.append(rule(GridTop));
     for (int c = 0; c < int(std::size(Columns)); ++c)
