@@ -413,6 +413,8 @@ void saveEntry(benchmark::State &state, const Log &log)
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         QFile::resize(s.logPath, length);
         writeBytes(s.file(files::Gumik), tyres);
+        // The window shows the log as it is again, as before the first save.
+        w.beolvas();
     }
 }
 
@@ -435,6 +437,7 @@ void deleteFirstEntry(benchmark::State &state, const Log &log)
             return state.SkipWithError("the entry was not deleted");
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         writeBytes(s.logPath, original);
+        w.beolvas();
     }
 }
 

@@ -54,12 +54,24 @@ QList<NapiadatRekord> readLog(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return log;
-    const QByteArray bytes = file.readAll();
     // A partial record at the end is not a record.
-    const qint64 n = bytes.size() / NapiadatRekord::Length;
+    const qint64 n = file.size() / NapiadatRekord::Length;
     log.reserve(n);
-    for (qint64 i = 0; i < n; ++i)
-        log.append(NapiadatRekord::decode(QByteArrayView(bytes).sliced(i * NapiadatRekord::Length, NapiadatRekord::Length)));
+    // In large pieces rather than whole: a long log is never held twice, as
+    // bytes and as records, at the same time.
+    constexpr qint64 PerPiece = 8192;
+    QByteArray piece(PerPiece * NapiadatRekord::Length, Qt::Uninitialized);
+    while (log.size() < n) {
+        const qint64 want = std::min(PerPiece, n - log.size()) * NapiadatRekord::Length;
+        const qint64 got = file.read(piece.data(), want);
+        if (got < NapiadatRekord::Length)
+            break;
+        const QByteArrayView bytes(piece.constData(), got);
+        for (qint64 at = 0; at + NapiadatRekord::Length <= got; at += NapiadatRekord::Length)
+            log.append(NapiadatRekord::decode(bytes.sliced(at, NapiadatRekord::Length)));
+        if (got % NapiadatRekord::Length != 0)
+            break; // the file shrank while it was read
+    }
     return log;
 }
 
@@ -153,8 +165,10 @@ Listing::Listing(QList<NapiadatRekord> log, Filter filter, const QDate &filterDa
         m_days.append(dayOf(r.Datum).toJulianDay());
     m_files.reserve(m_log.size());
     for (qint64 i = 1; i <= m_log.size(); ++i) {
-        if (listed(m_days.at(i - 1)))
+        if (listed(m_days.at(i - 1))) {
             m_files.append(i);
+            count(m_log.at(i - 1), 1);
+        }
     }
     // Newest first. By the day, not by its text: short date texts such as
     // M/d/yy do not sort by date.
@@ -237,15 +251,9 @@ Summary Listing::summary() const
     Summary s;
     if (m_order.isEmpty())
         return s;
-    qint64 total = 0;
-    qint64 fuel = 0;
-    kx::Currency litres;
-    for (qint64 rec : m_files) {
-        const NapiadatRekord &r = m_log.at(rec - 1);
-        total += qint64(r.TankoltKtg) + qint64(r.AlkatreszKtg) + qint64(r.MegjKtg);
-        fuel += r.TankoltKtg;
-        litres += r.TankoltLiter;
-    }
+    const qint64 total = m_total;
+    const qint64 fuel = m_fuel;
+    const kx::Currency litres = m_litres;
     s.total = kx::formatPattern(double(total), CostPattern, m_loc);
     s.fuel = kx::formatPattern(double(fuel), CostPattern, m_loc);
     s.other = kx::formatPattern(double(total - fuel), CostPattern, m_loc);
@@ -262,6 +270,17 @@ Summary Listing::summary() const
     if (km != 0)
         s.consumption = kx::formatPattern(burnt / double(km) * 100.0, ConsumptionPattern, m_loc);
     return s;
+}
+
+void Listing::count(const NapiadatRekord &r, int sign)
+{
+    // 64 bits: thousands of 32-bit costs add up beyond 32 bits.
+    m_total += sign * (qint64(r.TankoltKtg) + qint64(r.AlkatreszKtg) + qint64(r.MegjKtg));
+    m_fuel += sign * qint64(r.TankoltKtg);
+    if (sign > 0)
+        m_litres += r.TankoltLiter;
+    else
+        m_litres -= r.TankoltLiter;
 }
 
 void Listing::touch(Change &c, int row) const
@@ -283,6 +302,7 @@ void Listing::unlist(qint64 rec, Change &c)
         return;
     m_order.remove(row);
     m_files.erase(std::lower_bound(m_files.begin(), m_files.end(), rec));
+    count(m_log.at(rec - 1), -1);
     c.removed = row;
 }
 
@@ -291,6 +311,7 @@ void Listing::list(qint64 rec, Change &c)
     if (!listed(m_days.at(rec - 1)))
         return;
     m_files.insert(std::lower_bound(m_files.begin(), m_files.end(), rec), rec);
+    count(m_log.at(rec - 1), 1);
     const int row = sortedPlace(rec);
     m_order.insert(row, rec);
     c.inserted = row;

@@ -98,6 +98,7 @@ private:
     void unlist(qint64 rec, Change &c);
     void list(qint64 rec, Change &c);
     void touch(Change &c, int row) const;
+    void count(const NapiadatRekord &r, int sign);
 
     QList<NapiadatRekord> m_log;
     QList<qint64> m_days;   // the julian day of each record's date
@@ -106,6 +107,10 @@ private:
     Filter m_filter;
     QDate m_filterDay;
     kx::Locale m_loc;
+    // The sums of the listed entries, kept up to date by every change.
+    qint64 m_total = 0;
+    qint64 m_fuel = 0;
+    kx::Currency m_litres;
 };
 
 // The tank size of the vehicle: that of the last vehicle record with the plate, 0 when none.

@@ -106,7 +106,12 @@ QString changeCell(bool changed)
 
 QStringList cells(const NapiadatRekord &r, const Locale &loc)
 {
-    return {dateCell(r.Datum, loc),     kmCell(r.KmOra),           litreCell(r.TankoltLiter, loc),
+    return cellsOfDay(r, dateCell(r.Datum, loc), loc);
+}
+
+QStringList cellsOfDay(const NapiadatRekord &r, const QString &dayText, const Locale &loc)
+{
+    return {dayText,                    kmCell(r.KmOra),           litreCell(r.TankoltLiter, loc),
             changeCell(r.Olajcsere),    changeCell(r.Szurocsere),  changeCell(r.Gyertyacsere),
             r.Alkatresz.trimmed(),      r.Megjegyzes.trimmed()};
 }
@@ -127,7 +132,11 @@ QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lin
 {
     QList<Page> pages;
     const int n = int(rows.size());
+    pages.reserve(n / RowsPerPage + 2);
     pages.append(startPage(header, std::min(RowsPerPage, n)));
+    // Entries of one day follow each other: their day's text is made once.
+    double lastDatum = 0;
+    QString lastDay;
     int onPage = 0;
     double y = HeadingY;
     double flowY = HeadingY + lineHeight; // the headings end their line
@@ -143,7 +152,11 @@ QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lin
         y += RowPitch;
         const NapiadatRekord &r = rows.at(i).record;
         litres += r.TankoltLiter;
-        const QStringList texts = cells(r, loc);
+        if (lastDay.isNull() || r.Datum != lastDatum) {
+            lastDatum = r.Datum;
+            lastDay = dateCell(r.Datum, loc);
+        }
+        const QStringList texts = cellsOfDay(r, lastDay, loc);
         Page &page = pages.last();
         for (int c = 0; c < texts.size(); ++c)
             page.texts.append(Text{Columns[c].x, y, TablePointSize, false, texts.at(c), room(c)});
