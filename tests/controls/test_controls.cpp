@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -62,6 +63,7 @@ private slots:
     void columnWidthsAndAlignments();
     void clickOnRowReportsItsPosition();
     void checkBoxesShowWhatIsSet();
+    void sourceRowsAreAskedForAndFollowItsChanges();
 
     // --- date picker ---
     void pickerKeepsTimeOfValue();
@@ -286,6 +288,62 @@ void TestControls::clickOnRowReportsItsPosition()
     QCOMPARE(clicks.last().at(0).toInt(), 3);
     QTest::keyClick(&list, Qt::Key_A);
     QCOMPARE(clicks.size(), 5);
+}
+
+namespace {
+
+// Rows the program keeps itself: numbers, with the cells asked for counted.
+class NumberSource : public ReportSource {
+public:
+    QList<int> numbers;
+    mutable int asked = 0;
+    int rowCount() const override { return int(numbers.size()); }
+    QString text(int row, int column) const override
+    {
+        ++asked;
+        return column == 0 ? QString::number(numbers.at(row)) : QStringLiteral("#%1").arg(row);
+    }
+    QVariant value(int row) const override { return numbers.at(row) * 10; }
+};
+
+} // namespace
+
+void TestControls::sourceRowsAreAskedForAndFollowItsChanges()
+{
+    ReportList list;
+    list.addColumn(u"Szám"_qs, 1000);
+    list.addColumn(u"Sor"_qs, 1000);
+    auto source = std::make_shared<NumberSource>();
+    for (int i = 0; i < 20000; ++i)
+        source->numbers.append(20000 - i);
+    list.setSource(source);
+    list.resize(300, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.rowCount(), 20000);
+    // Only the rows on screen were made into texts.
+    QVERIFY2(source->asked < 2000, qPrintable(QString::number(source->asked)));
+    QCOMPARE(list.rowTexts(2), (QStringList{u"19999"_qs, u"#1"_qs}));
+    QCOMPARE(list.rowValue(3), QVariant(199980));
+
+    source->numbers.insert(1, 7);
+    list.sourceRowInserted(1);
+    source->numbers.removeAt(0);
+    list.sourceRowRemoved(0);
+    QCOMPARE(list.rowCount(), 20000);
+    QCOMPARE(list.text(1, 0), u"7"_qs);
+    QCOMPARE(list.text(20000, 0), u"1"_qs);
+    QCOMPARE(list.text(20001, 0), QString());
+
+    // Sorting makes the rows the list's own, in text order.
+    list.setSortKey(0);
+    list.setSorted(true);
+    source->numbers.clear();
+    QCOMPARE(list.rowCount(), 20000);
+    QCOMPARE(list.text(1, 0), u"1"_qs);
+    QCOMPARE(list.text(2, 0), u"10"_qs);
+    QCOMPARE(list.rowValue(1), QVariant(10));
+    QCOMPARE(list.addRow({u"0"_qs}), 1);
 }
 
 void TestControls::checkBoxesShowWhatIsSet()
