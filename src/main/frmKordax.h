@@ -2,6 +2,7 @@
 
 #include "storage/datafolder.h"
 
+#include <QDate>
 #include <QMainWindow>
 
 #include <memory>
@@ -256,8 +257,15 @@ private:
     void showChange(const std::optional<int> &removed, const std::optional<int> &inserted, int changedFirst,
                     int changedLast);
     std::shared_ptr<fuellog::Listing> m_listing;
+    // No entry selected: record number 0, modify and delete disabled.
+    void endSelection();
     // False when the vehicle has no tank size or no entry is selected.
     bool selectedEntryStatistics();
+    // The four statistics labels emptied: the entry they described was changed or deleted.
+    void clearStatistics();
+    // False, after an error box ending in 'notDone', when the selected record
+    // number no longer names a record of the log at 'path'.
+    bool selectionInLog(const QString &path, const QString &notDone);
     void showPerDay(QLineEdit *box, fuellog::PerDay kind);
 
     void connectEntry();
@@ -269,8 +277,12 @@ private:
     // False, after an error box naming the box, when a box holds no number its field can store.
     bool checkFields(const QString &notDone);
     void setDefaults();
-    // True when it had to take a character off: the change handling ran again for the shorter text.
-    bool keepNumeric(QLineEdit *box);
+    // Cuts the box's text down to what a number box may hold, in one step.
+    void keepNumeric(QLineEdit *box);
 
     DataFolder m_folder;
+    // The day the picker showed when the fields were filled from the selected
+    // entry: unchanged, a modify keeps the stored date value as it is (the
+    // picker cannot show every value a record may hold, nor its time of day).
+    QDate m_filledDay;
 };

@@ -44,8 +44,18 @@ void frmKordax::connectFuelLog()
     }
 }
 
+void frmKordax::endSelection()
+{
+    // A row number means nothing in a list read anew (perhaps of another
+    // vehicle): the selection ends here, until a row of the new list is clicked.
+    KijeloltRekord = 0;
+    cmd_del->setEnabled(false);
+    cmd_modosit->setEnabled(false);
+}
+
 void frmKordax::beolvas()
 {
+    endSelection();
     QList<NapiadatRekord> log;
     listPlate = currentPlate();
     if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat))
@@ -70,7 +80,8 @@ fuellog::Listing *frmKordax::keptListing(const QString &path, qint64 records) co
 void frmKordax::showChange(const std::optional<int> &removed, const std::optional<int> &inserted, int changedFirst,
                            int changedLast)
 {
-    // As after a new read: nothing stays highlighted.
+    // As after a new read: nothing stays highlighted or selected.
+    endSelection();
     ListView1->clearSelection();
     ListView1->setCurrentIndex(QModelIndex());
     if (removed)
@@ -124,6 +135,7 @@ void frmKordax::ListView1_ItemClick(int row)
     KijeloltRekord = ListView1->text(row, fuellog::ColRec).toInt();
     cmd_del->setEnabled(true);
     cmd_modosit->setEnabled(true);
+    m_filledDay = QDate();
     // Without a tank size the fields stay as they are.
     if (!selectedEntryStatistics())
         return;
@@ -153,6 +165,12 @@ bool frmKordax::selectedEntryStatistics()
             label->setText(**caption);
     }
     return true;
+}
+
+void frmKordax::clearStatistics()
+{
+    for (QLabel *label : {lbPillAtlag, lbDatum, lbKm, lb_ft_km})
+        label->clear();
 }
 
 void frmKordax::showPerDay(QLineEdit *box, fuellog::PerDay kind)
