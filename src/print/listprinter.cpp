@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <memory>
@@ -96,8 +97,11 @@ void drawPageWith(QPainter &painter, const Page &page, Styles &styles)
     const double sy = painter.device()->logicalDpiY() / MmPerInch;
 
     painter.setPen(QPen(Qt::black, RuleWidthMm * sy));
+    // The page's rules in one call.
+    QVarLengthArray<QLineF, 64> rules;
     for (const Line &l : page.lines)
-        painter.drawLine(QPointF(l.x1 * sx, l.y1 * sy), QPointF(l.x2 * sx, l.y2 * sy));
+        rules.append(QLineF(l.x1 * sx, l.y1 * sy, l.x2 * sx, l.y2 * sy));
+    painter.drawLines(rules.constData(), int(rules.size()));
 
     const Styles::Style *current = nullptr;
     for (const Text &t : page.texts) {

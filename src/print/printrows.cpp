@@ -18,6 +18,14 @@ int columnOf(const ReportList &list, const QString &heading)
     return -1;
 }
 
+// The cells hold whole numbers as the list wrote them; anything else is read as a leading number.
+double number(const QString &cell)
+{
+    bool ok = false;
+    const qint64 whole = cell.toLongLong(&ok);
+    return ok ? double(whole) : kx::leadingNumber(cell);
+}
+
 } // namespace
 
 QList<Row> printRows(const ReportList &list, const QString &logPath)
@@ -29,8 +37,8 @@ QList<Row> printRows(const ReportList &list, const QString &logPath)
     rows.reserve(list.rowCount());
     for (int i = 1; i <= list.rowCount(); ++i) {
         Row row;
-        row.kmOra = kx::leadingNumber(list.text(i, kmColumn));
-        const double rec = kx::leadingNumber(list.text(i, recColumn));
+        row.kmOra = number(list.text(i, kmColumn));
+        const double rec = number(list.text(i, recColumn));
         if (rec >= 1 && rec <= double(log.size()))
             row.record = log.at(qsizetype(rec) - 1);
         rows.append(row);

@@ -13,6 +13,7 @@
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"
 #include "main/fuellog.h"
+#include "setup/extrasettings.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
@@ -173,6 +174,10 @@ private slots:
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
         setUpVehicle(folder, variedLog());
+        // Entries that look mistyped are saved here as they are, without the check's question.
+        extras::Settings settings;
+        settings.checkBeforeSave = false;
+        QVERIFY(extras::save(folder.file(extras::FileName), settings));
         const QString path = *folder.vehicleFile(Plate, files::Napiadat);
         frmKordax w{folder};
         w.Form_Load();
