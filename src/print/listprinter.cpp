@@ -80,6 +80,8 @@ public:
         QFont f = m_font;
         f.setPointSizeF(pointSize);
         f.setBold(bold);
+        // Latin texts need none of the shaping rules: drawn without them, as they look anyway.
+        f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
         m_styles.emplace_back(std::make_pair(pointSize, bold),
                               std::make_unique<Style>(Style{f, QFontMetricsF(f, m_device)}));
         return *m_styles.back().second;
