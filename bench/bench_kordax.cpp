@@ -671,8 +671,8 @@ const Operation Operations[] = {
     {"cost_report", &costReport},
     {"km_check_tick", &kmCheckTick},
     {"window_startup", &windowStartup},
-    {"program_startup", &programStartup, true, 1},
-    {"program_startup_empty", &programStartupEmpty, true, 1},
+    {"program_startup", &programStartup, true, 3},
+    {"program_startup_empty", &programStartupEmpty, true, 3},
 };
 
 // ---- The table of medians and ratios.
