@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <QTreeView>
 
@@ -108,6 +109,14 @@ public:
     // The model index of a cell (row from 1, column from 0).
     QModelIndex cellIndex(int row, int column) const;
 
+    // The full name a heading cut by its column's width shows as its tooltip;
+    // without one a cut heading shows its own text. A cut cell always shows its text.
+    void setHeadingToolTip(int column, const QString &fullName);
+    // The tooltip at a point of the viewport or of the heading: the whole text
+    // when the cell or heading there is cut, else empty.
+    QString cellToolTip(const QPoint &viewportPos) const;
+    QString headingToolTip(const QPoint &headerPos) const;
+
     // Selects a row and reports it as clicked, as a user's click does (used by tests).
     // Moving the highlight to another row with the keyboard is reported as a click
     // on that row too, so what is highlighted is always what the buttons act on.
@@ -121,6 +130,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ownRows();
@@ -128,4 +139,5 @@ private:
     ReportModel *m_model = nullptr;
     bool m_sorted = false;
     int m_sortKey = 0;
+    QHash<int, QString> m_headingTips;
 };

@@ -3,8 +3,13 @@
 #include "storage/datafolder.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -201,6 +206,9 @@ public slots:
 public:
     // Start-up: the stored part names and note texts into txAlkatresz and txMegjegyzes.
     void fillPickLists();
+    // Over the empty list while no vehicle is recorded: where one is added.
+    QLabel *lbNincsJarmu = nullptr;
+    void showFirstStartHint();
     void connectSetup();
 
     // Chart panel: the chart control, its handlers and the seven series
@@ -239,6 +247,25 @@ public:
     void connectCosts();
 public slots:
     void mnuKoltsegek_Click();
+
+    // "Súgó": the user guide and the about window (src/help/frmKordax_help.cpp).
+public:
+    QMenu *mnuSugo = nullptr;
+    QAction *mnuKezikonyv = nullptr;
+    QAction *mnuNevjegy = nullptr;
+    // Hands a file or folder to the desktop (browser, file manager), calling
+    // its second argument when nothing took it (help::Opener).
+    std::function<void(const QUrl &, std::function<void()>)> openUrl;
+    // Where "Kézikönyv" looks for the guide, in this order.
+    QStringList guidePlaces;
+    // The program's own guide viewer, when no browser could open the guide.
+    QPointer<QWidget> guideViewer;
+    void showGuideViewer(const QUrl &page);
+public slots:
+    void mnuKezikonyv_Click();
+    void mnuNevjegy_Click();
+private:
+    void buildHelpMenu();
 
 private:
     void buildMenu();
@@ -297,4 +324,6 @@ private:
     // entry: unchanged, a modify keeps the stored date value as it is (the
     // picker cannot show every value a record may hold, nor its time of day).
     QDate m_filledDay;
+    // Per vehicle, the reading at which its km alarm was closed with warnings still due.
+    QHash<QString, qint32> m_quietKm;
 };
