@@ -11,6 +11,7 @@
 // Needs a display (scripts/bench runs it under xvfb-run).
 
 #include "loggen.h"
+#include "app/translation.h"
 #include "support/xwindows.h"
 
 #include "charts/chartpanel.h"

@@ -8,6 +8,7 @@
 #include "charts/frmMelyGrafikon.h"
 #include "charts/series.h"
 #include "common/numbers.h"
+#include "controls/eventhook.h"
 #include "controls/named.h"
 #include "controls/window.h"
 #include "storage/recordfile.h"
@@ -90,24 +91,6 @@ std::optional<QList<NapiadatRekord>> readChosenRange(const std::optional<QString
     return readRange(log, *range);
 }
 
-// Enter in the type box's text would pick the item named by the typed text;
-// the type follows only a pick from the list, so Enter is kept from the box.
-class TypedEnterFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 ChartPanel::ChartPanel(const DataFolder &folder, std::function<QString()> plate,
@@ -159,8 +142,13 @@ ChartPanel::ChartPanel(const DataFolder &folder, std::function<QString()> plate,
 
     // Only a pick from the list changes the type; typing into the box does nothing.
     connect(Combo2, &QComboBox::activated, this, &ChartPanel::Combo2_Click);
+    // Enter in the type box's text would pick the item named by the typed text;
+    // the type follows only a pick from the list, so Enter is kept from the box.
     if (Combo2->lineEdit())
-        Combo2->lineEdit()->installEventFilter(new TypedEnterFilter(Combo2));
+        kx::filterEvent(Combo2->lineEdit(), QEvent::KeyPress, [](QEvent *event) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            return key == Qt::Key_Return || key == Qt::Key_Enter;
+        });
     connect(HScroll1, &QScrollBar::valueChanged, this, &ChartPanel::HScroll1_Change);
     connect(MSChart1, &ChartControl::PointSelected, this, &ChartPanel::MSChart1_PointSelected);
 }

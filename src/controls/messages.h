@@ -36,7 +36,3 @@ int titleWidth(const QWidget &window, const QString &title);
 QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText = {});
 
 } // namespace msg
-
-// Loads Qt's own Hungarian texts for its buttons and dialogs ("Igen", "Nem", "Mégse").
-// Returns false when the translation is not installed.
-bool installHungarianQtTranslation();

@@ -52,6 +52,9 @@ public:
     explicit ReportList(QWidget *parent = nullptr);
 
     void addColumn(const QString &heading, int widthTwips, Align align = Align::Left);
+    // A day in some short date formats is wider than a column was made for:
+    // the column grows to show the widest day whole.
+    void widenForDays(int column);
     int columnCount() const { return int(m_model->m_columns.size()); }
     int columnCountDefined() const { return columnCount(); }
     QString heading(int column) const;

@@ -3,6 +3,7 @@
 #include "charts/chartpanel.h"
 #include "common/clock.h"
 #include "common/dates.h"
+#include "controls/scaffold.h"
 #include "controls/window.h"
 #include "common/version.h"
 #include "controls/datepicker.h"
@@ -41,9 +42,7 @@ QWidget *labelled(const QString &caption, QWidget *control)
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
-    auto *label = new QLabel(caption);
-    label->setBuddy(control);
-    v->addWidget(label);
+    v->addWidget(kx::buddyLabel(caption, control));
     v->addWidget(control);
     return box;
 }
@@ -297,8 +296,7 @@ QWidget *frmKordax::buildListArea()
     ListView1->setHeadingToolTip(6, QStringLiteral("Gyertya csere"));
     // The day must be readable whole: with today's fonts a long short-date
     // format does not fit in the date column's old width.
-    const int dayWidth = ListView1->fontMetrics().horizontalAdvance(kx::shortDateText(QDate(2888, 12, 28))) + 16;
-    ListView1->setColumnWidth(0, qMax(ListView1->columnWidth(0), dayWidth));
+    ListView1->widenForDays(0);
 
     lbNincsJarmu = named(new QLabel(QStringLiteral("Még nincs felvéve jármű.\nJárművet a „Beállítások” menü "
                                                    "„Rendszámok” lapján lehet felvenni.")),

@@ -10,7 +10,7 @@
 #include "controls/messages.h"
 #include "controls/reportlist.h"
 #include "main/entry.h"
-#include "main/eventhook.h"
+#include "controls/eventhook.h"
 #include "main/fuellog.h"
 #include "main/plausibility.h"
 #include "setup/extrasettings.h"
@@ -42,7 +42,7 @@ void frmKordax::connectEntry()
     connect(txTankoltLiter, &QLineEdit::textChanged, this, &frmKordax::txTankoltLiter_Change);
     connect(txAlkatreszKtg, &QLineEdit::textChanged, this, &frmKordax::txAlkatreszKtg_Change);
     connect(txTankoltKtg, &QLineEdit::textChanged, this, &frmKordax::txTankoltKtg_Change);
-    new EventHook(txTankoltKtg, QEvent::FocusOut, [this](QEvent *e) {
+    kx::onEvent(txTankoltKtg, QEvent::FocusOut, [this](QEvent *e) {
         // Leaving the box for another control of the window, not switching to another window.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

@@ -8,7 +8,7 @@
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
-#include "main/eventhook.h"
+#include "controls/eventhook.h"
 #include "main/fuellog.h"
 #include "storage/recordfile.h"
 
@@ -40,7 +40,7 @@ void frmKordax::connectFuelLog()
     for (const auto &[box, handler] : hovered) {
         // Pointer movement without a button pressed reaches the box only with tracking on.
         box->setMouseTracking(true);
-        new EventHook(box, QEvent::MouseMove, [this, handler = handler](QEvent *) { (this->*handler)(); });
+        kx::onEvent(box, QEvent::MouseMove, [this, handler = handler](QEvent *) { (this->*handler)(); });
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "main/frmKordax.h"
 
+#include "controls/eventhook.h"
 #include "controls/messages.h"
 #include "setup/frmSetup.h"
 #include "setup/picklistfile.h"
@@ -25,27 +26,6 @@
 namespace {
 
 const QString DefaultNote = QStringLiteral("Tankolás");
-
-// Runs a handler whenever the watched widget receives the focus.
-class FocusInWatcher : public QObject {
-public:
-    FocusInWatcher(QWidget *watched, std::function<void(Qt::FocusReason)> handler)
-        : QObject(watched), m_handler(std::move(handler))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            m_handler(static_cast<QFocusEvent *>(event)->reason());
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(Qt::FocusReason)> m_handler;
-};
 
 // Clears the box and fills it with the texts in alphabetical order: shown without
 // the padding of their records, which each item keeps as its data.
@@ -89,7 +69,8 @@ void frmKordax::connectSetup()
     connect(cmdAlkatresz, &QPushButton::clicked, this, &frmKordax::cmdAlkatresz_Click);
     connect(cmdMegjegyzes, &QPushButton::clicked, this, &frmKordax::cmdMegjegyzes_Click);
 
-    new FocusInWatcher(txMegjegyzes, [this](Qt::FocusReason reason) {
+    kx::onEvent(txMegjegyzes, QEvent::FocusIn, [this](QEvent *event) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Only entering the box counts: coming back from another window or
         // from the box's own list must not select what the user is typing.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)

@@ -4,6 +4,7 @@
 #include "main/frmKordax.h"
 
 #include "common/clock.h"
+#include "controls/scaffold.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/figy.h"
@@ -27,12 +28,9 @@ void frmKordax::connectWarnings()
 void frmKordax::cmd_figyel_Click()
 {
     // No alarm may come up over the entry window; the next tick looks at the switch again.
-    Timer1->stop();
-    {
-        figy window(m_folder, [this] { return Combo1->currentText(); }, this);
-        window.exec();
-    }
-    Timer1->start();
+    const kx::TimerPause pause(Timer1, kx::TimerPause::Resume::Always);
+    figy window(m_folder, [this] { return Combo1->currentText(); }, this);
+    window.exec();
 }
 
 void frmKordax::Timer1_Timer()
@@ -65,7 +63,7 @@ void frmKordax::Timer1_Timer()
     const auto quiet = m_quietKm.constFind(plate);
     if (quiet != m_quietKm.constEnd() && *quiet == latest->km)
         return;
-    Timer1->stop();
+    const kx::TimerPause pause(Timer1, kx::TimerPause::Resume::Always);
 
     const QString vehicle = Combo1->currentText();
     const auto anyDue = [&] {
@@ -82,7 +80,6 @@ void frmKordax::Timer1_Timer()
         if (anyDue())
             m_quietKm.insert(plate, latest->km);
     }
-    Timer1->start();
 }
 
 void frmKordax::DatumFigyelmeztetesEllenorzes()
@@ -93,12 +90,7 @@ void frmKordax::DatumFigyelmeztetesEllenorzes()
                      [&](const FigyDatumRekord &r) { return warn::isDateDue(r, today); }))
         return;
     // One alarm at a time: the km check waits while the date alarm is open.
-    const bool ticking = Timer1->isActive();
-    Timer1->stop();
-    {
-        frmDatumFigyelmeztetes alarm(m_folder, this);
-        alarm.exec();
-    }
-    if (ticking)
-        Timer1->start();
+    const kx::TimerPause pause(Timer1, kx::TimerPause::Resume::IfRunning);
+    frmDatumFigyelmeztetes alarm(m_folder, this);
+    alarm.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/numbers.h"
+#include "controls/scaffold.h"
 #include "controls/window.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
@@ -26,13 +27,6 @@
 #include <limits>
 
 namespace {
-
-QLabel *labelFor(const QString &caption, QWidget *buddy)
-{
-    auto *label = new QLabel(caption);
-    label->setBuddy(buddy);
-    return label;
-}
 
 constexpr int RecColumn = 6;
 
@@ -66,6 +60,9 @@ frmSzerviz::frmSzerviz(const DataFolder &folder, const QString &mainVehicle, QWi
 
     layout->addWidget(buildTotal());
 
+    // Enter in a box is no click: recording and filtering happen only on the buttons.
+    kx::noDefaultButtons(this);
+
     connect(mnuBezar, &QAction::triggered, this, &frmSzerviz::mnuBezar_Click);
     connect(cmdSzervizSzures, &QPushButton::clicked, this, &frmSzerviz::cmdSzervizSzures_Click);
     connect(cmdRogzitSzerviz, &QPushButton::clicked, this, &frmSzerviz::cmdRogzitSzerviz_Click);
@@ -94,27 +91,24 @@ QWidget *frmSzerviz::buildEntry()
     cmdRogzitSzerviz = named(new QPushButton(QStringLiteral("&Rögzítés")), "cmdRogzitSzerviz");
     cmdDelSzerviz = named(new QPushButton(QStringLiteral("&Törlés")), "cmdDelSzerviz");
     cmdDelSzerviz->setEnabled(false);
-    // Enter in a box is no click: recording and filtering happen only on the buttons.
-    for (QPushButton *b : {cmdSzervizSzures, cmdRogzitSzerviz, cmdDelSzerviz})
-        b->setAutoDefault(false);
 
     auto *box = new QWidget;
     auto *h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
 
     auto *g = new QGridLayout;
-    g->addWidget(labelFor(QStringLiteral("Rendszám:"), cmbRendszam2), 0, 0);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Rendszám:"), cmbRendszam2), 0, 0);
     g->addWidget(cmbRendszam2, 0, 1);
-    g->addWidget(labelFor(QStringLiteral("Dátum:"), DTPSzerviz), 0, 3);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Dátum:"), DTPSzerviz), 0, 3);
     g->addWidget(DTPSzerviz, 0, 4);
-    g->addWidget(labelFor(QStringLiteral("Megnevezés:"), txtSzervizMegnev), 1, 0);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Megnevezés:"), txtSzervizMegnev), 1, 0);
     g->addWidget(txtSzervizMegnev, 1, 1, 1, 5);
-    g->addWidget(labelFor(QStringLiteral("Alkatrész:"), txtAlkatresz), 2, 0);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Alkatrész:"), txtAlkatresz), 2, 0);
     g->addWidget(txtAlkatresz, 2, 1, 1, 5);
-    g->addWidget(labelFor(QStringLiteral("Költség:"), txtSzervizKoltseg), 3, 0);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Költség:"), txtSzervizKoltseg), 3, 0);
     g->addWidget(txtSzervizKoltseg, 3, 1);
     g->addWidget(new QLabel(QStringLiteral("Ft.")), 3, 2);
-    g->addWidget(labelFor(QStringLiteral("Km. óra állás:"), txtKMora), 3, 3);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Km. óra állás:"), txtKMora), 3, 3);
     g->addWidget(txtKMora, 3, 4);
     g->addWidget(new QLabel(QStringLiteral("Km.")), 3, 5);
     g->setColumnStretch(1, 1);

@@ -1,5 +1,6 @@
 #include "setup/frmSetup.h"
 
+#include "controls/scaffold.h"
 #include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
@@ -48,7 +49,6 @@ frmSetup::frmSetup(const DataFolder &folder, std::function<QString()> mainPlate,
     SSTab1->setCurrentIndex(0);
 
     cmdVissza = named(new QPushButton(QStringLiteral("&Vissza ")), "cmdVissza");
-    cmdVissza->setAutoDefault(false);
 
     auto *v = new QVBoxLayout(this);
     v->addWidget(SSTab1, 1);
@@ -56,6 +56,9 @@ frmSetup::frmSetup(const DataFolder &folder, std::function<QString()> mainPlate,
     bottom->addStretch(1);
     bottom->addWidget(cmdVissza);
     v->addLayout(bottom);
+
+    // Enter in a box presses no button: each of them records or removes something.
+    kx::noDefaultButtons(this);
 
     connect(txRendszam, &QLineEdit::textChanged, this, &frmSetup::txRendszam_Change);
     connect(cmdRendszamFelvesz, &QPushButton::clicked, this, &frmSetup::cmdRendszamFelvesz_Click);
@@ -86,7 +89,6 @@ QWidget *frmSetup::buildGeneral()
     cmbRendszam->setMinimumWidth(120);
 
     cmdSetup = named(new QPushButton(QStringLiteral("&Rögzítés")), "cmdSetup");
-    cmdSetup->setAutoDefault(false);
 
     chkEllenorzes = named(new QCheckBox(QStringLiteral("Ellenőrzés rögzítés előtt")), "chkEllenorzes");
     chkEllenorzes->setToolTip(QStringLiteral("Rögzítés előtt rákérdez az elírásnak látszó km óra állásra, "
@@ -116,18 +118,14 @@ QWidget *frmSetup::buildVehicles()
     txTank->setMaximumWidth(80);
     cmdRendszamFelvesz = named(new QPushButton(QStringLiteral("&Felvesz")), "cmdRendszamFelvesz");
     cmdRendszamFelvesz->setEnabled(false);
-    cmdRendszamFelvesz->setAutoDefault(false);
     List1 = named(new QListWidget, "List1");
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     cmdRendszamDel = named(new QPushButton(QStringLiteral("&Töröl")), "cmdRendszamDel");
     cmdRendszamDel->setToolTip(QStringLiteral("A kijelölt rendszám törlése"));
     cmdRendszamDel->setEnabled(false);
-    cmdRendszamDel->setAutoDefault(false);
 
-    auto *newLabel = new QLabel(QStringLiteral("Új rendszám:"));
-    newLabel->setBuddy(txRendszam);
-    auto *tankLabel = new QLabel(QStringLiteral("Üzemanyag tank mérete:"));
-    tankLabel->setBuddy(txTank);
+    QLabel *newLabel = kx::buddyLabel(QStringLiteral("Új rendszám:"), txRendszam);
+    QLabel *tankLabel = kx::buddyLabel(QStringLiteral("Üzemanyag tank mérete:"), txTank);
 
     auto *entry = new QVBoxLayout;
     entry->addWidget(newLabel);
@@ -160,18 +158,14 @@ QWidget *frmSetup::buildPickLists()
     listMegj->setSelectionMode(QAbstractItemView::SingleSelection);
     cmdMegjDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdMegjDel");
     cmdMegjDel->setEnabled(false);
-    cmdMegjDel->setAutoDefault(false);
     listAlkatr = named(new QListWidget, "listAlkatr");
     listAlkatr->setSelectionMode(QAbstractItemView::SingleSelection);
     cmdAlkatrDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdAlkatrDel");
     cmdAlkatrDel->setEnabled(false);
-    cmdAlkatrDel->setAutoDefault(false);
 
     auto column = [](const QString &caption, QListWidget *list, QPushButton *button) {
         auto *v = new QVBoxLayout;
-        auto *label = new QLabel(caption);
-        label->setBuddy(list);
-        v->addWidget(label);
+        v->addWidget(kx::buddyLabel(caption, list));
         v->addWidget(list, 1);
         v->addWidget(button, 0, Qt::AlignLeft);
         return v;

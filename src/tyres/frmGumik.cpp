@@ -1,6 +1,7 @@
 #include "tyres/frmGumik.h"
 
 #include "common/numbers.h"
+#include "controls/scaffold.h"
 #include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
@@ -31,9 +32,7 @@ namespace {
 // A caption beside the box it names, on one row of a grid.
 void addRow(QGridLayout *g, int row, int column, const QString &caption, QWidget *box)
 {
-    auto *label = new QLabel(caption);
-    label->setBuddy(box);
-    g->addWidget(label, row, column);
+    g->addWidget(kx::buddyLabel(caption, box), row, column);
     g->addWidget(box, row, column + 1);
 }
 
@@ -80,10 +79,7 @@ frmGumik::frmGumik(const DataFolder &folder, const QString &mainPlate, QWidget *
     v->addWidget(ListViewGumi, 1);
 
     // Enter in a box must not press a button: a stray Enter would record a set twice.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    kx::noDefaultButtons(this);
 
     connect(mnuBezar, &QAction::triggered, this, &frmGumik::mnuBezar_Click);
     connect(cmbRendszam, &QComboBox::activated, this, &frmGumik::cmbRendszam_Click);

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/numbers.h"
+#include "controls/scaffold.h"
 #include "controls/window.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
@@ -25,13 +26,6 @@
 
 namespace {
 
-// A day in some short date formats is wider than the column was made for; show it whole.
-void widenDateColumn(ReportList *list)
-{
-    const QString widest = kx::shortDateText(QDate(2888, 12, 28));
-    list->setColumnWidth(0, std::max(list->columnWidth(0), list->fontMetrics().horizontalAdvance(widest) + 16));
-}
-
 // The four columns both lists share.
 void addColumns(ReportList *list)
 {
@@ -39,7 +33,7 @@ void addColumns(ReportList *list)
     list->addColumn(QStringLiteral("Szöveg"), 4000, ReportList::Align::Left);
     list->addColumn(QStringLiteral("Rendszám"), 1200, ReportList::Align::Center);
     list->addColumn(QStringLiteral("rec"), 1440, ReportList::Align::Right);
-    widenDateColumn(list);
+    list->widenForDays(0);
 }
 
 void addPlaceholder(ReportList *list)
@@ -77,10 +71,7 @@ figy::figy(const DataFolder &folder, std::function<QString()> vehicleText, QWidg
     v->addWidget(SSTab1);
 
     // Enter in a box presses no button: two stray Enters would record a warning.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    kx::noDefaultButtons(this);
 
     Form_Load();
 }

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/numbers.h"
+#include "controls/scaffold.h"
 #include "controls/window.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
@@ -71,10 +72,7 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
     ListView1->addColumn(QStringLiteral("Figyelmeztetés Szövege"), 4000, ReportList::Align::Left);
     ListView1->addColumn(QStringLiteral("Rendszám"), 1200, ReportList::Align::Left);
     ListView1->addColumn(QStringLiteral("rec"), 700, ReportList::Align::Right);
-    // A day in some short date formats is wider than the column was made for; show it whole.
-    const QString widest = kx::shortDateText(QDate(2888, 12, 28));
-    ListView1->setColumnWidth(
-        0, std::max(ListView1->columnWidth(0), ListView1->fontMetrics().horizontalAdvance(widest) + 16));
+    ListView1->widenForDays(0);
 
     connect(ListView1, &ReportList::rowClicked, this, &frmDatumFigyelmeztetes::ListView1_ItemClick);
     connect(cmdDel, &QPushButton::clicked, this, &frmDatumFigyelmeztetes::cmdDel_Click);
@@ -106,10 +104,7 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
     v->addLayout(buttons);
 
     // Enter presses no button: two stray Enters would remove the warning.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    kx::noDefaultButtons(this);
 
     Form_Load();
 }

@@ -1,6 +1,7 @@
 #include "warnings/riaszt.h"
 
 #include "common/clock.h"
+#include "controls/scaffold.h"
 #include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
@@ -122,10 +123,7 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
     v->addLayout(bottom);
 
     // Enter presses no button: clearing asks nothing first, so a stray Enter would drop the warning.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    kx::noDefaultButtons(this);
 
     Form_Load();
 }

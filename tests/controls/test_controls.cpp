@@ -1,3 +1,4 @@
+#include "app/translation.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
