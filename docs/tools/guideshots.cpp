@@ -128,6 +128,23 @@ int main(int argc, char **argv)
     // The same day on every run, so the pictures change only when the program does.
     kx::setFixedNow(QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
 
+    // The very first start: an empty folder, the list showing where to add a vehicle.
+    {
+        const QString empty = QDir::temp().filePath(QStringLiteral("kordax-ures"));
+        QDir(empty).removeRecursively();
+        if (!QDir().mkpath(empty)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(empty));
+            return 1;
+        }
+        frmKordax first{DataFolder(empty)};
+        first.Form_Load();
+        first.show();
+        settle();
+        ModalShots(out).save(&first, QStringLiteral("elsoinditas"));
+        first.hide();
+        QDir(empty).removeRecursively();
+    }
+
     // A fixed name: the about window shows the folder.
     const QString sample = QDir::temp().filePath(QStringLiteral("kordax-minta"));
     QDir(sample).removeRecursively();
