@@ -700,8 +700,8 @@ void ChartControl::drawSurface3D(bool area)
         // below the middle and far enough away that the turned date labels
         // under the strip stay whole.
         m_surface->setOrthoProjection(true);
-        m_surface->scene()->activeCamera()->setCameraPosition(-35, 22, 80);
-        m_surface->scene()->activeCamera()->setTarget(QVector3D(0.0f, -0.6f, 0.0f));
+        m_surface->scene()->activeCamera()->setCameraPosition(-35, 22, 72);
+        m_surface->scene()->activeCamera()->setTarget(QVector3D(0.0f, -0.7f, 0.0f));
         m_surface->setHorizontalAspectRatio(2.0);
         m_surface->setAxisX(new QValue3DAxis);
         m_surface->setAxisY(new QValue3DAxis);

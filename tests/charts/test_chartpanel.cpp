@@ -646,18 +646,28 @@ private slots:
     {
         QTest::addColumn<int>("position");
         QTest::addColumn<QSize>("window");
-        QTest::newRow("3D terület") << 3 << QSize(1067, 707);
-        QTest::newRow("3D oszlop") << 4 << QSize(1067, 707);
-        QTest::newRow("3D vonal") << 5 << QSize(1067, 707);
-        QTest::newRow("3D vonal, wide") << 5 << QSize(1360, 700);
-        QTest::newRow("3D terület, narrow") << 3 << QSize(900, 760);
+        QTest::addColumn<QString>("dateFormat"); // another than "yyyy.MM.dd.": longer labels
+        QTest::newRow("3D terület") << 3 << QSize(1067, 707) << QString();
+        QTest::newRow("3D oszlop") << 4 << QSize(1067, 707) << QString();
+        QTest::newRow("3D vonal") << 5 << QSize(1067, 707) << QString();
+        QTest::newRow("3D vonal, wide") << 5 << QSize(1360, 700) << QString();
+        QTest::newRow("3D terület, narrow") << 3 << QSize(900, 760) << QString();
+        QTest::newRow("3D vonal, month names") << 5 << QSize(1067, 707) << "d MMM yyyy";
+        QTest::newRow("3D terület, spaced") << 3 << QSize(1067, 707) << "yyyy. MM. dd.";
+        QTest::newRow("3D oszlop, month names") << 4 << QSize(1067, 707) << "d MMM yyyy";
     }
     void labels3DInside()
     {
         QFETCH(int, position);
         QFETCH(QSize, window);
+        QFETCH(QString, dateFormat);
         if (!ChartControl::openGLAvailable())
             QSKIP("no OpenGL here");
+        if (!dateFormat.isEmpty()) {
+            kx::Locale locale = kx::Locale::hungarian();
+            locale.shortDateFormat = dateFormat;
+            kx::setLocale(locale);
+        }
         makeLog(50);
         w->resize(window);
         w->show();
