@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QLabel>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -70,6 +72,15 @@ private:
         if (++m_seenTicks < 4)
             return;
         m_seen = nullptr;
+        // No picture is of a message: one coming up means the window did not open.
+        if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            std::fprintf(stderr, "unexpected message: %s\n", qPrintable(box->text()));
+            ++failures;
+            if (!m_queue.isEmpty())
+                m_queue.dequeue();
+            box->reject();
+            return;
+        }
         if (m_queue.isEmpty()) {
             std::fprintf(stderr, "unexpected window: %s\n", qPrintable(w->windowTitle()));
             ++failures;
@@ -145,8 +156,16 @@ int main(int argc, char **argv)
         QDir(empty).removeRecursively();
     }
 
-    // A fixed name: the about window shows the folder.
+    // A fixed name: the about window shows the folder. Another run at the same
+    // time (another checkout on this machine) would delete it under this one,
+    // and the pictures would show the error boxes instead of the windows.
     const QString sample = QDir::temp().filePath(QStringLiteral("kordax-minta"));
+    QLockFile sampleLock(sample + QStringLiteral(".lock"));
+    sampleLock.setStaleLockTime(0);
+    if (!sampleLock.lock()) {
+        std::fprintf(stderr, "cannot lock %s\n", qPrintable(sampleLock.fileName()));
+        return 1;
+    }
     QDir(sample).removeRecursively();
     kx::bench::LogPlan plan;
     plan.entries = 45;
