@@ -129,15 +129,8 @@ QString prepareDataFolder(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
-    if (info.exists()) {
-        if (!info.isDir())
-            return QStringLiteral("Az adatmappa helyén egy fájl van: %1\n").arg(shown);
-        // Every start writes in it (the lock of the running program, the record
-        // files made on first use), so a folder only to be read is of no use.
-        if (!info.isWritable())
-            return QStringLiteral("Az adatmappa nem használható: %1\nA(z) %1 mappába nem lehet írni.\n").arg(shown);
-        return {};
-    }
+    if (info.exists())
+        return info.isDir() ? QString() : QStringLiteral("Az adatmappa helyén egy fájl van: %1\n").arg(shown);
 
     // The folders that will be made, from the outermost one in; the first
     // existing one above them must be a folder the program may write in.

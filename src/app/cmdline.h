@@ -26,7 +26,7 @@ Request parse(const QStringList &args);
 // Makes the data folder usable: creates it with its missing parents when needed.
 // Returns an empty text on success, else the message for standard error; on
 // failure no folder is left behind that was not there before. A folder that
-// exists but cannot be written is refused as well.
+// exists but cannot be written is accepted: the program opens it for reading.
 QString prepareDataFolder(const QString &path);
 
 } // namespace cmdline

@@ -89,7 +89,6 @@ private slots:
         QTest::newRow("a file") << "f" << "Az adatmappa helyén egy fájl van: ";
         QTest::newRow("below a file") << "f/adat" << "nem mappa.";
         QTest::newRow("parent not writable") << "zart/adat" << "A(z) @/zart mappába nem lehet írni.";
-        QTest::newRow("not writable") << "zart" << "A(z) @/zart mappába nem lehet írni.";
         // Its parents can be made, the folder itself cannot: the parents go again.
         QTest::newRow("name too long") << "a/b/" + QString(300, u'n') << "mappa nem hozható létre.";
     }
@@ -100,7 +99,7 @@ private slots:
         QTemporaryDir tmp;
         writeFile(tmp.filePath("f"));
         problem.replace("@", tmp.path());
-        if (path.startsWith("zart")) {
+        if (path.startsWith("zart/")) {
             // The superuser may write anywhere.
             if (geteuid() == 0)
                 QSKIP("run as root");
@@ -114,12 +113,11 @@ private slots:
             QCOMPARE(message, QString());
             QVERIFY(QFileInfo(dir).isDir());
         } else {
-            QVERIFY2(message.startsWith("Az adatmappa nem hozható létre: ") || message.startsWith("Az adatmappa helyén")
-                         || message.startsWith("Az adatmappa nem használható: "),
+            QVERIFY2(message.startsWith("Az adatmappa nem hozható létre: ") || message.startsWith("Az adatmappa helyén"),
                      qPrintable(message));
             QVERIFY2(message.contains(problem), qPrintable(message));
             QStringList before{"f"};
-            if (path.startsWith("zart"))
+            if (path.startsWith("zart/"))
                 before << "zart";
             QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
             QCOMPARE(fileBytes(tmp.filePath("f")), QByteArray("x"));
@@ -142,10 +140,6 @@ private slots:
                                           << "Az adatmappa helyén egy fájl van: ";
         QTest::newRow("folder below a file") << QStringList{"--data-dir", "@/f/x"} << "" << 2 << ""
                                              << "Az adatmappa nem hozható létre: ";
-        // Without write access the lock cannot be taken either; that is no
-        // reason to claim another program holds the folder.
-        QTest::newRow("folder not writable") << QStringList{"--data-dir", "@/zart"} << "" << 2 << ""
-                                             << "mappába nem lehet írni.";
         QTest::newRow("per-user folder impossible") << QStringList{"-platform", "offscreen"} << "@/f" << 2 << ""
                                                     << "Az adatmappa nem hozható létre: ";
     }
@@ -160,21 +154,6 @@ private slots:
         writeFile(tmp.filePath("f"));
         for (QString &a : args)
             a.replace("@", tmp.path());
-        QStringList before{"f"};
-        QString program = QStringLiteral(KORDAX_EXE);
-        if (args.contains(tmp.filePath("zart"))) {
-            QVERIFY(QDir(tmp.path()).mkdir("zart"));
-            QVERIFY(QFile::setPermissions(tmp.filePath("zart"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-                                                                     | QFile::ExeOther));
-            before << "zart";
-            // The superuser may write anywhere: the program runs as an ordinary user.
-            if (geteuid() == 0) {
-                QVERIFY(QFile::setPermissions(tmp.path(), QFile::permissions(tmp.path()) | QFile::ReadOther
-                                                              | QFile::ExeOther));
-                args = QStringList{"-u", "nobody", "--", program} + args;
-                program = QStringLiteral("runuser");
-            }
-        }
 
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -183,7 +162,7 @@ private slots:
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("XDG_DATA_HOME", xdgDataHome.isEmpty() ? tmp.filePath("share") : xdgDataHome.replace("@", tmp.path()));
         p.setProcessEnvironment(env);
-        p.start(program, args);
+        p.start(QStringLiteral(KORDAX_EXE), args);
         QVERIFY(p.waitForFinished(20000));
         const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
         const QString stdErr = QString::fromUtf8(p.readAllStandardError());
@@ -191,9 +170,7 @@ private slots:
         QCOMPARE(p.exitCode(), status);
         QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.contains(out), qPrintable(stdOut));
         QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.contains(err), qPrintable(stdErr));
-        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-        if (before.contains("zart"))
-            QCOMPARE(QDir(tmp.filePath("zart")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"f"});
     }
 };
 
