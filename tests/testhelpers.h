@@ -22,6 +22,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The whole file; empty when it cannot be read.
 inline QByteArray fileBytes(const QString &path)
@@ -136,4 +138,35 @@ template <class W> void onModalWindow(std::function<void(W *)> act)
         if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget()))
             act(w);
     });
+}
+
+// What a file name in the data folder can be besides a regular file.
+enum class Odd { LinkOutside, HardLinkToData, Fifo, Folder, LinkToDevice };
+inline constexpr Odd EveryOdd[] = {Odd::LinkOutside, Odd::HardLinkToData, Odd::Fifo, Odd::Folder, Odd::LinkToDevice};
+
+inline const char *oddName(Odd odd)
+{
+    switch (odd) {
+    case Odd::LinkOutside: return "link outside";
+    case Odd::HardLinkToData: return "hard link to the data file";
+    case Odd::Fifo: return "FIFO";
+    case Odd::Folder: return "folder";
+    case Odd::LinkToDevice: return "link to a device";
+    }
+    return "";
+}
+
+// Puts 'odd' at 'path': a link to 'outside' (a file out of the data folder),
+// a second name of 'dataFile', a FIFO, a folder, or a link to /dev/zero.
+inline bool makeOdd(Odd odd, const QString &path, const QString &dataFile, const QString &outside)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (odd) {
+    case Odd::LinkOutside: return ::symlink(QFile::encodeName(outside).constData(), name.constData()) == 0;
+    case Odd::HardLinkToData: return ::link(QFile::encodeName(dataFile).constData(), name.constData()) == 0;
+    case Odd::Fifo: return ::mkfifo(name.constData(), 0666) == 0;
+    case Odd::Folder: return ::mkdir(name.constData(), 0777) == 0;
+    case Odd::LinkToDevice: return ::symlink("/dev/zero", name.constData()) == 0;
+    }
+    return false;
 }
