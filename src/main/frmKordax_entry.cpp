@@ -101,6 +101,8 @@ void frmKordax::setDefaults()
 
 void frmKordax::cmd_rogzit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (txKmOra->text().trimmed().isEmpty()) {
         msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
         txKmOra->setFocus();
@@ -156,6 +158,8 @@ void frmKordax::cmd_rogzit_Click()
 
 void frmKordax::cmd_modosit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (txKmOra->text().trimmed().isEmpty()) {
         msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
         txKmOra->setFocus();
@@ -199,6 +203,8 @@ void frmKordax::cmd_modosit_Click()
 
 void frmKordax::cmd_del_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (KijeloltRekord == 0)
         return;
     if (currentPlate().isEmpty()) {

@@ -361,6 +361,8 @@ void frmGumik::ListViewGumi_ItemClick(int row)
 
 void frmGumik::cmdGumiRogzites_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const tyres::GumiBevitel in{cmbRendszam->currentText(),
                                 txtGumiTipusa->text(),
                                 txtGumiMeret->text(),
@@ -399,16 +401,22 @@ void frmGumik::setFentVan(qint16 value)
 
 void frmGumik::cmdGumiFel_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     setFentVan(1);
 }
 
 void frmGumik::cmdGumiLe_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     setFentVan(0);
 }
 
 void frmGumik::cmdGumiDel_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     QString error;
     if (!deleteByCopy(m_folder.file(files::Gumik), m_folder.file(files::SharedTemp), GumiRekord::Length,
                       KijeloltRekord, &error)) {
@@ -435,6 +443,8 @@ void frmGumik::cmdGumiModositMegsem_Click()
 
 void frmGumik::cmdGumiModosit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (frameGumiModosit->isHidden())
         return;
     const tyres::GumiModositas in{txtMtipus->text(),      txtMMeret->text(),     txtMMaxKm->text(),

@@ -50,35 +50,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-// While alive, this process cannot write files past 'bytes': a disk that is
-// full from that offset on. Writes past it fail with EFBIG instead of a signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
-            return;
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_set)
-            setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_saved {};
-    bool m_set = false;
-    void (*m_previousHandler)(int) = nullptr;
-};
-
 // The fields of each record type as "name=value" lines, so that a failing
 // comparison names the field. Texts are trimmed: padding is checked apart.
 QString f(const char *name, qint64 v) { return QStringLiteral("%1=%2").arg(name).arg(v); }
@@ -793,13 +764,13 @@ void TestStorage::secondLockFailsWhileHeld()
 {
     QTemporaryDir dir;
     auto first = std::make_unique<DataFolderLock>(dir.path());
-    QVERIFY(first->tryLock());
+    QCOMPARE(first->tryLock(), DataFolderLock::Result::Locked);
     QCOMPARE(first->lockFilePath(), dir.filePath(QStringLiteral("kordax.lock")));
 
     DataFolderLock second(dir.path());
-    QVERIFY(!second.tryLock());
+    QCOMPARE(second.tryLock(), DataFolderLock::Result::HeldHere);
     first.reset();
-    QVERIFY(second.tryLock());
+    QCOMPARE(second.tryLock(), DataFolderLock::Result::Locked);
 }
 
 void TestStorage::lockOfDeadProgramIsTakenOver()
@@ -811,7 +782,7 @@ void TestStorage::lockOfDeadProgramIsTakenOver()
     QVERIFY(child >= 0);
     if (child == 0) {
         DataFolderLock lock(dir.path());
-        _exit(lock.tryLock() ? 0 : 1); // leaves without unlocking
+        _exit(lock.tryLock() == DataFolderLock::Result::Locked ? 0 : 1); // leaves without unlocking
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
@@ -819,7 +790,7 @@ void TestStorage::lockOfDeadProgramIsTakenOver()
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("kordax.lock"))));
 
     DataFolderLock lock(dir.path());
-    QVERIFY(lock.tryLock());
+    QCOMPARE(lock.tryLock(), DataFolderLock::Result::Locked);
 }
 
 QTEST_GUILESS_MAIN(TestStorage)
