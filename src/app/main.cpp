@@ -3,6 +3,7 @@
 #include "main/frmKordax.h"
 #include "storage/datafolder.h"
 #include "storage/lock.h"
+#include "storage/recordfile.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
         // A folder nothing can be written to (a read-only medium, a full
         // disk) is still worth looking at: it opens for viewing only.
         folder.setReadOnly(true);
+        RecordFile::setCreateMissing(false);
         break;
     }
 

@@ -134,7 +134,14 @@ int openRegular(const QString &path, int flags, int *code)
     return fd;
 }
 
+bool createMissing = true;
+
 } // namespace
+
+void RecordFile::setCreateMissing(bool create)
+{
+    createMissing = create;
+}
 
 RecordFile::RecordFile(const QString &path, int recordLength)
     : m_path(path), m_length(recordLength), m_file(path)
@@ -148,7 +155,7 @@ RecordFile::RecordFile(const QString &path, int recordLength)
 void RecordFile::open()
 {
     int code = 0;
-    int fd = openRegular(m_path, O_RDWR | O_CREAT, &code);
+    int fd = openRegular(m_path, createMissing ? O_RDWR | O_CREAT : O_RDWR, &code);
     bool writable = fd >= 0;
     // A file the user may read but not write still shows its records;
     // writes to it then fail and are reported as such.

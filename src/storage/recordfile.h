@@ -43,6 +43,10 @@ public:
     template <class R> bool write(qint64 n, const R &record) { return writeRaw(n, record.encode()); }
     template <class R> bool append(const R &record) { return writeRaw(wholeCount() + 1, record.encode()); }
 
+    // For the whole program: whether a missing file is made on opening. Off
+    // on a read-only data folder, where opening to look must leave no file.
+    static void setCreateMissing(bool create);
+
     // In Hungarian, for the user: what failed and why.
     QString errorString() const { return m_error; }
 

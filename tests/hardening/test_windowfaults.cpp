@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -262,20 +263,58 @@ private slots:
     void cleanup() { kx::setFixedNow({}); }
     void failureAtEveryStep_data();
     void failureAtEveryStep();
+    void readOnlyFolderRefusesEveryWrite_data();
+    void readOnlyFolderRefusesEveryWrite();
 };
+
+// Every writing operation of the windows.
+const char *const OperationNames[] = {
+    "tyres: record a set", "tyres: mount a set", "tyres: modify a set", "tyres: delete a set",
+    "fuel log: save", "fuel log: modify", "fuel log: delete", "main window: warnings switch",
+    "main window: add a part name", "main window: add a note text", "setup: add a vehicle",
+    "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
+    "setup: remove a note text", "warnings: record a km warning",
+    "warnings: delete a km warning", "warnings: record a date warning",
+    "warnings: delete a date warning", "km alarm: delete the warning",
+    "date alarm: delete the warning", "service: record a job", "service: delete a job"};
 
 void TestWindowFaults::failureAtEveryStep_data()
 {
     QTest::addColumn<QString>("operation");
-    for (const char *name : {"tyres: record a set", "tyres: mount a set", "tyres: modify a set", "tyres: delete a set",
-                             "fuel log: save", "fuel log: modify", "fuel log: delete", "main window: warnings switch",
-                             "main window: add a part name", "main window: add a note text", "setup: add a vehicle",
-                             "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
-                             "setup: remove a note text", "warnings: record a km warning",
-                             "warnings: delete a km warning", "warnings: record a date warning",
-                             "warnings: delete a date warning", "km alarm: delete the warning",
-                             "date alarm: delete the warning", "service: record a job", "service: delete a job"})
+    for (const char *name : OperationNames)
         QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TestWindowFaults::readOnlyFolderRefusesEveryWrite_data()
+{
+    failureAtEveryStep_data();
+}
+
+void TestWindowFaults::readOnlyFolderRefusesEveryWrite()
+{
+    // On a folder that cannot be written, each operation says so in one box,
+    // before any question of its own, and no file changes.
+    QFETCH(QString, operation);
+    const Operation op = operationNamed(operation);
+    QVERIFY(op.run);
+    QTemporaryDir dir;
+    DataFolder folder(dir.path());
+    makeFolder(folder);
+    folder.setReadOnly(true);
+    QMap<QString, QByteArray> before;
+    for (const QString &name : Watched)
+        before[name] = fileBytes(dir.filePath(name));
+    ModalAnswers answers;
+    answers.push(QMessageBox::Ok);
+    op.run(folder, [](const std::function<void()> &clicks) { clicks(); });
+    QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(answers.seen(0).title, msg::ErrorTitle);
+    QVERIFY2(answers.seen(0).text.contains(QStringLiteral("csak olvasható")), qPrintable(answers.seen(0).text));
+    for (const QString &name : Watched)
+        QVERIFY2(fileBytes(dir.filePath(name)) == before[name], qPrintable(name + " changed"));
+    for (const QString &name : Temporary)
+        QVERIFY2(!QFileInfo::exists(dir.filePath(name)), qPrintable(name));
 }
 
 void TestWindowFaults::failureAtEveryStep()

@@ -145,6 +145,7 @@ private slots:
 
     void secondLockFailsWhileHeld();
     void lockOfDeadProgramIsTakenOver();
+    void lockOfAnotherComputerIsAskedAbout();
 };
 
 void TestStorage::recordBytes_data()
@@ -791,6 +792,39 @@ void TestStorage::lockOfDeadProgramIsTakenOver()
 
     DataFolderLock lock(dir.path());
     QCOMPARE(lock.tryLock(), DataFolderLock::Result::Locked);
+}
+
+void TestStorage::lockOfAnotherComputerIsAskedAbout()
+{
+    // The same folder used from another computer (a shared drive): the lock
+    // file names that computer, whose processes this one cannot see.
+    QTemporaryDir dir;
+    QByteArray contents;
+    {
+        DataFolderLock mine(dir.path());
+        QCOMPARE(mine.tryLock(), DataFolderLock::Result::Locked);
+        contents = fileBytes(mine.lockFilePath());
+    }
+    QList<QByteArray> lines = contents.split('\n');
+    QVERIFY(lines.size() > 3);
+    lines[2] = "masik-gep";
+    writeFile(dir.filePath(files::Lock), lines.join('\n'));
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-3 * 3600 - 60);
+    QFile lockFile(dir.filePath(files::Lock));
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QVERIFY(lockFile.setFileTime(since, QFileDevice::FileModificationTime));
+    lockFile.close();
+
+    DataFolderLock lock(dir.path());
+    QCOMPARE(lock.tryLock(), DataFolderLock::Result::HeldElsewhere);
+    QCOMPARE(lock.holderHost(), QStringLiteral("masik-gep"));
+    const QString question = lockQuestion(lock.holderHost(), lock.lockedSince(), QDateTime::currentDateTime());
+    QVERIFY2(question.contains(QStringLiteral("(masik-gep)")) && question.contains(QStringLiteral("3 órája")),
+             qPrintable(question));
+    // Not taken over, it is left as it was.
+    QCOMPARE(fileBytes(dir.filePath(files::Lock)), lines.join('\n'));
+    QVERIFY(lock.takeOver());
+    QCOMPARE(DataFolderLock(dir.path()).tryLock(), DataFolderLock::Result::HeldHere);
 }
 
 QTEST_GUILESS_MAIN(TestStorage)
