@@ -7,6 +7,7 @@
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/fileerrors.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
@@ -488,13 +489,17 @@ void frmKordax::Check1_Click()
 {
     const bool on = Check1->isChecked();
     SetRekord settings;
+    bool unusable = false;
     {
         RecordFile set(m_folder.file(files::Set), SetRekord::Length);
         settings = set.read<SetRekord>(1);
+        unusable = set.openError() == kx::NotRegularFile;
     }
-    // On a read-only folder, showing the stored setting at start-up is no change.
+    // Showing the stored setting at start-up is no change where nothing may
+    // be written (a read-only folder, a settings file that is not a file):
+    // the start-up has told of that already.
     QString error;
-    if (settings.Riasztas != on || !m_folder.isReadOnly()) {
+    if (settings.Riasztas != on || !(m_folder.isReadOnly() || unusable)) {
         if (msg::refusedReadOnly(this, m_folder)) {
             const QSignalBlocker quiet(Check1);
             Check1->setChecked(!on);

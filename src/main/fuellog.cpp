@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/numbers.h"
+#include "storage/recordfile.h"
 
 #include <QFile>
 
@@ -51,11 +52,8 @@ qint64 lastFuelEntry(const QList<NapiadatRekord> &log)
 QList<NapiadatRekord> readLog(const QString &path)
 {
     QList<NapiadatRekord> log;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return log;
-    const QByteArray bytes = file.readAll();
-    // A partial record at the end is not a record.
+    // A FIFO or a device is not read; a partial record at the end is not a record.
+    const QByteArray bytes = readWholeRecords(path, NapiadatRekord::Length);
     const qint64 n = bytes.size() / NapiadatRekord::Length;
     log.reserve(n);
     for (qint64 i = 0; i < n; ++i)

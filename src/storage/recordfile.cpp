@@ -288,6 +288,22 @@ bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
     return false;
 }
 
+QByteArray readWholeRecords(const QString &path, int recordLength)
+{
+    int code = 0;
+    const int fd = recordLength > 0 ? openRegular(path, O_RDONLY, &code) : -1;
+    if (fd < 0)
+        return {};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    QByteArray bytes = file.readAll();
+    bytes.truncate(bytes.size() - bytes.size() % recordLength);
+    return bytes;
+}
+
 bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
                   QString *error)
 {
