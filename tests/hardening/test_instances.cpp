@@ -163,10 +163,10 @@ void TestInstances::fullDiskOpensReadOnly()
     });
     QVERIFY(startProgram(p, dir.path()));
     const qint64 pid = p.processId();
-    const auto window = x.waitFor([pid](const XWindow &w) { return w.pid == pid; }, WindowTimeoutMs);
-    QVERIFY2(window, "the program showed nothing");
-    QVERIFY2(window->title.startsWith(mainTitle()) && window->title.endsWith(msg::ReadOnlyTitle),
-             qPrintable(window->title));
+    const auto window = x.waitFor(
+        [pid](const XWindow &w) { return w.pid == pid && w.title.startsWith(mainTitle()); }, WindowTimeoutMs);
+    QVERIFY2(window, "the program showed no main window");
+    QVERIFY2(window->title.endsWith(msg::ReadOnlyTitle), qPrintable(window->title));
     endProgram(p);
     QCOMPARE(snapshot(dir.path()), before);
 }
@@ -186,9 +186,13 @@ void TestInstances::lockOfAnotherComputerIsAskedAbout()
     QProcess p;
     QVERIFY(startProgram(p, dir.path()));
     const qint64 pid = p.processId();
-    const auto question = x.waitFor([pid](const XWindow &w) { return w.pid == pid; }, WindowTimeoutMs);
-    QVERIFY2(question, "the program showed nothing");
-    QCOMPARE(question->title, QStringLiteral(" Foglalt adatmappa "));
+    const auto question = x.waitFor(
+        [pid](const XWindow &w) { return w.pid == pid && w.title == QStringLiteral(" Foglalt adatmappa "); },
+        WindowTimeoutMs);
+    QVERIFY2(question, "the program asked nothing");
+    // Only the question: no main window comes up behind it.
+    for (const XWindow &w : x.mapped())
+        QVERIFY2(w.pid != pid || !w.title.startsWith(mainTitle()), qPrintable(w.title));
     endProgram(p);
     QCOMPARE(snapshot(dir.path()), before);
 }
