@@ -12,6 +12,7 @@ PACKAGES=(
   libbenchmark-dev
   xvfb xauth
   fonts-dejavu-core
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

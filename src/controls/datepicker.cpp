@@ -4,6 +4,8 @@
 #include "common/locale.h"
 
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 DatePicker::DatePicker(QWidget *parent)
     : QDateEdit(parent)
@@ -11,13 +13,14 @@ DatePicker::DatePicker(QWidget *parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(kx::locale().shortDateFormat);
-    // Wide enough for any day a log or a reminder may carry; QDateEdit's own
-    // lower bound of 1752 and its default day of 2000-01-01 are no use here.
-    setDateRange(QDate(1900, 1, 1), QDate(2999, 12, 31));
+    // Every day a log or a reminder may carry, as far as QDateEdit reaches:
+    // its own lower bound of 1752 and its default day of 2000-01-01 are no use here.
+    setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     setDate(kx::today());
     // Room for the longest day text of the format plus the drop-down button.
     const QString widest = QDate(2888, 12, 28).toString(displayFormat());
     setMinimumWidth(fontMetrics().horizontalAdvance(widest) + 48);
+    lineEdit()->installEventFilter(this);
 }
 
 QDateTime DatePicker::value() const
@@ -48,4 +51,17 @@ void DatePicker::focusInEvent(QFocusEvent *event)
         setCurrentSectionIndex(0);
         setSelectedSection(currentSection());
     }
+}
+
+// A click into the year, the month or the day selects that part, so the digits
+// typed next replace it; with only a cursor in it they would make the part
+// too long and be refused. A drag keeps the text it selected.
+bool DatePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool handled = QDateEdit::eventFilter(watched, event);
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && isEnabled() && !isReadOnly()
+        && !lineEdit()->hasSelectedText() && currentSection() != QDateTimeEdit::NoSection)
+        setSelectedSection(currentSection());
+    return handled;
 }

@@ -20,6 +20,12 @@ void warning(QWidget *parent, const QString &title, const QString &text);
 // Yes and No buttons, question icon; true for Yes.
 bool question(QWidget *parent, const QString &text, const QString &title);
 
+// Yes and No buttons with a check box under the text (its state given in and
+// read back through 'ticked'); 'extra', when given, stands above the check box
+// and belongs to the box while it is shown. True for Yes.
+bool questionWithOption(QWidget *parent, const QString &text, const QString &title, const QString &option,
+                        bool *ticked, QWidget *extra = nullptr);
+
 // A write, rename or delete that failed: a " H i b a !" box naming the file and the reason.
 void fileError(QWidget *parent, const QString &file, const QString &reason);
 
@@ -29,6 +35,10 @@ bool refusedReadOnly(QWidget *parent, const DataFolder &folder);
 
 // The window title's tail on a read-only data folder.
 inline const QString ReadOnlyTitle = QStringLiteral(" – csak olvasható");
+
+// The least width of a window whose title bar shows 'title' whole, in its font, bold
+// as most window managers draw it, with their buttons beside it.
+int titleWidth(const QWidget &window, const QString &title);
 
 // A text input box with prompt, title and default text; Cancel gives an empty text.
 QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText = {});

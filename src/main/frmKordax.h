@@ -2,8 +2,14 @@
 
 #include "storage/datafolder.h"
 
+#include <QDate>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class DatePicker;
@@ -14,6 +20,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -100,6 +107,8 @@ public:
     QAction *mnuGumik = nullptr;
     QAction *mnuSzerviz = nullptr;
     QAction *mnuPrint = nullptr;
+    QMenu *mnuKimutatas = nullptr;
+    QAction *mnuKoltsegek = nullptr;
 
     // Head.
     DatePicker *DTPicker1 = nullptr;
@@ -194,6 +203,9 @@ public slots:
 public:
     // Start-up: the stored part names and note texts into txAlkatresz and txMegjegyzes.
     void fillPickLists();
+    // Over the empty list while no vehicle is recorded: where one is added.
+    QLabel *lbNincsJarmu = nullptr;
+    void showFirstStartHint();
     void connectSetup();
 
     // Chart panel: the chart control, its handlers and the seven series
@@ -227,6 +239,31 @@ public:
 public slots:
     void mnuSzerviz_Click();
 
+    // "Kimutatás" -> "Költségek": the cost report of the current vehicle (src/costs/frmKordax_costs.cpp).
+public:
+    void connectCosts();
+public slots:
+    void mnuKoltsegek_Click();
+
+    // "Súgó": the user guide and the about window (src/help/frmKordax_help.cpp).
+public:
+    QMenu *mnuSugo = nullptr;
+    QAction *mnuKezikonyv = nullptr;
+    QAction *mnuNevjegy = nullptr;
+    // Hands a file or folder to the desktop (browser, file manager), calling
+    // its second argument when nothing took it (help::Opener).
+    std::function<void(const QUrl &, std::function<void()>)> openUrl;
+    // Where "Kézikönyv" looks for the guide, in this order.
+    QStringList guidePlaces;
+    // The program's own guide viewer, when no browser could open the guide.
+    QPointer<QWidget> guideViewer;
+    void showGuideViewer(const QUrl &page);
+public slots:
+    void mnuKezikonyv_Click();
+    void mnuNevjegy_Click();
+private:
+    void buildHelpMenu();
+
 private:
     void buildMenu();
     QWidget *buildHead();
@@ -247,6 +284,11 @@ private:
     void setSummary(const fuellog::Summary &summary);
     // False when the vehicle has no tank size or no entry is selected.
     bool selectedEntryStatistics();
+    // The four statistics labels emptied: the entry they described was changed or deleted.
+    void clearStatistics();
+    // False, after an error box ending in 'notDone', when the selected record
+    // number no longer names a record of the log at 'path'.
+    bool selectionInLog(const QString &path, const QString &notDone);
     void showPerDay(QLineEdit *box, fuellog::PerDay kind);
 
     void connectEntry();
@@ -258,8 +300,17 @@ private:
     // False, after an error box naming the box, when a box holds no number its field can store.
     bool checkFields(const QString &notDone);
     void setDefaults();
-    // True when it had to take a character off: the change handling ran again for the shorter text.
-    bool keepNumeric(QLineEdit *box);
+    // True when the new entry looks right, the check is switched off, or the
+    // user confirms the findings; the log is closed while the question waits.
+    bool plausibleOrConfirmed(const QString &logPath);
+    // Cuts the box's text down to what a number box may hold, in one step.
+    void keepNumeric(QLineEdit *box);
 
     DataFolder m_folder;
+    // The day the picker showed when the fields were filled from the selected
+    // entry: unchanged, a modify keeps the stored date value as it is (the
+    // picker cannot show every value a record may hold, nor its time of day).
+    QDate m_filledDay;
+    // Per vehicle, the reading at which its km alarm was closed with warnings still due.
+    QHash<QString, qint32> m_quietKm;
 };

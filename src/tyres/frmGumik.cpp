@@ -258,6 +258,12 @@ void frmGumik::Form_Load()
 
 void frmGumik::fill(bool allVehicles)
 {
+    // A list read anew ends the selection: its number may name another set by now.
+    KijeloltRekord = 0;
+    for (QPushButton *b : {cmdGumiDel, cmdGumiFel, cmdGumiLe, cmdGumiModositKeret})
+        b->setEnabled(false);
+    frameGumiModosit->hide();
+
     // In one read: record by record, each set would be a system call of its own.
     const QList<GumiRekord> records = readAll<GumiRekord>(m_folder.file(files::Gumik));
     const QList<tyres::GumiSor> rows =
@@ -384,9 +390,13 @@ void frmGumik::cmdGumiRogzites_Click()
         if (!register_.file.append(r))
             error = register_.file.errorString();
     }
-    // The fields keep what was typed and the list shows the set at its next fill.
-    if (!error.isEmpty())
+    // The fields keep what was typed, so a like set can follow with a change or two.
+    if (!error.isEmpty()) {
         msg::fileError(this, m_folder.file(files::Gumik), error);
+        return;
+    }
+    // The list shows the vehicle's sets with the new one among them, so it is not recorded twice.
+    BeolvasGumi();
 }
 
 void frmGumik::setFentVan(qint16 value)
@@ -416,6 +426,13 @@ void frmGumik::cmdGumiLe_Click()
 void frmGumik::cmdGumiDel_Click()
 {
     if (msg::refusedReadOnly(this, m_folder))
+        return;
+    qint64 count = 0;
+    {
+        CountedFile register_ = GumiRekordszam(m_folder);
+        count = register_.file.wholeCount();
+    }
+    if (selectedRecord(count) == 0)
         return;
     QString error;
     if (!deleteByCopy(m_folder.file(files::Gumik), m_folder.file(files::SharedTemp), GumiRekord::Length,

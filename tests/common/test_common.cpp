@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/window.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using kx::Currency;
 using kx::Locale;
@@ -53,6 +55,10 @@ private slots:
     void readBackNumber();
     void parseNumber_data();
     void parseNumber();
+    void numberBoxText_data();
+    void numberBoxText();
+    void numberBoxTextKeepsTheLongestNumber();
+    void numberBoxTextOfALongPaste();
     void wholeNumbers_data();
     void wholeNumbers();
     void currencyFromText_data();
@@ -80,6 +86,9 @@ private slots:
 
     void versionText();
     void twipsToPixels();
+    void placeWithin_data();
+    void placeWithin();
+    void largeWindowStaysOnScreen();
 };
 
 void TestCommon::initTestCase()
@@ -108,6 +117,10 @@ void TestCommon::leadingNumber_data()
     QTest::newRow("lone point") << "." << 0.0;
     QTest::newRow("two signs") << "--5" << 0.0;
     QTest::newRow("record number at line end") << "   7" << 7.0;
+    // Too many digits for a double: infinite, never 0 as if the box were empty.
+    QTest::newRow("hundreds of digits") << QString(400, u'9') << std::numeric_limits<double>::infinity();
+    QTest::newRow("hundreds of digits, negative") << u'-' + QString(400, u'9') << -std::numeric_limits<double>::infinity();
+    QTest::newRow("hundreds of zero decimals") << "0." + QString(400, u'0') + u'1' << 0.0;
 }
 
 void TestCommon::leadingNumber()
@@ -188,6 +201,80 @@ void TestCommon::parseNumber()
     QCOMPARE(kx::isNumber(text, localeNamed(locale)), isNumber);
     if (isNumber)
         QCOMPARE(*parsed, value);
+}
+
+void TestCommon::numberBoxText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("hu point is the decimal comma") << "hu" << "40.5" << "40,5";
+    QTest::newRow("hu second separator dropped") << "hu" << "1.234.5" << "1,2345";
+    QTest::newRow("hu second comma dropped") << "hu" << "1,2,3" << "1,23";
+    QTest::newRow("hu letter cuts the rest") << "hu" << "12a3" << "12";
+    QTest::newRow("hu starts with a letter") << "hu" << "abc123" << "";
+    QTest::newRow("hu grouping kept") << "hu" << "1 000" << "1 000";
+    QTest::newRow("hu blank kept after a number") << "hu" << "12 ,5" << "12 ";
+    QTest::newRow("hu lone sign") << "hu" << "-" << "";
+    QTest::newRow("hu half typed") << "hu" << "-." << "";
+    QTest::newRow("hu only decimals") << "hu" << ".5" << ",5";
+    QTest::newRow("en point stays") << "en" << "40.5" << "40.5";
+    QTest::newRow("en second point dropped") << "en" << "1.234.5" << "1.2345";
+    QTest::newRow("en grouping kept") << "en" << "1,234.5" << "1,234.5";
+    QTest::newRow("en space cuts") << "en" << "1 234" << "1 ";
+}
+
+void TestCommon::numberBoxText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QCOMPARE(kx::numberBoxText(typed, localeNamed(locale)), kept);
+}
+
+// The one pass keeps exactly what taking the last character off until the
+// text is a number would keep, on texts of the characters that matter.
+void TestCommon::numberBoxTextKeepsTheLongestNumber()
+{
+    const QString alphabet = QString::fromUtf8("0123456789 ,.-+a 	");
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (const char *name : {"hu", "en"}) {
+        const Locale loc = localeNamed(QString::fromLatin1(name));
+        for (int n = 0; n < 3000; ++n) {
+            QString text;
+            const int length = int(next() % 9);
+            for (int k = 0; k < length; ++k)
+                text += alphabet.at(qsizetype(next() % alphabet.size()));
+            QString expected;
+            bool separatorSeen = false;
+            for (QChar c : text) {
+                if (c == u'.')
+                    c = loc.decimalSeparator;
+                if (c == loc.decimalSeparator && std::exchange(separatorSeen, true))
+                    continue;
+                expected += c;
+            }
+            while (!expected.isEmpty() && !kx::isNumber(expected, loc))
+                expected.chop(1);
+            QVERIFY2(kx::numberBoxText(text, loc) == expected, qPrintable(name + (": \"" + text + '"')));
+        }
+    }
+}
+
+void TestCommon::numberBoxTextOfALongPaste()
+{
+    const QString letters = u'x' + QString(99999, u'7');
+    const QString digits = QString(99999, u'7') + u'x';
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(kx::numberBoxText(letters, Locale::hungarian()), QString());
+    QCOMPARE(kx::numberBoxText(digits, Locale::hungarian()), digits.chopped(1));
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestCommon::wholeNumbers_data()
@@ -590,6 +677,73 @@ void TestCommon::twipsToPixels()
 
     QWidget widget;
     QCOMPARE(kx::twipsToPixelsX(2880, &widget), qRound(2 * widget.screen()->logicalDotsPerInchX()));
+}
+
+void TestCommon::placeWithin_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QPoint>("wanted"); // (-1, -1): centred
+    QTest::addColumn<QPoint>("framePos");
+    QTest::addColumn<QSize>("placed");
+
+    const QSize main(1067, 707);
+    const QSize least(600, 400);
+    const QPoint centred(-1, -1);
+    QTest::newRow("1366x768 with a taskbar: 3 px lower") << QRect(0, 0, 1366, 728) << main << least << centred
+                                                         << QPoint(148, 0) << QSize(1067, 704);
+    QTest::newRow("1280x800: as wanted, centred") << QRect(0, 0, 1280, 800) << main << least << centred
+                                                  << QPoint(105, 34) << main;
+    QTest::newRow("2560x1440 at 200 %") << QRect(0, 0, 1280, 720) << main << least << centred << QPoint(105, 0)
+                                        << QSize(1067, 696);
+    QTest::newRow("1600x1200 at 200 %: both ways smaller") << QRect(0, 0, 800, 600) << main << least << centred
+                                                           << QPoint(0, 0) << QSize(798, 576);
+    QTest::newRow("panel on the left") << QRect(48, 0, 752, 600) << main << least << centred << QPoint(48, 0)
+                                       << QSize(750, 576);
+    QTest::newRow("layout larger than the area: top left") << QRect(0, 30, 800, 570) << main << QSize(900, 650)
+                                                           << centred << QPoint(0, 30) << QSize(900, 650);
+    QTest::newRow("offset window pushed back in") << QRect(0, 0, 1366, 728) << QSize(633, 347) << QSize(300, 200)
+                                                  << QPoint(1200, 600) << QPoint(731, 357) << QSize(633, 347);
+    QTest::newRow("offset window above the area") << QRect(0, 0, 1366, 728) << QSize(633, 347) << QSize(300, 200)
+                                                  << QPoint(-265, -86) << QPoint(0, 0) << QSize(633, 347);
+}
+
+void TestCommon::placeWithin()
+{
+    QFETCH(QRect, area);
+    QFETCH(QSize, size);
+    QFETCH(QSize, minimum);
+    QFETCH(QPoint, wanted);
+    QFETCH(QPoint, framePos);
+    QFETCH(QSize, placed);
+    const QMargins frame(1, 23, 1, 1);
+    const kx::Placement p = kx::placeWithin(size, minimum, frame, area,
+                                            wanted == QPoint(-1, -1) ? std::nullopt : std::optional<QPoint>(wanted));
+    QCOMPARE(p.framePos, framePos);
+    QCOMPARE(p.size, placed);
+}
+
+// A window far larger than the screen comes out shrunk, whole on the available area.
+void TestCommon::largeWindowStaysOnScreen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool centred : {true, false}) {
+        QWidget window;
+        window.setMinimumSize(200, 100);
+        window.resize(area.width() * 2, area.height() + 300);
+        window.move(-300, -100);
+        if (centred)
+            kx::centerOnScreen(&window);
+        else
+            kx::keepOnScreen(&window);
+        QVERIFY2(area.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                        .arg(window.x())
+                                                                        .arg(window.y())
+                                                                        .arg(window.width())
+                                                                        .arg(window.height())));
+        QVERIFY(window.width() < area.width());
+    }
 }
 
 QTEST_MAIN(TestCommon)

@@ -279,6 +279,33 @@ private slots:
         QCOMPARE(linesOf(s.List1), QStringList{stored + " - " + QString::number(litres)});
         QCOMPARE(itemsOf(s.cmbRendszam), QStringList{stored});
         QCOMPARE(itemsOf(w.Combo1), QStringList{stored});
+        // The main window showed no plate: the new vehicle is chosen there.
+        QCOMPARE(w.Combo1->currentText(), stored);
+    }
+
+    // First start: the empty list says where a vehicle is added, and the first
+    // one added becomes the main window's vehicle.
+    void firstStart()
+    {
+        QTemporaryDir dir;
+        const DataFolder data(dir.path());
+        frmKordax w{data};
+        w.Form_Load();
+        QVERIFY(w.lbNincsJarmu->isVisibleTo(&w));
+        QVERIFY(w.lbNincsJarmu->text().contains(QStringLiteral("„Beállítások”")));
+        QVERIFY(w.lbNincsJarmu->text().contains(QStringLiteral("„Rendszámok”")));
+
+        onModalWindow<frmSetup>([](frmSetup *s) {
+            s->SSTab1->setCurrentIndex(1);
+            s->txRendszam->setText(QStringLiteral("ABC-123"));
+            s->txTank->setText(QStringLiteral("45"));
+            s->cmdRendszamFelvesz->click();
+            s->close();
+        });
+        w.mnuSetup->trigger();
+        QCOMPARE(w.currentPlate(), QStringLiteral("ABC-123"));
+        QCOMPARE(w.listPlate, QStringLiteral("ABC-123"));
+        QVERIFY(!w.lbNincsJarmu->isVisibleTo(&w));
     }
 
     // A plate already in the list is added again; both lines lead to the
@@ -452,9 +479,8 @@ private slots:
         s.cmdRendszamFelvesz->click();
         QCOMPARE(linesOf(s.List1), (QStringList{"AAA-111  - 40", "CCC-333  - 60", "DDD-444  - 70"}));
 
-        // The refill dropped the selection while the button stayed enabled:
-        // with no line chosen nothing is removed.
-        QVERIFY(s.cmdRendszamDel->isEnabled());
+        // The refill dropped the selection and with it the button: nothing can be removed.
+        QVERIFY(!s.cmdRendszamDel->isEnabled());
         const QByteArray three = fileBytes(folder.file(files::Rendsz));
         s.cmdRendszamDel->click();
         QCOMPARE(answers.count(), 0);
@@ -552,8 +578,8 @@ private slots:
         QVERIFY(!button->isEnabled());
         QVERIFY(!QFileInfo::exists(temp));
         QVERIFY(list->selectedItems().isEmpty());
-        // The selection number is kept; only a new click changes it.
-        QCOMPARE(notes ? s.MegjKijelolt : s.AlkatrKijelolt, qint16(2));
+        // Answered no, the selection number is kept; the list read anew after a removal has none.
+        QCOMPARE(notes ? s.MegjKijelolt : s.AlkatrKijelolt, qint16(yes ? 0 : 2));
 
         const QStringList left = yes ? QStringList{"Olajszűrő", "Izzó"} : texts;
         if (yes)
@@ -563,7 +589,7 @@ private slots:
         QCOMPARE(linesOf(list), fixture::padded(left, 50));
         // The main window keeps offering the removed text until its next start.
         QCOMPARE(itemsOf(mainBox).size(), 3);
-        QVERIFY(itemsOf(mainBox).contains(QStringLiteral("Fékbetét").leftJustified(50)));
+        QVERIFY(itemsOf(mainBox).contains(QStringLiteral("Fékbetét")));
     }
 
     // The menu entry opens the window modally over the main window.
