@@ -353,6 +353,11 @@ void frmSetup::cmdSetup_Click()
 
 void frmSetup::chkEllenorzes_Click()
 {
+    if (msg::refusedReadOnly(this, m_main->dataFolder())) {
+        const QSignalBlocker quiet(chkEllenorzes);
+        chkEllenorzes->setChecked(!chkEllenorzes->isChecked());
+        return;
+    }
     const QString path = m_main->dataFolder().file(extras::FileName);
     extras::Settings settings = extras::load(path);
     settings.checkBeforeSave = chkEllenorzes->isChecked();

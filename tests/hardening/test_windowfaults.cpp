@@ -181,6 +181,8 @@ Operation operationNamed(const QString &name)
                     w.chkRiaszt->setChecked(true);
                     w.cmdSetup->click();
                 })};
+    if (name == "setup: check before saving")
+        return {0, setupWindow([](frmSetup &w) { w.chkEllenorzes->click(); })};
     if (name == "setup: remove a part name")
         return {1, setupWindow([](frmSetup &w) {
                     w.listAlkatr->item(1)->setSelected(true);
@@ -293,6 +295,8 @@ void TestWindowFaults::failureAtEveryStep_data()
 void TestWindowFaults::readOnlyFolderRefusesEveryWrite_data()
 {
     failureAtEveryStep_data();
+    // Written whole through a save file, outside the record layer's steps.
+    QTest::newRow("setup: check before saving") << QStringLiteral("setup: check before saving");
 }
 
 void TestWindowFaults::readOnlyFolderRefusesEveryWrite()
