@@ -288,20 +288,18 @@ bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
     return false;
 }
 
-QByteArray readWholeRecords(const QString &path, int recordLength)
+bool openForReading(QFile &file, const QString &path)
 {
     int code = 0;
-    const int fd = recordLength > 0 ? openRegular(path, O_RDONLY, &code) : -1;
+    const int fd = openRegular(path, O_RDONLY, &code);
     if (fd < 0)
-        return {};
-    QFile file;
+        return false;
+    file.setFileName(path);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {};
+        return false;
     }
-    QByteArray bytes = file.readAll();
-    bytes.truncate(bytes.size() - bytes.size() % recordLength);
-    return bytes;
+    return true;
 }
 
 bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,

@@ -60,9 +60,9 @@ private:
     int m_openError = 0;
 };
 
-// The bytes of every whole record of a file, opened for reading only: a
-// missing file is not made, and what is not a regular file gives nothing.
-QByteArray readWholeRecords(const QString &path, int recordLength);
+// Opens a record file for reading only, as RecordFile does: never waiting,
+// never making a missing file, and false for what is not a regular file.
+bool openForReading(QFile &file, const QString &path);
 
 // Reads every whole record of a file in order; a missing or unopenable file gives none.
 template <class R> QList<R> readAll(const QString &path)
