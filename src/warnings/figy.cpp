@@ -307,6 +307,8 @@ bool figy::kmValue(QLineEdit *box, const QString &name, qint32 *value)
 
 void figy::cmd_rogzit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     FigyelRekord r;
     if (!kmValue(tx_km_allas, QStringLiteral("Km. óra állása:"), &r.KmAllas)
         || !kmValue(tx_km_mulva, QStringLiteral("Hány km. után:"), &r.KmMulva))
@@ -331,6 +333,8 @@ void figy::cmd_rogzit_Click()
 
 void figy::cmdRogzit2_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const QString vehicle = m_vehicleText();
     if (!msg::question(this, RecordQuestion + vehicle + QStringLiteral(" kordaxra?"), RecordTitle))
         return;
@@ -354,6 +358,8 @@ void figy::cmdRogzit2_Click()
 
 void figy::cmd_del_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (KijeloltRekord == 0) {
         msg::error(this, NoSelection);
         return;
@@ -384,6 +390,8 @@ void figy::cmd_del_Click()
 
 void figy::cmdDel2_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (KijeloltDatumRekord == 0) {
         msg::error(this, NoSelection);
         return;
