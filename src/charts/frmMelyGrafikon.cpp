@@ -43,13 +43,12 @@ frmMelyGrafikon::frmMelyGrafikon(QWidget *mainWindow) : QDialog(mainWindow), m_m
     auto *v = new QVBoxLayout(this);
     v->addWidget(Frame1);
     v->addLayout(buttons);
-
-    Form_Load();
 }
 
 std::optional<int> frmMelyGrafikon::ask(QWidget *mainWindow)
 {
     frmMelyGrafikon chooser(mainWindow);
+    chooser.Form_Load();
     chooser.exec();
     return chooser.choice();
 }

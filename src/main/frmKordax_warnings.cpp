@@ -30,6 +30,7 @@ void frmKordax::cmd_figyel_Click()
     // No alarm may come up over the entry window; the next tick looks at the switch again.
     const kx::TimerPause pause(Timer1, kx::TimerPause::Resume::Always);
     figy window(m_folder, [this] { return Combo1->currentText(); }, this);
+    window.Form_Load();
     window.exec();
 }
 
@@ -75,6 +76,7 @@ void frmKordax::Timer1_Timer()
     if (anyDue()) {
         {
             riaszt alarm(m_folder, vehicle, latest->km, this);
+            alarm.Form_Load();
             alarm.exec();
         }
         if (anyDue())
@@ -92,5 +94,6 @@ void frmKordax::DatumFigyelmeztetesEllenorzes()
     // One alarm at a time: the km check waits while the date alarm is open.
     const kx::TimerPause pause(Timer1, kx::TimerPause::Resume::IfRunning);
     frmDatumFigyelmeztetes alarm(m_folder, this);
+    alarm.Form_Load();
     alarm.exec();
 }

@@ -72,8 +72,6 @@ figy::figy(const DataFolder &folder, std::function<QString()> vehicleText, QWidg
 
     // Enter in a box presses no button: two stray Enters would record a warning.
     kx::noDefaultButtons(this);
-
-    Form_Load();
 }
 
 QWidget *figy::buildKmTab()

@@ -66,8 +66,10 @@ public:
 
     QAction *mnu_bezar = nullptr;
 
-private:
+    // Called by the opener before the window is shown: places it and reads its files.
     void Form_Load();
+
+private:
     QWidget *buildKmTab();
     QWidget *buildDateTab();
     void forecast();

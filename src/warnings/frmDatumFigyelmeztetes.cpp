@@ -105,8 +105,6 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
 
     // Enter presses no button: two stray Enters would remove the warning.
     kx::noDefaultButtons(this);
-
-    Form_Load();
 }
 
 void frmDatumFigyelmeztetes::Form_Load()

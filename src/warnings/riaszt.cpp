@@ -124,8 +124,6 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
 
     // Enter presses no button: clearing asks nothing first, so a stray Enter would drop the warning.
     kx::noDefaultButtons(this);
-
-    Form_Load();
 }
 
 void riaszt::Form_Load()

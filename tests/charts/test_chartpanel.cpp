@@ -172,6 +172,7 @@ private slots:
         const QPoint main = w->frameGeometry().topLeft();
         QCOMPARE(c.position, main + QPoint(kx::twipsToPixelsX(3000, w), kx::twipsToPixelsY(3500, w)));
         frmMelyGrafikon d(w);
+        d.Form_Load();
         QCOMPARE(d.cmdMegjelenit->text(), QStringLiteral("&Megjelenít"));
         QCOMPARE(d.cmdMegsem->text(), QStringLiteral("Mégs&em"));
     }

@@ -96,6 +96,7 @@ Operation operationNamed(const QString &name)
     auto warningWindow = [](std::function<void(figy &)> act) {
         return [act](const DataFolder &folder, const UnderFaults &underFaults) {
             figy w(folder, [] { return Plate; });
+            w.Form_Load();
             w.show();
             if (QTest::qWaitForWindowExposed(&w))
                 underFaults([&] { act(w); });
@@ -126,6 +127,7 @@ Operation operationNamed(const QString &name)
     if (name == "km alarm: delete the warning")
         return {0, [](const DataFolder &folder, const UnderFaults &underFaults) {
                     riaszt w(folder, Plate, 1600);
+                    w.Form_Load();
                     w.show();
                     if (QTest::qWaitForWindowExposed(&w))
                         underFaults([&] {
@@ -136,6 +138,7 @@ Operation operationNamed(const QString &name)
     if (name == "date alarm: delete the warning")
         return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
                     frmDatumFigyelmeztetes w(folder);
+                    w.Form_Load();
                     w.show();
                     if (QTest::qWaitForWindowExposed(&w))
                         underFaults([&] {
