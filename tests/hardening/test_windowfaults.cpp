@@ -138,6 +138,7 @@ Operation operationNamed(const QString &name)
     if (name == "km alarm: done, again")
         return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
                     riaszt w(folder, Plate, 1600);
+                    w.Form_Load();
                     w.show();
                     if (QTest::qWaitForWindowExposed(&w))
                         underFaults([&] {
@@ -148,6 +149,7 @@ Operation operationNamed(const QString &name)
     if (name == "date alarm: done, again")
         return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
                     frmDatumFigyelmeztetes w(folder);
+                    w.Form_Load();
                     w.show();
                     if (QTest::qWaitForWindowExposed(&w))
                         underFaults([&] {
