@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-class RecordFile;
 
 namespace fuelentry {
 
@@ -53,12 +52,5 @@ std::optional<QString> fillRecord(NapiadatRekord &r, const Fields &f, const kx::
 // The price per litre of a cost and litres, "###.00"; none unless both read as non-zero.
 std::optional<QString> pricePerLitre(const QString &costText, const QString &litresText,
                                      const kx::Locale &loc = kx::locale());
-
-// Adds 'distance' to the km run by the first mounted tyre set of the vehicle
-// in the tyre file; only that set advances. False with 'error' set when the
-// write failed. A distance of 0 changes nothing and writes nothing; so does a
-// negative one (an odometer typed below the previous full tank's), since tyres
-// never run backwards and deleting the slip would not give the km back.
-bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error);
 
 } // namespace fuelentry

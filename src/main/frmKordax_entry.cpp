@@ -7,15 +7,16 @@
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "controls/datepicker.h"
+#include "controls/eventhook.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
 #include "main/entry.h"
-#include "controls/eventhook.h"
 #include "main/fuellog.h"
 #include "main/plausibility.h"
 #include "setup/extrasettings.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
+#include "tyres/gumik.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,11 +168,13 @@ void frmKordax::cmd_rogzit_Click()
     }
 
     QString tyreError;
+    bool tyresAdvanced = true;
     {
-        CountedFile tyres = GumiRekordszam(m_folder);
-        fuelentry::advanceTyres(tyres.file, currentPlate(), walk.distance, &tyreError);
+        CountedFile register_ = GumiRekordszam(m_folder);
+        tyresAdvanced = tyres::advanceTyres(register_.file, currentPlate(), walk.distance, &tyreError);
     }
-    if (!tyreError.isEmpty())
+    // The entry is stored whatever the tyre file says; the box tells what did not follow it.
+    if (!tyresAdvanced)
         msg::fileError(this, m_folder.file(files::Gumik), tyreError);
 
     MezoDel();

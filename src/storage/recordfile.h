@@ -39,9 +39,9 @@ public:
 
     // Writes record n, 1 <= n <= wholeCount() + 1 (n = wholeCount() + 1 appends).
     // Checked: false with errorString() set when the write did not fully reach the file.
-    bool writeRaw(qint64 n, const QByteArray &bytes);
-    template <class R> bool write(qint64 n, const R &record) { return writeRaw(n, record.encode()); }
-    template <class R> bool append(const R &record) { return writeRaw(wholeCount() + 1, record.encode()); }
+    [[nodiscard]] bool writeRaw(qint64 n, const QByteArray &bytes);
+    template <class R> [[nodiscard]] bool write(qint64 n, const R &record) { return writeRaw(n, record.encode()); }
+    template <class R> [[nodiscard]] bool append(const R &record) { return writeRaw(wholeCount() + 1, record.encode()); }
 
     // For the whole program: whether a missing file is made on opening. Off
     // on a read-only data folder, where opening to look must leave no file.
@@ -62,7 +62,7 @@ private:
 
 // Opens a record file for reading only, as RecordFile does: never waiting,
 // never making a missing file, and false for what is not a regular file.
-bool openForReading(QFile &file, const QString &path);
+[[nodiscard]] bool openForReading(QFile &file, const QString &path);
 
 // Reads every whole record of a file in order; a missing or unopenable file gives none.
 template <class R> QList<R> readAll(const QString &path)
@@ -84,5 +84,5 @@ template <class R> QList<R> readAll(const QString &path)
 // removed, never followed); a folder there is an error. When the file is a
 // symbolic link, its target is replaced, with the temporary file beside the
 // target, so that the link stays a link.
-bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
+[[nodiscard]] bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
                   QString *error = nullptr);

@@ -105,7 +105,7 @@ private:
     // Reads the selected set, lets 'edit' change it and writes it back, with the
     // register open only for that. False when no set of the register is selected;
     // a failed write leaves its reason in 'error'.
-    bool rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString &error);
+    [[nodiscard]] bool rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString &error);
 
     DataFolder m_folder;
     QString m_mainPlate;

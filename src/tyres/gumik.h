@@ -4,6 +4,7 @@
 // texts, the condition of a set, the list rows and the reading of the entry
 // and modify fields into a record.
 
+#include "storage/recordfile.h"
 #include "storage/records.h"
 
 #include <QList>
@@ -71,5 +72,13 @@ QString readBevitel(const GumiBevitel &in, GumiRekord &out);
 // Changes type, size, MaxKm, season (when one is chosen) and the two km fields
 // of 'rec'; plate and FentVan stay. Errors as readBevitel.
 QString readModositas(const GumiModositas &in, GumiRekord &rec);
+
+
+// Adds 'distance' to the km run by the first mounted tyre set of the vehicle
+// in the tyre file; only that set advances. False with 'error' set when the
+// write failed. A distance of 0 changes nothing and writes nothing; so does a
+// negative one (an odometer typed below the previous full tank's), since tyres
+// never run backwards and deleting the slip would not give the km back.
+[[nodiscard]] bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error);
 
 } // namespace tyres

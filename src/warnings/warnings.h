@@ -81,7 +81,7 @@ qint64 firstFreeSlot(const RecordFile &figyel);
 // Clears km warning n in place, keeping its plate: "figyel.dat" never shrinks,
 // the slot is reused. A number beyond the file changes nothing. False when the
 // write failed (the reason is in figyel.errorString()).
-bool clearSlot(RecordFile &figyel, qint64 n);
+[[nodiscard]] bool clearSlot(RecordFile &figyel, qint64 n);
 
 // "Elvégezve, újra": the job is done and the reminder starts over.
 

@@ -6,6 +6,7 @@
 #include "common/dates.h"
 #include "common/locale.h"
 #include "main/entry.h"
+#include "tyres/gumik.h"
 #include "storage/recordfile.h"
 
 #include <QFile>
@@ -217,7 +218,7 @@ private slots:
         QString error;
         {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(fuelentry::advanceTyres(f, QStringLiteral(" ABC-123"), 500, &error));
+            QVERIFY(tyres::advanceTyres(f, QStringLiteral(" ABC-123"), 500, &error));
         }
         QByteArray expected = original;
         GumiRekord advanced = before.at(2);
@@ -229,12 +230,12 @@ private slots:
         // written, the tyres never run backwards. A sum beyond 32 bits stops at the limit.
         for (const qint64 distance : {qint64(0), qint64(-12600)}) {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(fuelentry::advanceTyres(f, QStringLiteral("ABC-123"), distance, &error));
+            QVERIFY(tyres::advanceTyres(f, QStringLiteral("ABC-123"), distance, &error));
         }
         QCOMPARE(fileBytes(path), expected);
         {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(fuelentry::advanceTyres(f, QStringLiteral("ABC-123"), qint64(3) << 31, &error));
+            QVERIFY(tyres::advanceTyres(f, QStringLiteral("ABC-123"), qint64(3) << 31, &error));
             QCOMPARE(f.read<GumiRekord>(3).AzotaFutottKm, std::numeric_limits<qint32>::max());
         }
     }
