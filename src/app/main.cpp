@@ -1,3 +1,5 @@
+#include "backup/backup.h"
+#include "common/clock.h"
 #include "common/locale.h"
 #include "controls/messages.h"
 #include "main/frmKordax.h"
@@ -36,6 +38,12 @@ int main(int argc, char **argv)
         msg::error(nullptr, QStringLiteral("A program már fut ezzel az adatmappával:\r\n") + QDir::toNativeSeparators(root));
         return 1;
     }
+
+    // Before anything is written: a copy of the files as they were when the program was last left.
+    const backup::AutoResult saved = backup::automatic(DataFolder(root), kx::now());
+    if (saved.kind == backup::AutoResult::Kind::Failed)
+        msg::error(nullptr, QStringLiteral("Az automatikus biztonsági mentés nem készült el:\r\n") + saved.error
+                                + QStringLiteral("\r\n\r\nA program ennek ellenére elindul."));
 
     frmKordax window{DataFolder(root)};
     window.Form_Load();

@@ -101,6 +101,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectCharts();
     connectPrint();
     connectService();
+    connectBackup();
     Timer1->start();
 }
 
@@ -128,6 +129,7 @@ void frmKordax::buildMenu()
     mnuGumik = add(QStringLiteral("&Gumik"), "mnuGumik");
     mnuSzerviz = add(QStringLiteral("&Javítások - Szervíz"), "mnuSzerviz");
     mnuPrint = add(QStringLiteral("Ny&omtatás"), "mnuPrint");
+    buildDataMenu();
     connect(mnuKilep, &QAction::triggered, this, &frmKordax::mnuKilep_Click);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/datafolder.h"
+#include "storage/undo.h"
 
 #include <QMainWindow>
 
@@ -14,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -227,6 +229,24 @@ public:
 public slots:
     void mnuSzerviz_Click();
 
+    // "Adatok": backups, restore and undo (src/backup/frmKordax_backup.cpp).
+public:
+    QMenu *mnuAdatok = nullptr;
+    QAction *mnuMentes = nullptr;
+    QAction *mnuVisszaallit = nullptr;
+    QAction *mnuVisszavon = nullptr;
+    // What "Visszavonás" takes back: every change to the files in this run.
+    undo::History &undoHistory() { return m_undo; }
+    // Reads the pick-lists, the vehicles, the settings and the list again, after the files changed under them.
+    void reloadAll();
+public slots:
+    void mnuMentes_Click();
+    void mnuVisszaallit_Click();
+    void mnuVisszavon_Click();
+private:
+    void buildDataMenu();
+    void connectBackup();
+
 private:
     void buildMenu();
     QWidget *buildHead();
@@ -262,4 +282,5 @@ private:
     bool keepNumeric(QLineEdit *box);
 
     DataFolder m_folder;
+    undo::History m_undo;
 };

@@ -1,5 +1,7 @@
 #include "storage/datafolder.h"
 
+#include "storage/undo.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -41,11 +43,14 @@ bool DataFolder::createVehicleFolder(const QString &plate, QString *error) const
             *error = QStringLiteral("unsafe plate for a folder name: \"%1\"").arg(plate);
         return false;
     }
+    const bool existed = QFileInfo(*folder).isDir();
     if (!QDir().mkpath(*folder)) {
         if (error)
             *error = QStringLiteral("cannot create folder %1").arg(*folder);
         return false;
     }
+    if (!existed)
+        undo::folderCreated(*folder);
     return true;
 }
 

@@ -1,10 +1,16 @@
 #include "storage/recordfile.h"
 
 #include "storage/faults.h"
+#include "storage/undo.h"
+
+#include <QDir>
+#include <QTemporaryFile>
 
 #include <QFileInfo>
 
 #include <cerrno>
+#include <memory>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -204,6 +210,7 @@ bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
         m_error = QStringLiteral("cannot read record %1 of %2: %3").arg(n).arg(m_path, m_file.errorString());
         return false;
     }
+    undo::beforeChange(m_path);
     QString why;
     if (!m_file.seek(offset))
         why = m_file.errorString();
@@ -275,6 +282,7 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
 
     // POSIX rename replaces the original in one step: at any moment either
     // the old or the new file is there whole.
+    undo::beforeChange(path);
     if (!renameFile(tempPath, path, &why))
         return fail(QStringLiteral("cannot rename %1 to %2: %3").arg(tempPath, path, why));
     temp.close();
@@ -286,6 +294,89 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+    return true;
+}
+
+bool replaceFiles(const QList<Replacement> &files, QString *error)
+{
+    std::vector<std::unique_ptr<QTemporaryFile>> temps;
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        for (auto &t : temps) {
+            t->close();
+            QString ignored;
+            removeFile(t->fileName(), &ignored);
+            t->setAutoRemove(false);
+        }
+        return false;
+    };
+
+    for (const Replacement &r : files) {
+        if (!r.bytes)
+            continue;
+        const QFileInfo target(r.path);
+        if (target.exists() && !target.isFile() && !target.isSymLink())
+            return fail(QStringLiteral("%1 is not a regular file").arg(r.path));
+        const QString folder = target.absolutePath();
+        if (!QFileInfo(folder).isDir()) {
+            if (!QDir().mkpath(folder))
+                return fail(QStringLiteral("cannot create folder %1").arg(folder));
+            undo::folderCreated(folder);
+        }
+        // QTemporaryFile creates its file exclusively under a new name, so a
+        // link or a leftover planted under a fixed name is never written through.
+        auto temp = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        if (!temp->open())
+            return fail(QStringLiteral("cannot create a temporary file in %1: %2").arg(folder, temp->errorString()));
+        temps.push_back(std::move(temp));
+        QString why;
+        QFile &file = *temps.back();
+        if (!r.bytes->isEmpty() && !writeBytes(file, *r.bytes, &why))
+            return fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), why));
+        if (!flushFile(file, true, &why))
+            return fail(QStringLiteral("cannot flush %1 to disk: %2").arg(file.fileName(), why));
+        // A replaced file keeps its permissions; a new one gets those of a new record file.
+        file.setPermissions(target.isFile() ? QFile::permissions(r.path)
+                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                  | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+
+    QStringList problems;
+    size_t next = 0;
+    QStringList folders;
+    for (const Replacement &r : files) {
+        undo::beforeChange(r.path);
+        QString why;
+        if (!r.bytes) {
+            if (!removeFile(r.path, &why))
+                problems << QStringLiteral("cannot remove %1: %2").arg(r.path, why);
+            continue;
+        }
+        QTemporaryFile &temp = *temps[next++];
+        temp.close();
+        if (!renameFile(temp.fileName(), r.path, &why)) {
+            problems << QStringLiteral("cannot rename %1 to %2: %3").arg(temp.fileName(), r.path, why);
+            QString ignored;
+            removeFile(temp.fileName(), &ignored);
+        }
+        temp.setAutoRemove(false);
+        folders << QFileInfo(r.path).absolutePath();
+    }
+    // Make the renames durable; the files are in place already either way.
+    folders.removeDuplicates();
+    for (const QString &folder : folders) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    if (!problems.isEmpty()) {
+        if (error)
+            *error = problems.join(QStringLiteral("; "));
+        return false;
     }
     return true;
 }
