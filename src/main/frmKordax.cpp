@@ -9,6 +9,7 @@
 #include "controls/reportlist.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -470,6 +471,7 @@ void frmKordax::applySettings()
 
 void frmKordax::Check1_Click()
 {
+    const undo::Step step(QStringLiteral("figyelmeztetés be- vagy kikapcsolása"));
     const bool on = Check1->isChecked();
     QString error;
     {

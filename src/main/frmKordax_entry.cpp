@@ -14,6 +14,7 @@
 #include "main/fuellog.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
+#include "storage/undo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,6 +102,7 @@ void frmKordax::setDefaults()
 
 void frmKordax::cmd_rogzit_Click()
 {
+    const undo::Step step(QStringLiteral("bejegyzés rögzítése (%1)").arg(currentPlate()));
     if (txKmOra->text().trimmed().isEmpty()) {
         msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
         txKmOra->setFocus();
@@ -156,6 +158,7 @@ void frmKordax::cmd_rogzit_Click()
 
 void frmKordax::cmd_modosit_Click()
 {
+    const undo::Step step(QStringLiteral("bejegyzés módosítása (%1)").arg(listPlate.trimmed()));
     if (txKmOra->text().trimmed().isEmpty()) {
         msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
         txKmOra->setFocus();
@@ -199,6 +202,7 @@ void frmKordax::cmd_modosit_Click()
 
 void frmKordax::cmd_del_Click()
 {
+    const undo::Step step(QStringLiteral("bejegyzés törlése (%1)").arg(listPlate.trimmed()));
     if (KijeloltRekord == 0)
         return;
     if (currentPlate().isEmpty()) {

@@ -10,6 +10,7 @@
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -215,6 +216,7 @@ std::optional<qint32> frmSzerviz::numberOf(QLineEdit *box, const QString &field)
 
 void frmSzerviz::cmdRogzitSzerviz_Click()
 {
+    const undo::Step step(QStringLiteral("javítás rögzítése"));
     // Every question is settled before the log is opened.
     const std::optional<qint32> km = numberOf(txtKMora, QStringLiteral("A Km. óra állás"));
     if (!km)
@@ -254,6 +256,7 @@ void frmSzerviz::cmdRogzitSzerviz_Click()
 
 void frmSzerviz::cmdDelSzerviz_Click()
 {
+    const undo::Step step(QStringLiteral("javítás törlése"));
     QString error;
     const bool deleted = deleteByCopy(m_folder.file(files::Szerviz), m_folder.file(files::SharedTemp),
                                       SzervizRekord::Length, KijeloltRekord, &error);

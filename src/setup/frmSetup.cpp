@@ -8,6 +8,7 @@
 #include "setup/setuplogic.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/undo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,6 +234,7 @@ void frmSetup::txRendszam_Change()
 
 void frmSetup::cmdRendszamFelvesz_Click()
 {
+    const undo::Step step(QStringLiteral("jármű felvétele"));
     const setup::TankSize tank = setup::readTankSize(txTank->text());
     if (tank.status == setup::TankSize::Status::Missing) {
         msg::error(this, QStringLiteral("Nincs megadva üzemanyag tank méret!\r\nPótold..."), ErrorTitle);
@@ -288,6 +290,7 @@ void frmSetup::List1_Click()
 
 void frmSetup::cmdRendszamDel_Click()
 {
+    const undo::Step step(QStringLiteral("jármű törlése"));
     const DataFolder &folder = m_main->dataFolder();
     const int number = selectedNumber(List1);
     QString error;
@@ -302,6 +305,7 @@ void frmSetup::cmdRendszamDel_Click()
 
 void frmSetup::cmdSetup_Click()
 {
+    const undo::Step step(QStringLiteral("beállítások rögzítése"));
     const QString path = m_main->dataFolder().file(files::Set);
     QString error;
     {
@@ -362,6 +366,7 @@ void frmSetup::cmdMegjDel_Click()
 
 void frmSetup::removeText(const setup::PickList &list, QListWidget *box, QPushButton *button, qint16 number)
 {
+    const undo::Step step(QStringLiteral("listaelem törlése"));
     if (!msg::question(this, QStringLiteral("Biztos T Ö R Ö L H E T Ő\n\ra kijelölt tétel? "),
                        QStringLiteral(" TÖRLÉS az adatállományból !"))) {
         if (QListWidgetItem *line = box->item(number - 1))

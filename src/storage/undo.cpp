@@ -26,6 +26,13 @@ QByteArray contentOf(const FileState &s)
     return s.packed ? qUncompress(s.stored) : s.stored;
 }
 
+// A file's fingerprint: BLAKE2b is several times faster than SHA-256 here, and
+// a save into a long log pays for it twice.
+QByteArray fingerprint(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
+}
+
 } // namespace
 
 FileState stateOf(const QString &path, bool keepBytes)
@@ -33,13 +40,13 @@ FileState stateOf(const QString &path, bool keepBytes)
     FileState s;
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
-        s.sha256 = QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha256);
+        s.hash = fingerprint(QByteArray());
         return s;
     }
     const QByteArray bytes = f.readAll();
     s.exists = true;
     s.size = bytes.size();
-    s.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    s.hash = fingerprint(bytes);
     if (keepBytes) {
         s.packed = bytes.size() > PackAbove;
         s.stored = s.packed ? qCompress(bytes, 1) : bytes;

@@ -30,11 +30,11 @@ inline constexpr int Depth = 50;
 struct FileState {
     bool exists = false;
     qint64 size = 0;
-    QByteArray sha256;  // of the bytes; an empty file and a missing one compare equal
+    QByteArray hash;    // of the bytes; an empty file and a missing one compare equal
     QByteArray stored;  // the bytes themselves (compressed when 'packed'); only for the former state
     bool packed = false;
 
-    bool sameContent(const FileState &other) const { return size == other.size && sha256 == other.sha256; }
+    bool sameContent(const FileState &other) const { return size == other.size && hash == other.hash; }
 };
 
 struct FileChange {

@@ -9,6 +9,7 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "tyres/gumik.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -361,6 +362,7 @@ void frmGumik::ListViewGumi_ItemClick(int row)
 
 void frmGumik::cmdGumiRogzites_Click()
 {
+    const undo::Step step(QStringLiteral("gumi rögzítése"));
     const tyres::GumiBevitel in{cmbRendszam->currentText(),
                                 txtGumiTipusa->text(),
                                 txtGumiMeret->text(),
@@ -389,6 +391,7 @@ void frmGumik::cmdGumiRogzites_Click()
 
 void frmGumik::setFentVan(qint16 value)
 {
+    const undo::Step step(value ? QStringLiteral("gumi felszerelése") : QStringLiteral("gumi leszerelése"));
     QString error;
     if (!rewriteSelected([value](GumiRekord &r) { r.FentVan = value; }, error)) // the km fields stay as they are
         return;
@@ -409,6 +412,7 @@ void frmGumik::cmdGumiLe_Click()
 
 void frmGumik::cmdGumiDel_Click()
 {
+    const undo::Step step(QStringLiteral("gumi törlése"));
     QString error;
     if (!deleteByCopy(m_folder.file(files::Gumik), m_folder.file(files::SharedTemp), GumiRekord::Length,
                       KijeloltRekord, &error)) {
@@ -435,6 +439,7 @@ void frmGumik::cmdGumiModositMegsem_Click()
 
 void frmGumik::cmdGumiModosit_Click()
 {
+    const undo::Step step(QStringLiteral("gumi módosítása"));
     if (frameGumiModosit->isHidden())
         return;
     const tyres::GumiModositas in{txtMtipus->text(),      txtMMeret->text(),     txtMMaxKm->text(),

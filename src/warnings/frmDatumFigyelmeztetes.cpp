@@ -10,6 +10,7 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
+#include "storage/undo.h"
 
 #include <QGridLayout>
 #include <algorithm>
@@ -139,6 +140,7 @@ void frmDatumFigyelmeztetes::ListView1_ItemClick(int row)
 
 void frmDatumFigyelmeztetes::cmdDel_Click()
 {
+    const undo::Step step(QStringLiteral("dátum-figyelmeztetés törlése"));
     if (!msg::question(this, QStringLiteral("Biztos TÖRÖLHETŐ\n\ra figyelmeztetés ?"),
                        QStringLiteral(" Törlés az adatállományból !")))
         return;
