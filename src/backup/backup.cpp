@@ -195,9 +195,11 @@ int recordLengthOf(const QString &relativePath)
 
 Snapshot collect(const DataFolder &folder)
 {
+    // An empty file holds no record: reading a missing file makes one, so
+    // leaving them out keeps two start-ups in a row from differing.
     Snapshot s;
     for (const Shared &f : SharedFiles)
-        if (auto bytes = readFile(folder.file(f.name)))
+        if (auto bytes = readFile(folder.file(f.name)); bytes && bytes->size() >= f.length)
             s.files.append(File{f.name, wholeRecords(*bytes, f.length)});
 
     const QDir root(folder.root());
@@ -213,7 +215,7 @@ Snapshot collect(const DataFolder &folder)
         if (!log && !listed.contains(name))
             continue;
         s.folders << name;
-        if (log)
+        if (log && log->size() >= NapiadatRekord::Length)
             s.files.append(File{name + u'/' + files::Napiadat, wholeRecords(*log, NapiadatRekord::Length)});
     }
     return s;

@@ -37,7 +37,8 @@ struct Snapshot {
 // one of ours (or one that could leave the data folder).
 int recordLengthOf(const QString &relativePath);
 
-// The record files of the data folder as they are now. Whole records only: a
+// The record files of the data folder as they are now, those holding at least
+// one record (an empty one is what reading a missing file leaves). Whole records only: a
 // partial tail, which the record layer never reads as a record, is left out.
 Snapshot collect(const DataFolder &folder);
 
