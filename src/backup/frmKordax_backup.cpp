@@ -59,7 +59,7 @@ void frmKordax::buildDataMenu()
     mnuMentes = add(QStringLiteral("&Biztonsági mentés…"), "mnuMentes");
     mnuVisszaallit = add(QStringLiteral("&Visszaállítás…"), "mnuVisszaallit");
     mnuAdatok->addSeparator();
-    mnuVisszavon = add(QStringLiteral("Vissza&vonás"), "mnuVisszavon");
+    mnuVisszavon = add(QStringLiteral("Visszavo&nás"), "mnuVisszavon");
     // A text box with the focus takes Ctrl+Z for its own undo first (Qt asks it before any shortcut).
     mnuVisszavon->setShortcut(QKeySequence::Undo);
     mnuVisszavon->setShortcutContext(Qt::WindowShortcut);

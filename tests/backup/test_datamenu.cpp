@@ -118,7 +118,7 @@ private slots:
         QStringList entries;
         for (QAction *a : w.mnuAdatok->actions())
             entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(entries.mid(0, 4), (QStringList{"&Biztonsági mentés…", "&Visszaállítás…", "-", "Vissza&vonás"}));
+        QCOMPARE(entries.mid(0, 4), (QStringList{"&Biztonsági mentés…", "&Visszaállítás…", "-", "Visszavo&nás"}));
         QCOMPARE(w.mnuVisszavon->shortcut(), QKeySequence(QKeySequence::Undo));
     }
 
