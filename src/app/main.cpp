@@ -1,5 +1,3 @@
-#include "backup/backup.h"
-#include "common/clock.h"
 #include "common/locale.h"
 #include "controls/messages.h"
 #include "main/frmKordax.h"
@@ -40,10 +38,7 @@ int main(int argc, char **argv)
     }
 
     // Before anything is written: a copy of the files as they were when the program was last left.
-    const backup::AutoResult saved = backup::automatic(DataFolder(root), kx::now());
-    if (saved.kind == backup::AutoResult::Kind::Failed)
-        msg::error(nullptr, QStringLiteral("Az automatikus biztonsági mentés nem készült el:\r\n") + saved.error
-                                + QStringLiteral("\r\n\r\nA program ennek ellenére elindul."));
+    backUpAtStartUp(DataFolder(root));
 
     frmKordax window{DataFolder(root)};
     window.Form_Load();

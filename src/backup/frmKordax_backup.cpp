@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStandardPaths>
 
 namespace {
@@ -75,6 +76,10 @@ void frmKordax::connectBackup()
 
 void frmKordax::reloadAll()
 {
+    // The entry picked before may be another one now, or gone.
+    KijeloltRekord = 0;
+    cmd_del->setEnabled(false);
+    cmd_modosit->setEnabled(false);
     fillPickLists();
     fillVehicles();
     applySettings();
@@ -143,7 +148,7 @@ void frmKordax::mnuVisszaallit_Click()
     }
     reloadAll();
     if (!done) {
-        msg::fileError(this, path, error);
+        msg::error(this, QStringLiteral("A visszaállítás nem sikerült:\r\n") + error);
         return;
     }
     msg::info(this, RestoreTitle, QStringLiteral("A mentés visszaállítva."));
@@ -171,4 +176,12 @@ void frmKordax::mnuVisszavon_Click()
         return;
     }
     reloadAll();
+}
+
+void backUpAtStartUp(const DataFolder &folder)
+{
+    const backup::AutoResult saved = backup::automatic(folder, kx::now());
+    if (saved.kind == backup::AutoResult::Kind::Failed)
+        msg::error(nullptr, QStringLiteral("Az automatikus biztonsági mentés nem készült el:\r\n") + saved.error
+                                + QStringLiteral("\r\n\r\nA program ennek ellenére elindul."));
 }

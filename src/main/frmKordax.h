@@ -284,3 +284,7 @@ private:
     DataFolder m_folder;
     undo::History m_undo;
 };
+
+// Start-up, before the main window reads or writes anything: an automatic
+// backup when the files changed since the newest one; a failure is one box.
+void backUpAtStartUp(const DataFolder &folder);

@@ -301,6 +301,47 @@ private slots:
         QVERIFY(backup::automaticBackups(fx.folder).isEmpty());
     }
 
+    void startUpBacksUpAndAFailureIsOneBox()
+    {
+        Fixture fx;
+        {
+            ModalAnswers answers;
+            backUpAtStartUp(fx.folder);
+            QCOMPARE(answers.count(), 0);
+            QCOMPARE(backup::automaticBackups(fx.folder).size(), 1);
+        }
+        // The backups folder cannot be made: a file has its name.
+        Fixture blocked;
+        blocked.overwrite(backup::FolderName, "not a folder");
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        backUpAtStartUp(blocked.folder);
+        ANSWERED(answers);
+        QCOMPARE(answers.count(), 1);
+        QVERIFY(answers.seen(0).text.startsWith(QStringLiteral("Az automatikus biztonsági mentés nem készült el:")));
+        QCOMPARE(fileBytes(blocked.folder.file(backup::FolderName)), QByteArray("not a folder"));
+    }
+
+    void afterAnUndoNoStaleEntryIsPicked()
+    {
+        Fixture fx;
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        ModalAnswers answers;
+        clickRow(w.ListView1, 2);
+        answers.push(QMessageBox::Yes);
+        w.cmd_del->click();
+        clickRow(w.ListView1, 1);
+        QVERIFY(w.cmd_del->isEnabled());
+        answers.push(QMessageBox::Yes);
+        w.mnuVisszavon->trigger();
+        ANSWERED(answers);
+        QCOMPARE(w.ListView1->rowCount(), 2);
+        QCOMPARE(w.KijeloltRekord, 0);
+        QVERIFY(!w.cmd_del->isEnabled());
+        QVERIFY(!w.cmd_modosit->isEnabled());
+    }
+
     void aBackupByHandGoesWhereTheUserSays()
     {
         Fixture fx;
