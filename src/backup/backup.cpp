@@ -524,6 +524,13 @@ AutoResult automatic(const DataFolder &folder, const QDateTime &now)
 
 bool restore(const DataFolder &folder, const Backup &backup, QString *error)
 {
+    // A vehicle folder that is a link would take the restored log somewhere outside the data folder.
+    for (const QString &plate : backup.snapshot.folders) {
+        if (QFileInfo(folder.file(plate)).isSymLink()) {
+            *error = QStringLiteral("A(z) %1 hivatkozás (link), nem az adatmappa saját mappája.").arg(folder.file(plate));
+            return false;
+        }
+    }
     QList<Replacement> changes;
     QSet<QString> kept;
     for (const File &f : backup.snapshot.files) {

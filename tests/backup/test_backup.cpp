@@ -270,6 +270,26 @@ private slots:
         QCOMPARE(f.contents(), damaged);
     }
 
+    void aVehicleFolderThatIsALinkIsNotWrittenThrough()
+    {
+        Folder f;
+        QString error;
+        const auto found = backup::unpack(*backup::pack(backup::collect(f.folder), When, &error), &error);
+        QTemporaryDir outside;
+        const QString log = *f.folder.vehicleFile(QStringLiteral("XYZ-999"), files::Napiadat);
+        QVERIFY(QFile::rename(log, outside.filePath(files::Napiadat)));
+        QVERIFY(QDir(f.folder.file(QStringLiteral("XYZ-999"))).removeRecursively());
+        QVERIFY(QFile::link(outside.path(), f.folder.file(QStringLiteral("XYZ-999"))));
+        f.put(files::Rendsz, numberedFile(RendszRekord::Length, 1));
+        const auto damaged = f.contents();
+        const QByteArray elsewhere = fileBytes(outside.filePath(files::Napiadat));
+
+        QVERIFY(!backup::restore(f.folder, *found, &error));
+        QVERIFY2(error.contains(QStringLiteral("link")), qPrintable(error));
+        QCOMPARE(f.contents(), damaged);
+        QCOMPARE(fileBytes(outside.filePath(files::Napiadat)), elsewhere);
+    }
+
     void theSummaryNamesTimeVehiclesEntriesAndTheNewest()
     {
         Folder f;
