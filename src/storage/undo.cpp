@@ -238,6 +238,11 @@ Pause::~Pause()
         m_history->pause(-1);
 }
 
+History *installed()
+{
+    return detail::active;
+}
+
 void beforeChange(const QString &path)
 {
     if (detail::active != nullptr) [[unlikely]]

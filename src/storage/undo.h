@@ -123,6 +123,9 @@ private:
     History *m_history;
 };
 
+// The history changes are reported to now, or null.
+History *installed();
+
 // What the record layer calls before it changes a file, and after it made a folder.
 void beforeChange(const QString &path);
 void folderCreated(const QString &path);

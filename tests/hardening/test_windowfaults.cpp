@@ -18,6 +18,7 @@
 #include "storage/faults.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/undo.h"
 #include "service/frmSzerviz.h"
 #include "setup/frmSetup.h"
 #include "tyres/frmGumik.h"
@@ -249,6 +250,16 @@ Operation operationNamed(const QString &name)
     return {};
 }
 
+const char *const OperationNames[] = {
+    "tyres: record a set", "tyres: mount a set", "tyres: modify a set", "tyres: delete a set",
+    "fuel log: save", "fuel log: modify", "fuel log: delete", "main window: warnings switch",
+    "main window: add a part name", "main window: add a note text", "setup: add a vehicle",
+    "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
+    "setup: remove a note text", "warnings: record a km warning",
+    "warnings: delete a km warning", "warnings: record a date warning",
+    "warnings: delete a date warning", "km alarm: delete the warning",
+    "date alarm: delete the warning", "service: record a job", "service: delete a job"};
+
 } // namespace
 
 class TestWindowFaults : public QObject {
@@ -262,19 +273,52 @@ private slots:
     void cleanup() { kx::setFixedNow({}); }
     void failureAtEveryStep_data();
     void failureAtEveryStep();
+    void undoGivesBackTheFormerBytes_data() { failureAtEveryStep_data(); }
+    void undoGivesBackTheFormerBytes();
 };
+
+// Each operation is one step of the undo history, and taking it back leaves
+// every file as it was before, byte for byte.
+void TestWindowFaults::undoGivesBackTheFormerBytes()
+{
+    QFETCH(QString, operation);
+    const Operation op = operationNamed(operation);
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    makeFolder(folder);
+    QMap<QString, QByteArray> before, changed, after;
+    for (const QString &name : Watched)
+        before[name] = fileBytes(dir.filePath(name));
+    // The windows without a main window report to this one; a main window installs its own.
+    undo::History history;
+    history.install();
+    ModalAnswers answers;
+    for (int i = 0; i < op.questions; ++i)
+        answers.push(QMessageBox::Yes);
+    int steps = 0;
+    undo::UndoResult undone;
+    op.run(folder, [&](const std::function<void()> &clicks) {
+        clicks();
+        for (const QString &name : Watched)
+            changed[name] = fileBytes(dir.filePath(name));
+        undo::History *h = undo::installed();
+        QVERIFY(h);
+        steps = h->size();
+        undone = h->undoLast();
+    });
+    QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+    QVERIFY(changed != before);
+    QCOMPARE(steps, 1);
+    QVERIFY2(undone.done, qPrintable(undone.error + undone.changedElsewhere.join(u',')));
+    for (const QString &name : Watched)
+        after[name] = fileBytes(dir.filePath(name));
+    QCOMPARE(after, before);
+}
 
 void TestWindowFaults::failureAtEveryStep_data()
 {
     QTest::addColumn<QString>("operation");
-    for (const char *name : {"tyres: record a set", "tyres: mount a set", "tyres: modify a set", "tyres: delete a set",
-                             "fuel log: save", "fuel log: modify", "fuel log: delete", "main window: warnings switch",
-                             "main window: add a part name", "main window: add a note text", "setup: add a vehicle",
-                             "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
-                             "setup: remove a note text", "warnings: record a km warning",
-                             "warnings: delete a km warning", "warnings: record a date warning",
-                             "warnings: delete a date warning", "km alarm: delete the warning",
-                             "date alarm: delete the warning", "service: record a job", "service: delete a job"})
+    for (const char *name : OperationNames)
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
