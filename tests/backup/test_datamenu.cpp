@@ -185,8 +185,11 @@ private slots:
         frmKordax w{fx.folder};
         w.Form_Load();
         w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Other tests may run on the same display at once: make the window the
+        // active one for the shortcut whatever the window manager thinks.
+        QApplication::setActiveWindow(&w);
+        QTRY_COMPARE(QApplication::activeWindow(), &w);
         w.Check1->click();
         const auto changed = fx.contents();
 
