@@ -8,6 +8,8 @@
 #include <optional>
 
 // A file of fixed-length records, record n (from 1) at byte (n - 1) * length.
+// Every change below (a record written, a delete by copy, files replaced) first
+// tells the undo history (storage/undo.h) which file it is about to change.
 // Opens (creating an empty file when missing) on construction, closes on
 // destruction. Keep one alive only for one operation, and never across a
 // message box or a modal window.

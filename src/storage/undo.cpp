@@ -87,7 +87,7 @@ void History::beginStep(const QString &what, bool implicit)
         // Whatever one handler writes belongs together: the step closes when
         // control is back in the event loop.
         const quint64 turn = ++m_turn;
-        QTimer::singleShot(0, [this, turn] {
+        QTimer::singleShot(0, m_timers.get(), [this, turn] {
             if (detail::active == this && m_turn == turn && m_open && m_openImplicit)
                 endStep(true);
         });

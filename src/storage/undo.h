@@ -19,6 +19,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QObject>
+
+#include <memory>
 #include <optional>
 
 namespace undo {
@@ -97,6 +100,8 @@ private:
     bool m_openImplicit = false;
     int m_pause = 0;
     quint64 m_turn = 0;       // tells a scheduled close of an implicit step it is still current
+    // Owns the scheduled close, so that it goes with the history.
+    std::unique_ptr<QObject> m_timers = std::make_unique<QObject>();
 };
 
 // Names the step the writes during its lifetime belong to. Nested steps join the outer one.
