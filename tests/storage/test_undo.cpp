@@ -46,34 +46,40 @@ private slots:
     {
         QTest::addColumn<bool>("existed");
         QTest::addColumn<Change>("change");
+        QTest::addColumn<int>("records");
         QTest::newRow("append") << true << Change([](const QString &p, const QString &) {
             return RecordFile(p, L).writeRaw(4, numbered(L, 9));
-        });
+        }) << 3;
         QTest::newRow("write in place") << true << Change([](const QString &p, const QString &) {
             return RecordFile(p, L).writeRaw(2, numbered(L, 9));
-        });
+        }) << 3;
         QTest::newRow("delete by copy") << true << Change([](const QString &p, const QString &t) {
             return deleteByCopy(p, t, L, 1);
-        });
+        }) << 3;
         QTest::newRow("replace whole file") << true << Change([](const QString &p, const QString &) {
             return replaceFiles({Replacement{p, numberedFile(L, 7)}});
-        });
+        }) << 3;
         QTest::newRow("remove file") << true << Change([](const QString &p, const QString &) {
             return replaceFiles({Replacement{p, std::nullopt}});
-        });
+        }) << 3;
         QTest::newRow("first record of a new file") << false << Change([](const QString &p, const QString &) {
             return RecordFile(p, L).writeRaw(1, numbered(L, 9));
-        });
+        }) << 3;
         QTest::newRow("new file replaced in") << false << Change([](const QString &p, const QString &) {
             return replaceFiles({Replacement{p, numberedFile(L, 2)}});
-        });
+        }) << 3;
+        // Kept compressed in the history.
+        QTest::newRow("append to a large file") << true << Change([](const QString &p, const QString &) {
+            return RecordFile(p, L).writeRaw(30001, numbered(L, 9));
+        }) << 30000;
     }
     void eachWriteGivesBackTheFormerBytes()
     {
         QFETCH(bool, existed);
         QFETCH(Change, change);
+        QFETCH(int, records);
         const QString path = m_dir->filePath(QStringLiteral("f.dat"));
-        const QByteArray original = numberedFile(L, 3);
+        const QByteArray original = numberedFile(L, records);
         if (existed)
             writeFile(path, original);
         {
