@@ -3,6 +3,7 @@
 #include "storage/datafolder.h"
 #include "storage/undo.h"
 
+#include <QDate>
 #include <QMainWindow>
 
 #include <optional>
@@ -267,6 +268,11 @@ private:
     void setSummary(const fuellog::Summary &summary);
     // False when the vehicle has no tank size or no entry is selected.
     bool selectedEntryStatistics();
+    // The four statistics labels emptied: the entry they described was changed or deleted.
+    void clearStatistics();
+    // False, after an error box ending in 'notDone', when the selected record
+    // number no longer names a record of the log at 'path'.
+    bool selectionInLog(const QString &path, const QString &notDone);
     void showPerDay(QLineEdit *box, fuellog::PerDay kind);
 
     void connectEntry();
@@ -278,10 +284,14 @@ private:
     // False, after an error box naming the box, when a box holds no number its field can store.
     bool checkFields(const QString &notDone);
     void setDefaults();
-    // True when it had to take a character off: the change handling ran again for the shorter text.
-    bool keepNumeric(QLineEdit *box);
+    // Cuts the box's text down to what a number box may hold, in one step.
+    void keepNumeric(QLineEdit *box);
 
     DataFolder m_folder;
+    // The day the picker showed when the fields were filled from the selected
+    // entry: unchanged, a modify keeps the stored date value as it is (the
+    // picker cannot show every value a record may hold, nor its time of day).
+    QDate m_filledDay;
     undo::History m_undo;
 };
 

@@ -205,6 +205,7 @@ void frmSetup::fillVehicles(bool withTankSizes, bool alsoMainWindow)
 {
     const auto vehicles = readAll<RendszRekord>(m_main->dataFolder().file(files::Rendsz));
     List1->clear();
+    cmdRendszamDel->setEnabled(false); // the list read anew has no selected line
     cmbRendszam->clear();
     if (alsoMainWindow)
         m_main->Combo1->clear();
@@ -223,6 +224,14 @@ void frmSetup::fillVehicles(bool withTankSizes, bool alsoMainWindow)
 void frmSetup::fillPickList(const setup::PickList &list, QListWidget *box)
 {
     box->clear();
+    // The list read anew has no selected line: no number of the old one may be used.
+    if (box == listAlkatr) {
+        AlkatrKijelolt = 0;
+        cmdAlkatrDel->setEnabled(false);
+    } else {
+        MegjKijelolt = 0;
+        cmdMegjDel->setEnabled(false);
+    }
     box->addItems(setup::readTexts(m_main->dataFolder(), list));
 }
 
@@ -366,6 +375,8 @@ void frmSetup::cmdMegjDel_Click()
 
 void frmSetup::removeText(const setup::PickList &list, QListWidget *box, QPushButton *button, qint16 number)
 {
+    if (number == 0)
+        return;
     const undo::Step step(QStringLiteral("listaelem törlése"));
     if (!msg::question(this, QStringLiteral("Biztos T Ö R Ö L H E T Ő\n\ra kijelölt tétel? "),
                        QStringLiteral(" TÖRLÉS az adatállományból !"))) {

@@ -133,6 +133,8 @@ void riaszt::Form_Load()
 
 void riaszt::fillList()
 {
+    // A list read anew ends the selection: a second "Törlés" needs a line picked again.
+    KijeloltRekord = 0;
     const auto records = readAll<FigyelRekord>(m_folder.file(files::Figyel));
     for (qsizetype i = 0; i < records.size(); ++i) {
         const FigyelRekord &r = records.at(i);
