@@ -10,6 +10,7 @@
 #include "common/dates.h"
 #include "common/locale.h"
 #include "main/frmKordax.h"
+#include "storage/faults.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -280,6 +281,47 @@ private slots:
         QVERIFY(answers.seen(2).text.startsWith(QStringLiteral("Visszavonja: visszaállítás (mentes.zip), ")));
         QCOMPARE(fx.contents(), damaged);
         QCOMPARE(w.Combo1->count(), 2);
+    }
+
+    void aFullDiskDuringARestoreIsOneBoxAndChangesNothing_data()
+    {
+        QTest::addColumn<int>("failingWrite");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("the backup before it") << 1 << "A mostani adatokról nem készülhetett mentés";
+        QTest::newRow("the restore itself") << 2 << "A visszaállítás nem sikerült";
+    }
+    void aFullDiskDuringARestoreIsOneBoxAndChangesNothing()
+    {
+        QFETCH(int, failingWrite);
+        QFETCH(QString, says);
+        Fixture fx;
+        QTemporaryDir out;
+        const QString zipPath = out.filePath(QStringLiteral("mentes.zip"));
+        QString error;
+        QVERIFY(backup::writeZip(zipPath, *backup::pack(backup::collect(fx.folder), kx::now(), &error), &error));
+        fx.overwrite(Plate + QStringLiteral("/napiadat.dat"), entry(1000, QDate(2013, 1, 1), 40).encode());
+        fx.overwrite(files::Alkatr, QByteArray(50, 'x'));
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        const auto damaged = fx.contents();
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes).push(QMessageBox::Ok);
+        pickFile(zipPath);
+        {
+            kx::faults::Scope full([failingWrite](kx::faults::Op op, int nth) {
+                return op == kx::faults::Op::Write && nth == failingWrite ? kx::faults::Outcome::FailAfterPart
+                                                                          : kx::faults::Outcome::Proceed;
+            });
+            w.mnuVisszaallit->trigger();
+        }
+        ANSWERED(answers);
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.seen(1).icon, QMessageBox::Critical);
+        QVERIFY2(answers.seen(1).text.startsWith(says), qPrintable(answers.seen(1).text));
+        QCOMPARE(fx.contents(), damaged);
+        QCOMPARE(w.ListView1->rowCount(), 1);
+        QVERIFY(!w.undoHistory().canUndo());
     }
 
     void aForeignZipIsRefusedAndNothingChanges()
