@@ -52,6 +52,7 @@ void frmKordax::buildDataMenu()
 {
     mnuAdatok = menuBar()->addMenu(QStringLiteral("&Adatok"));
     mnuAdatok->setObjectName(QStringLiteral("mnuAdatok"));
+    mnuAdatok->menuAction()->setObjectName(QStringLiteral("mnuAdatok"));
     auto add = [this](const QString &text, const char *name) {
         QAction *a = mnuAdatok->addAction(text);
         a->setObjectName(QString::fromUtf8(name));

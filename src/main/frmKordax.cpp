@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,6 +104,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectPrint();
     connectService();
     connectBackup();
+    connectCosts();
     Timer1->start();
 }
 
@@ -131,6 +133,11 @@ void frmKordax::buildMenu()
     mnuSzerviz = add(QStringLiteral("&Javítások - Szervíz"), "mnuSzerviz");
     mnuPrint = add(QStringLiteral("Ny&omtatás"), "mnuPrint");
     buildDataMenu();
+    mnuKimutatas = menuBar()->addMenu(QStringLiteral("Ki&mutatás"));
+    mnuKimutatas->setObjectName(QStringLiteral("mnuKimutatas"));
+    mnuKimutatas->menuAction()->setObjectName(QStringLiteral("mnuKimutatas"));
+    mnuKoltsegek = mnuKimutatas->addAction(QStringLiteral("&Költségek"));
+    mnuKoltsegek->setObjectName(QStringLiteral("mnuKoltsegek"));
     connect(mnuKilep, &QAction::triggered, this, &frmKordax::mnuKilep_Click);
 }
 

@@ -103,6 +103,8 @@ public:
     QAction *mnuGumik = nullptr;
     QAction *mnuSzerviz = nullptr;
     QAction *mnuPrint = nullptr;
+    QMenu *mnuKimutatas = nullptr;
+    QAction *mnuKoltsegek = nullptr;
 
     // Head.
     DatePicker *DTPicker1 = nullptr;
@@ -247,6 +249,11 @@ public slots:
 private:
     void buildDataMenu();
     void connectBackup();
+    // "Kimutatás" -> "Költségek": the cost report of the current vehicle (src/costs/frmKordax_costs.cpp).
+public:
+    void connectCosts();
+public slots:
+    void mnuKoltsegek_Click();
 
 private:
     void buildMenu();
@@ -284,6 +291,9 @@ private:
     // False, after an error box naming the box, when a box holds no number its field can store.
     bool checkFields(const QString &notDone);
     void setDefaults();
+    // True when the new entry looks right, the check is switched off, or the
+    // user confirms the findings; the log is closed while the question waits.
+    bool plausibleOrConfirmed(const QString &logPath);
     // Cuts the box's text down to what a number box may hold, in one step.
     void keepNumeric(QLineEdit *box);
 

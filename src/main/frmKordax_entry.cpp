@@ -12,6 +12,8 @@
 #include "main/entry.h"
 #include "main/eventhook.h"
 #include "main/fuellog.h"
+#include "main/plausibility.h"
+#include "setup/extrasettings.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/undo.h"
@@ -133,6 +135,8 @@ void frmKordax::cmd_rogzit_Click()
     const std::optional<QString> path = logOfVehicle(currentPlate(), NotSaved);
     if (!path || !checkFields(NotSaved))
         return;
+    if (!plausibleOrConfirmed(*path))
+        return;
     if (!msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a rögzítés ?"),
                        QStringLiteral(" Rögzítés az adatállományban !")))
         return;
@@ -171,6 +175,19 @@ void frmKordax::cmd_rogzit_Click()
     MezoDel();
     beolvas();
     ChkTeletank->setChecked(true);
+}
+
+bool frmKordax::plausibleOrConfirmed(const QString &logPath)
+{
+    if (!extras::load(m_folder.file(extras::FileName)).checkBeforeSave)
+        return true;
+    NapiadatRekord entry;
+    fuelentry::fillRecord(entry, fuelentry::withDefaults(fields()));
+    const QStringList found
+        = plausibility::findings(fuellog::readLog(logPath), entry,
+                                 fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), currentPlate()));
+    // "Nem" leaves the fields as typed, for correcting them.
+    return found.isEmpty() || msg::question(this, plausibility::questionText(found), plausibility::Title);
 }
 
 void frmKordax::cmd_modosit_Click()

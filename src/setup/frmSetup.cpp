@@ -5,6 +5,7 @@
 #include "controls/named.h"
 #include "main/frmKordax.h"
 #include "setup/picklistfile.h"
+#include "setup/extrasettings.h"
 #include "setup/setuplogic.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -90,15 +91,20 @@ QWidget *frmSetup::buildGeneral()
     cmdSetup = named(new QPushButton(QStringLiteral("&Rögzítés")), "cmdSetup");
     cmdSetup->setAutoDefault(false);
 
+    chkEllenorzes = named(new QCheckBox(QStringLiteral("Ellenőrzés rögzítés előtt")), "chkEllenorzes");
+    chkEllenorzes->setToolTip(QStringLiteral("Rögzítés előtt rákérdez az elírásnak látszó km óra állásra, "
+                                             "literre és literenkénti árra"));
+
     auto *page = new QWidget;
     auto *g = new QGridLayout(page);
     g->addWidget(chkRiaszt, 0, 0);
     g->addWidget(new QLabel(QStringLiteral("- Figyelmeztetés ki-be kapcsolása a program indulásakor")), 0, 1);
     g->addWidget(cmbRendszam, 1, 0);
     g->addWidget(new QLabel(QStringLiteral("- Induláskor betöltendő rendszám")), 1, 1);
-    g->addWidget(cmdSetup, 3, 0, Qt::AlignLeft);
-    g->setRowMinimumHeight(2, 12);
-    g->setRowStretch(4, 1);
+    g->addWidget(chkEllenorzes, 2, 0, 1, 2);
+    g->addWidget(cmdSetup, 4, 0, Qt::AlignLeft);
+    g->setRowMinimumHeight(3, 12);
+    g->setRowStretch(5, 1);
     g->setColumnStretch(1, 1);
     return page;
 }
@@ -196,6 +202,9 @@ void frmSetup::Form_Load()
     cmbRendszam->setEditText(settings.UtolsoRendszam);
     // Unticking runs the switch handling; leaving it ticked changes nothing.
     chkRiaszt->setChecked(settings.Riasztas);
+    // Connected after setting it, so that opening the window writes nothing.
+    chkEllenorzes->setChecked(extras::load(m_main->dataFolder().file(extras::FileName)).checkBeforeSave);
+    connect(chkEllenorzes, &QCheckBox::toggled, this, &frmSetup::chkEllenorzes_Click);
 
     fillPickList(setup::partNames(), listAlkatr);
     fillPickList(setup::noteTexts(), listMegj);
@@ -327,6 +336,20 @@ void frmSetup::cmdSetup_Click()
     }
     if (!error.isEmpty())
         msg::fileError(this, path, error);
+}
+
+void frmSetup::chkEllenorzes_Click()
+{
+    const QString path = m_main->dataFolder().file(extras::FileName);
+    extras::Settings settings = extras::load(path);
+    settings.checkBeforeSave = chkEllenorzes->isChecked();
+    QString error;
+    if (!extras::save(path, settings, &error)) {
+        msg::fileError(this, path, error);
+        // The box shows what is stored, not what failed to be.
+        const QSignalBlocker quiet(chkEllenorzes);
+        chkEllenorzes->setChecked(!settings.checkBeforeSave);
+    }
 }
 
 void frmSetup::chkRiaszt_Click()

@@ -129,6 +129,26 @@ Operation operationNamed(const QString &name)
                             w.cmd_torles_Click();
                         });
                 }};
+    if (name == "km alarm: done, renewed")
+        return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
+                    riaszt w(folder, Plate, 1600);
+                    w.show();
+                    if (QTest::qWaitForWindowExposed(&w))
+                        underFaults([&] {
+                            w.KijeloltRekord = 1;
+                            w.cmdElvegezve_Click();
+                        });
+                }};
+    if (name == "date alarm: done, renewed")
+        return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
+                    frmDatumFigyelmeztetes w(folder);
+                    w.show();
+                    if (QTest::qWaitForWindowExposed(&w))
+                        underFaults([&] {
+                            w.KijeloltRekord = 3;
+                            w.cmdElvegezve_Click();
+                        });
+                }};
     if (name == "date alarm: delete the warning")
         return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
                     frmDatumFigyelmeztetes w(folder);
@@ -273,7 +293,12 @@ private slots:
     void cleanup() { kx::setFixedNow({}); }
     void failureAtEveryStep_data();
     void failureAtEveryStep();
-    void undoGivesBackTheFormerBytes_data() { failureAtEveryStep_data(); }
+    void undoGivesBackTheFormerBytes_data()
+    {
+        failureAtEveryStep_data();
+        QTest::newRow("km alarm: done, renewed") << QStringLiteral("km alarm: done, renewed");
+        QTest::newRow("date alarm: done, renewed") << QStringLiteral("date alarm: done, renewed");
+    }
     void undoGivesBackTheFormerBytes();
 };
 

@@ -157,9 +157,9 @@ private slots:
         QStringList menu;
         for (QAction *a : w.menuBar()->actions())
             menu << a->text() + "=" + a->objectName();
-        // The specified entries come first; menus added later follow them.
-        QCOMPARE(menu.mid(0, 5), (QStringList{"&Kilépés=mnuKilep", "&Beállítások=mnuSetup", "&Gumik=mnuGumik",
-                                    "&Javítások - Szervíz=mnuSzerviz", "Ny&omtatás=mnuPrint"}));
+        QCOMPARE(menu, (QStringList{"&Kilépés=mnuKilep", "&Beállítások=mnuSetup", "&Gumik=mnuGumik",
+                                    "&Javítások - Szervíz=mnuSzerviz", "Ny&omtatás=mnuPrint", "&Adatok=mnuAdatok",
+                                    "Ki&mutatás=mnuKimutatas"}));
 
         // The fuel price is worked out on leaving the cost box: litres come first.
         QCOMPARE(nextTabStop(w.txKmOra), w.txTankoltLiter);
