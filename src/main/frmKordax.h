@@ -249,6 +249,7 @@ public slots:
 private:
     void buildDataMenu();
     void connectBackup();
+
     // "Kimutatás" -> "Költségek": the cost report of the current vehicle (src/costs/frmKordax_costs.cpp).
 public:
     void connectCosts();
