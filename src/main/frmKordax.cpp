@@ -105,6 +105,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectService();
     connectBackup();
     connectCosts();
+    buildHelpMenu();
     Timer1->start();
 }
 
