@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/window.h"
+#include "setup/extrasettings.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "storage/undo.h"
@@ -201,6 +202,9 @@ Snapshot collect(const DataFolder &folder)
     for (const Shared &f : SharedFiles)
         if (auto bytes = readFile(folder.file(f.name)); bytes && bytes->size() >= f.length)
             s.files.append(File{f.name, wholeRecords(*bytes, f.length)});
+    // The settings the record files have no room for go along as they are.
+    if (auto bytes = readFile(folder.file(extras::FileName)); bytes && !bytes->isEmpty())
+        s.files.append(File{extras::FileName, *bytes});
 
     const QDir root(folder.root());
     QStringList listed;
@@ -337,7 +341,7 @@ std::optional<Backup> unpack(const QByteArray &zip, QString *error)
         zip_stat_init(&st);
         if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > MaxEntrySize)
             return refuse(QStringLiteral("A mentés egy állománya sérült vagy túl nagy: %1").arg(name));
-        if (name != ManifestName && recordLengthOf(name) == 0)
+        if (name != ManifestName && name != extras::FileName && recordLengthOf(name) == 0)
             return refuse(QStringLiteral("Ismeretlen állomány a mentésben: %1").arg(name));
         if (entries.contains(name))
             return refuse(QStringLiteral("Kétszer szerepel a mentésben: %1").arg(name));
@@ -358,7 +362,8 @@ std::optional<Backup> unpack(const QByteArray &zip, QString *error)
     b.created = manifest->created;
     b.version = manifest->version;
     for (const Listed &l : manifest->files) {
-        const int length = recordLengthOf(l.path);
+        const bool settings = l.path == extras::FileName;
+        const int length = settings ? 1 : recordLengthOf(l.path);
         if (!staysInside(l.path) || length == 0)
             return refuse(QStringLiteral("Ismeretlen állomány a manifest.json-ban: %1").arg(l.path));
         if (!entries.contains(l.path))
@@ -371,6 +376,8 @@ std::optional<Backup> unpack(const QByteArray &zip, QString *error)
             return refuse(QStringLiteral("Sérült állomány a mentésben (a mérete vagy az ellenőrzőösszege nem egyezik): %1").arg(l.path));
         if (bytes->size() % length != 0)
             return refuse(QStringLiteral("Sérült állomány a mentésben (a hossza nem egész számú rekord): %1").arg(l.path));
+        if (settings && !QJsonDocument::fromJson(*bytes).isObject())
+            return refuse(QStringLiteral("Sérült állomány a mentésben (nem JSON objektum): %1").arg(l.path));
         b.snapshot.files.append(File{l.path, *bytes});
     }
     if (!entries.isEmpty())

@@ -340,6 +340,7 @@ void frmSetup::cmdSetup_Click()
 
 void frmSetup::chkEllenorzes_Click()
 {
+    const undo::Step step(QStringLiteral("ellenőrzés rögzítés előtt be- vagy kikapcsolása"));
     const QString path = m_main->dataFolder().file(extras::FileName);
     extras::Settings settings = extras::load(path);
     settings.checkBeforeSave = chkEllenorzes->isChecked();

@@ -7,6 +7,7 @@
 
 #include "backup/backup.h"
 #include "common/dates.h"
+#include "setup/extrasettings.h"
 #include "storage/faults.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ struct Folder {
         QVERIFY(folder.createVehicleFolder(QStringLiteral("ÚJ-1")));
         put(files::Gumik, numberedFile(GumiRekord::Length, 2));
         put(files::Alkatr, numberedFile(AlkatrRekord::Length, 3));
+        put(extras::FileName, "{\"ellenorzesRogzitesElott\": false}\n");
     }
     void put(const QString &rel, const QByteArray &bytes) const
     {
@@ -131,6 +133,7 @@ private slots:
         QVERIFY(QFile::remove(*f.folder.vehicleFile(QStringLiteral("XYZ-999"), files::Napiadat)));
         f.put(files::Gumik, numberedFile(GumiRekord::Length, 2).left(100));
         f.put(files::Szerviz, numberedFile(SzervizRekord::Length, 1));
+        f.put(extras::FileName, "{}");
         QVERIFY(QDir(f.folder.file(QStringLiteral("ÚJ-1"))).removeRecursively());
         QVERIFY(f.contents() != original);
 
@@ -157,7 +160,8 @@ private slots:
         zip_close(za);
         names.sort();
         QStringList expected{"ABC-123/", "ABC-123/napiadat.dat", "XYZ-999/", "XYZ-999/napiadat.dat",
-                             "alkatr.dat", "manifest.json", "rendsz.dat", "set.dat", "Gumik.dat", "ÚJ-1/"};
+                             "alkatr.dat", "manifest.json", "rendsz.dat", "set.dat", "Gumik.dat", "ÚJ-1/",
+                             "kordax-beallitasok.json"};
         expected.sort();
         QCOMPARE(names, expected);
     }
@@ -188,6 +192,8 @@ private slots:
             << withManifest({{"rendsz.dat", numberedFile(RendszRekord::Length, 3)}}, {vehicles}) << "ellenőrzőösszege";
         QTest::newRow("not whole records")
             << withManifest({{"rendsz.dat", "123"}}, {{"rendsz.dat", "123"}}) << "nem egész számú rekord";
+        QTest::newRow("settings that are not JSON")
+            << withManifest({{"kordax-beallitasok.json", "{nope"}}, {{"kordax-beallitasok.json", "{nope"}}) << "nem JSON";
         QTest::newRow("listed file missing")
             << withManifest({vehicles}, {vehicles, {"set.dat", numberedFile(SetRekord::Length, 1)}}) << "Hiányzik a mentésből: set.dat";
         QTest::newRow("file not listed")

@@ -20,6 +20,7 @@
 #include "storage/records.h"
 #include "storage/undo.h"
 #include "service/frmSzerviz.h"
+#include "setup/extrasettings.h"
 #include "setup/frmSetup.h"
 #include "tyres/frmGumik.h"
 #include "warnings/figy.h"
@@ -198,6 +199,8 @@ Operation operationNamed(const QString &name)
                     w.chkRiaszt->setChecked(true);
                     w.cmdSetup->click();
                 })};
+    if (name == "setup: check before saving")
+        return {0, setupWindow([](frmSetup &w) { w.chkEllenorzes->click(); })};
     if (name == "setup: remove a part name")
         return {1, setupWindow([](frmSetup &w) {
                     w.listAlkatr->item(1)->setSelected(true);
@@ -298,6 +301,7 @@ private slots:
         failureAtEveryStep_data();
         QTest::newRow("km alarm: done, renewed") << QStringLiteral("km alarm: done, renewed");
         QTest::newRow("date alarm: done, renewed") << QStringLiteral("date alarm: done, renewed");
+        QTest::newRow("setup: check before saving") << QStringLiteral("setup: check before saving");
     }
     void undoGivesBackTheFormerBytes();
 };
@@ -312,7 +316,9 @@ void TestWindowFaults::undoGivesBackTheFormerBytes()
     const DataFolder folder(dir.path());
     makeFolder(folder);
     QMap<QString, QByteArray> before, changed, after;
-    for (const QString &name : Watched)
+    // The settings that live beside the record files are taken back too.
+    const QStringList watched = Watched + QStringList{extras::FileName};
+    for (const QString &name : watched)
         before[name] = fileBytes(dir.filePath(name));
     // The windows without a main window report to this one; a main window installs its own.
     undo::History history;
@@ -324,7 +330,7 @@ void TestWindowFaults::undoGivesBackTheFormerBytes()
     undo::UndoResult undone;
     op.run(folder, [&](const std::function<void()> &clicks) {
         clicks();
-        for (const QString &name : Watched)
+        for (const QString &name : watched)
             changed[name] = fileBytes(dir.filePath(name));
         undo::History *h = undo::installed();
         QVERIFY(h);
@@ -335,7 +341,7 @@ void TestWindowFaults::undoGivesBackTheFormerBytes()
     QVERIFY(changed != before);
     QCOMPARE(steps, 1);
     QVERIFY2(undone.done, qPrintable(undone.error + undone.changedElsewhere.join(u',')));
-    for (const QString &name : Watched)
+    for (const QString &name : watched)
         after[name] = fileBytes(dir.filePath(name));
     QCOMPARE(after, before);
 }
