@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
+#include "common/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "print/listprinter.h"
@@ -104,6 +105,8 @@ frmKoltsegek::frmKoltsegek(const QString &plate, const costs::Report &report, QW
     fillTable();
     fillChart();
     resize(1000, 680);
+    // Within the screen's free area, shrunk where it is smaller (a small laptop at 200 %).
+    kx::centerOnScreen(this);
 }
 
 void frmKoltsegek::fillTable()
