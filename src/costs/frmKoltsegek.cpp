@@ -118,8 +118,12 @@ void frmKoltsegek::fillTable()
             setRow(new QTreeWidgetItem(year), costs::monthName(m.month), m.figures, false);
     }
     setRow(new QTreeWidgetItem(twKoltsegek), costs::TotalLabel, m_report.total, true);
+    // Measured with every month open: a closed year's months are not measured,
+    // and a month's wider figure would show cut off once its year is opened.
+    twKoltsegek->expandAll();
     for (int c = 0; c < twKoltsegek->columnCount(); ++c)
         twKoltsegek->resizeColumnToContents(c);
+    twKoltsegek->collapseAll();
     twKoltsegek->setColumnWidth(0, std::max(twKoltsegek->columnWidth(0) + 30, 120));
 }
 
