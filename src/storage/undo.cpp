@@ -3,11 +3,12 @@
 #include "common/clock.h"
 #include "storage/recordfile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace undo {
 
@@ -17,25 +18,43 @@ History *active = nullptr;
 
 namespace {
 
-// Former bytes above this size are kept compressed: a long fuel log of
-// fixed-length records shrinks to a fraction, and 50 steps of it stay small.
-constexpr qsizetype PackAbove = 256 * 1024;
-
-QByteArray contentOf(const FileState &s)
+// Keeps of the former bytes only what differs from what the step left: a
+// record appended or written in place, or one deleted by copy, leaves a few
+// hundred bytes to keep of a log of megabytes.
+void keepDifference(FileState &before, const QByteArray &after)
 {
-    return s.packed ? qUncompress(s.stored) : s.stored;
+    const qsizetype limit = std::min(before.stored.size(), after.size());
+    const char *b = before.stored.constData();
+    const char *a = after.constData();
+    qsizetype head = 0;
+    while (head < limit && b[head] == a[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < limit - head && b[before.stored.size() - 1 - tail] == a[after.size() - 1 - tail])
+        ++tail;
+    before.stored = before.stored.mid(head, before.stored.size() - head - tail);
+    before.head = head;
+    before.tail = tail;
 }
 
-// A file's fingerprint: BLAKE2b is several times faster than SHA-256 here, and
-// a save into a long log pays for it twice.
+QByteArray formerBytes(const FileState &before, const QByteArray &now)
+{
+    return now.left(before.head) + before.stored + now.right(before.tail);
+}
+
+// A file's fingerprint: two seeded 64-bit hashes of its bytes. It only has
+// to tell whether a file was changed by something else since the program
+// wrote it, and a save into a long log computes it twice, so it must be fast.
 QByteArray fingerprint(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
+    const quint64 parts[2] = {quint64(qHash(QByteArrayView(bytes), 0x6b6f7264)),
+                              quint64(qHash(QByteArrayView(bytes), 0x61787564))};
+    return QByteArray(reinterpret_cast<const char *>(parts), sizeof parts);
 }
 
 } // namespace
 
-FileState stateOf(const QString &path, bool keepBytes)
+FileState stateOf(const QString &path, bool keepBytes, QByteArray *content)
 {
     FileState s;
     QFile f(path);
@@ -47,10 +66,10 @@ FileState stateOf(const QString &path, bool keepBytes)
     s.exists = true;
     s.size = bytes.size();
     s.hash = fingerprint(bytes);
-    if (keepBytes) {
-        s.packed = bytes.size() > PackAbove;
-        s.stored = s.packed ? qCompress(bytes, 1) : bytes;
-    }
+    if (keepBytes)
+        s.stored = bytes;
+    if (content)
+        *content = bytes;
     return s;
 }
 
@@ -116,8 +135,10 @@ void History::finish(StepRecord step)
 {
     bool changed = false;
     for (FileChange &c : step.files) {
-        c.after = stateOf(c.path, false);
+        QByteArray now;
+        c.after = stateOf(c.path, false, &now);
         changed = changed || c.after.exists != c.before.exists || !c.after.sameContent(c.before);
+        keepDifference(c.before, now);
     }
     // A write that failed and was taken back, or wrote what was there, is no step.
     if (!changed && step.createdFolders.isEmpty())
@@ -177,22 +198,22 @@ UndoResult History::undoLast()
         return r;
     }
     const StepRecord &step = m_steps.constLast();
-    for (const FileChange &c : step.files) {
-        const FileState now = stateOf(c.path, false);
-        if (!now.sameContent(c.after))
-            r.changedElsewhere.append(c.path);
-    }
-    if (!r.changedElsewhere.isEmpty())
-        return r;
-
     QList<Replacement> back;
     for (const FileChange &c : step.files) {
+        QByteArray bytes;
+        const FileState now = stateOf(c.path, false, &bytes);
+        if (!now.sameContent(c.after)) {
+            r.changedElsewhere.append(c.path);
+            continue;
+        }
         // An empty record file is what opening a missing one makes: both go back to missing.
         if (c.before.exists && c.before.size > 0)
-            back.append(Replacement{c.path, contentOf(c.before)});
+            back.append(Replacement{c.path, formerBytes(c.before, bytes)});
         else
             back.append(Replacement{c.path, std::nullopt});
     }
+    if (!r.changedElsewhere.isEmpty())
+        return r;
     {
         Pause quiet;
         if (!replaceFiles(back, &r.error))

@@ -34,8 +34,13 @@ struct FileState {
     bool exists = false;
     qint64 size = 0;
     QByteArray hash;    // of the bytes; an empty file and a missing one compare equal
-    QByteArray stored;  // the bytes themselves (compressed when 'packed'); only for the former state
-    bool packed = false;
+    // The former state's bytes: all of them while its step is open; once it
+    // ends, only those that differ from what the step left, between a
+    // common head of 'head' bytes and a common tail of 'tail' bytes. Undo
+    // rebuilds the rest from the file, which it checks is what the step left.
+    QByteArray stored;
+    qint64 head = 0;
+    qint64 tail = 0;
 
     bool sameContent(const FileState &other) const { return size == other.size && hash == other.hash; }
 };
@@ -135,8 +140,9 @@ History *installed();
 void beforeChange(const QString &path);
 void folderCreated(const QString &path);
 
-// The state of a file now (bytes kept only when 'keepBytes').
-FileState stateOf(const QString &path, bool keepBytes);
+// The state of a file now (bytes kept only when 'keepBytes'); 'bytes', when
+// given, receives the file's bytes.
+FileState stateOf(const QString &path, bool keepBytes, QByteArray *bytes = nullptr);
 
 namespace detail {
 extern History *active;

@@ -68,7 +68,7 @@ private slots:
         QTest::newRow("new file replaced in") << false << Change([](const QString &p, const QString &) {
             return replaceFiles({Replacement{p, numberedFile(L, 2)}});
         }) << 3;
-        // Kept compressed in the history.
+        // Of a long file the history keeps only the part that differs.
         QTest::newRow("append to a large file") << true << Change([](const QString &p, const QString &) {
             return RecordFile(p, L).writeRaw(30001, numbered(L, 9));
         }) << 30000;
