@@ -110,6 +110,8 @@ void frmKordax::mnuMentes_Click()
 
 void frmKordax::mnuVisszaallit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const QString start = QFileInfo(backup::backupFolder(m_folder)).isDir() ? backup::backupFolder(m_folder) : documentsFolder();
     const QString path = askFile(this, "dlgRestoreOpen", RestoreTitle, false, QDir(start).filePath(QStringLiteral("x")));
     if (path.isEmpty())
@@ -157,6 +159,8 @@ void frmKordax::mnuVisszaallit_Click()
 
 void frmKordax::mnuVisszavon_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (!m_undo.canUndo()) {
         msg::info(this, UndoTitle, QStringLiteral("Nincs visszavonható változtatás."));
         return;
@@ -181,6 +185,9 @@ void frmKordax::mnuVisszavon_Click()
 
 void backUpAtStartUp(const DataFolder &folder)
 {
+    // Nothing can be written into a folder opened for viewing only, and nothing there changes.
+    if (folder.isReadOnly())
+        return;
     const backup::AutoResult saved = backup::automatic(folder, kx::now());
     if (saved.kind == backup::AutoResult::Kind::Failed)
         msg::error(nullptr, QStringLiteral("Az automatikus biztonsági mentés nem készült el:\r\n") + saved.error

@@ -121,6 +121,8 @@ void frmKordax::setDefaults()
 
 void frmKordax::cmd_rogzit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("bejegyzés rögzítése (%1)").arg(currentPlate()));
     if (txKmOra->text().trimmed().isEmpty()) {
         msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
@@ -201,6 +203,8 @@ bool frmKordax::plausibleOrConfirmed(const QString &logPath)
 
 void frmKordax::cmd_modosit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("bejegyzés módosítása (%1)").arg(listPlate.trimmed()));
     if (txKmOra->text().trimmed().isEmpty()) {
         msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
@@ -260,6 +264,8 @@ void frmKordax::cmd_modosit_Click()
 
 void frmKordax::cmd_del_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("bejegyzés törlése (%1)").arg(listPlate.trimmed()));
     if (KijeloltRekord == 0)
         return;

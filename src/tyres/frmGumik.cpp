@@ -368,6 +368,8 @@ void frmGumik::ListViewGumi_ItemClick(int row)
 
 void frmGumik::cmdGumiRogzites_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("gumi rögzítése"));
     const tyres::GumiBevitel in{cmbRendszam->currentText(),
                                 txtGumiTipusa->text(),
@@ -412,16 +414,22 @@ void frmGumik::setFentVan(qint16 value)
 
 void frmGumik::cmdGumiFel_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     setFentVan(1);
 }
 
 void frmGumik::cmdGumiLe_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     setFentVan(0);
 }
 
 void frmGumik::cmdGumiDel_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     qint64 count = 0;
     {
         CountedFile register_ = GumiRekordszam(m_folder);
@@ -456,6 +464,8 @@ void frmGumik::cmdGumiModositMegsem_Click()
 
 void frmGumik::cmdGumiModosit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("gumi módosítása"));
     if (frameGumiModosit->isHidden())
         return;

@@ -317,6 +317,8 @@ bool figy::kmValue(QLineEdit *box, const QString &name, qint32 *value)
 
 void figy::cmd_rogzit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("km-figyelmeztetés rögzítése"));
     FigyelRekord r;
     if (!kmValue(tx_km_allas, QStringLiteral("Km. óra állása:"), &r.KmAllas)
@@ -342,6 +344,8 @@ void figy::cmd_rogzit_Click()
 
 void figy::cmdRogzit2_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("dátum-figyelmeztetés rögzítése"));
     const QString vehicle = m_vehicleText();
     if (!msg::question(this, RecordQuestion + vehicle + QStringLiteral(" kordaxra?"), RecordTitle))
@@ -366,6 +370,8 @@ void figy::cmdRogzit2_Click()
 
 void figy::cmd_del_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("km-figyelmeztetés törlése"));
     if (KijeloltRekord == 0) {
         msg::error(this, NoSelection);
@@ -397,6 +403,8 @@ void figy::cmd_del_Click()
 
 void figy::cmdDel2_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("dátum-figyelmeztetés törlése"));
     if (KijeloltDatumRekord == 0) {
         msg::error(this, NoSelection);

@@ -146,6 +146,8 @@ void frmDatumFigyelmeztetes::ListView1_ItemClick(int row)
 
 void frmDatumFigyelmeztetes::cmdDel_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("dátum-figyelmeztetés törlése"));
     if (!msg::question(this, QStringLiteral("Biztos TÖRÖLHETŐ\n\ra figyelmeztetés ?"),
                        QStringLiteral(" Törlés az adatállományból !")))
