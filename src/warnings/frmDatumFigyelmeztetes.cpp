@@ -166,6 +166,8 @@ void frmDatumFigyelmeztetes::cmdDel_Click()
 
 void frmDatumFigyelmeztetes::cmdElvegezve_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("dátum-figyelmeztetés elvégezve"));
     if (KijeloltRekord == 0) {
         msg::error(this, warn::NothingDoneSelected);

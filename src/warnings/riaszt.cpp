@@ -220,6 +220,8 @@ void riaszt::refill()
 
 void riaszt::cmdElvegezve_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const undo::Step step(QStringLiteral("km-figyelmeztetés elvégezve"));
     if (KijeloltRekord == 0) {
         msg::error(this, warn::NothingDoneSelected);

@@ -134,7 +134,7 @@ Operation operationNamed(const QString &name)
                             w.cmd_torles_Click();
                         });
                 }};
-    if (name == "km alarm: done, renewed")
+    if (name == "km alarm: done, again")
         return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
                     riaszt w(folder, Plate, 1600);
                     w.show();
@@ -144,7 +144,7 @@ Operation operationNamed(const QString &name)
                             w.cmdElvegezve_Click();
                         });
                 }};
-    if (name == "date alarm: done, renewed")
+    if (name == "date alarm: done, again")
         return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
                     frmDatumFigyelmeztetes w(folder);
                     w.show();
@@ -285,7 +285,8 @@ const char *const OperationNames[] = {
     "setup: remove a note text", "warnings: record a km warning",
     "warnings: delete a km warning", "warnings: record a date warning",
     "warnings: delete a date warning", "km alarm: delete the warning",
-    "date alarm: delete the warning", "service: record a job", "service: delete a job"};
+    "date alarm: delete the warning", "km alarm: done, again", "date alarm: done, again",
+    "service: record a job", "service: delete a job"};
 
 } // namespace
 
@@ -303,8 +304,6 @@ private slots:
     void undoGivesBackTheFormerBytes_data()
     {
         failureAtEveryStep_data();
-        QTest::newRow("km alarm: done, renewed") << QStringLiteral("km alarm: done, renewed");
-        QTest::newRow("date alarm: done, renewed") << QStringLiteral("date alarm: done, renewed");
         QTest::newRow("setup: check before saving") << QStringLiteral("setup: check before saving");
     }
     void undoGivesBackTheFormerBytes();
