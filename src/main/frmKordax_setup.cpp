@@ -9,6 +9,7 @@
 #include "setup/frmSetup.h"
 #include "setup/picklistfile.h"
 #include "setup/setuplogic.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,6 +42,7 @@ void fillBox(QComboBox *box, QStringList texts, const QString &text)
 
 void addText(frmKordax &window, const setup::PickList &list, QComboBox *box)
 {
+    const undo::Step step(QStringLiteral("listaelem felvétele"));
     if (!msg::question(&window, QStringLiteral("Biztos JÓ az adat ?\r\nMehet a rögzítés ?"),
                        QStringLiteral(" Rögzítés az adatállományba !")))
         return;
