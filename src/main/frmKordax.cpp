@@ -13,6 +13,7 @@
 #include "storage/fileerrors.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/settings.h"
 #include "storage/undo.h"
 
 #include <QAction>
@@ -442,11 +443,7 @@ void frmKordax::Form_Load()
 
     // A record file that is a FIFO, a device or a folder is left alone;
     // the user hears of all of them at once, before anything reads them.
-    QString startPlate;
-    {
-        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
-        startPlate = set.read<SetRekord>(1).UtolsoRendszam;
-    }
+    const QString startPlate = readSettings(m_folder).UtolsoRendszam;
     if (const QStringList odd = m_folder.irregularFiles(startPlate); !odd.isEmpty()) {
         QStringList shown;
         for (const QString &path : odd)
@@ -486,11 +483,7 @@ void frmKordax::fillVehicles()
 
 void frmKordax::applySettings()
 {
-    SetRekord settings;
-    {
-        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
-        settings = set.read<SetRekord>(1);
-    }
+    const SetRekord settings = readSettings(m_folder);
     Combo1->setEditText(settings.UtolsoRendszam);
     Check1->setChecked(settings.Riasztas);
 }
@@ -499,34 +492,28 @@ void frmKordax::Check1_Click()
 {
     const undo::Step step(QStringLiteral("figyelmeztetés be- vagy kikapcsolása"));
     const bool on = Check1->isChecked();
-    SetRekord settings;
-    bool unusable = false;
-    {
-        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
-        settings = set.read<SetRekord>(1);
-        unusable = set.openError() == kx::NotRegularFile;
-    }
+    int openError = 0;
+    const SetRekord settings = readSettings(m_folder, &openError);
+    const bool unusable = openError == kx::NotRegularFile;
     // Showing the stored setting at start-up is no change where nothing may
     // be written (a read-only folder, a settings file that is not a file):
     // the start-up has told of that already.
     QString error;
+    bool written = true;
     if (settings.Riasztas != on || !(m_folder.isReadOnly() || unusable)) {
         if (msg::refusedReadOnly(this, m_folder)) {
             const QSignalBlocker quiet(Check1);
             Check1->setChecked(!on);
             return;
         }
-        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
-        settings.Riasztas = on;
-        if (!set.write(1, settings))
-            error = set.errorString();
+        written = updateSettings(m_folder, [on](SetRekord &s) { s.Riasztas = on; }, &error);
     }
     Check1->setText(on ? QStringLiteral("  Bekapcsolva  ") : QStringLiteral("  Kikapcsolva  "));
     if (on)
         Timer1->start();
     else
         Timer1->stop();
-    if (!error.isEmpty())
+    if (!written)
         msg::fileError(this, m_folder.file(files::Set), error);
 }
 

@@ -9,6 +9,7 @@
 #include "setup/setuplogic.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/settings.h"
 #include "storage/undo.h"
 
 #include <QCheckBox>
@@ -190,11 +191,7 @@ void frmSetup::Form_Load()
 
     fillVehicles(true, false);
 
-    SetRekord settings;
-    {
-        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
-        settings = set.read<SetRekord>(1);
-    }
+    const SetRekord settings = readSettings(m_folder);
     cmbRendszam->setEditText(settings.UtolsoRendszam);
     // Unticking runs the switch handling; leaving it ticked changes nothing.
     chkRiaszt->setChecked(settings.Riasztas);
@@ -328,18 +325,17 @@ void frmSetup::cmdSetup_Click()
     if (msg::refusedReadOnly(this, m_folder))
         return;
     const undo::Step step(QStringLiteral("beállítások rögzítése"));
-    const QString path = m_folder.file(files::Set);
+    const QString plate = cmbRendszam->currentText();
+    const bool warnings = chkRiaszt->isChecked();
     QString error;
-    {
-        RecordFile set(path, SetRekord::Length);
-        SetRekord settings = set.read<SetRekord>(1);
-        settings.UtolsoRendszam = cmbRendszam->currentText();
-        settings.Riasztas = chkRiaszt->isChecked();
-        if (!set.write(1, settings))
-            error = set.errorString();
-    }
-    if (!error.isEmpty())
-        msg::fileError(this, path, error);
+    if (!updateSettings(
+            m_folder,
+            [&](SetRekord &s) {
+                s.UtolsoRendszam = plate;
+                s.Riasztas = warnings;
+            },
+            &error))
+        msg::fileError(this, m_folder.file(files::Set), error);
 }
 
 void frmSetup::chkEllenorzes_Click()

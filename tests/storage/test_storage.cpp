@@ -11,6 +11,7 @@
 #include "storage/lock.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,8 @@ private slots:
     void linkedDataFileStaysLinked();
     void oddDataFileIsNeverOpened_data();
     void oddDataFileIsNeverOpened();
+
+    void settingsReadAndUpdated();
 
     void plateWithSpacesReachesSameFolder();
     void unsafePlateReachesNoFolder_data();
@@ -858,6 +861,35 @@ void TestStorage::lockOfAnotherComputerIsAskedAbout()
     QCOMPARE(fileBytes(dir.filePath(files::Lock)), lines.join('\n'));
     QVERIFY(lock.takeOver());
     QCOMPARE(DataFolderLock(dir.path()).tryLock(), DataFolderLock::Result::HeldHere);
+}
+
+// set.dat: a missing file reads as the zero record; an update changes only what
+// it is told to, keeping the rest of the record; a failed write says why.
+void TestStorage::settingsReadAndUpdated()
+{
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    const SetRekord none = readSettings(folder);
+    QCOMPARE(none.UtolsoRendszam.trimmed(), QString());
+    QCOMPARE(none.Riasztas, false);
+
+    writeSettings(folder, true, QStringLiteral("ABC-123"));
+    QString error;
+    QVERIFY(updateSettings(folder, [](SetRekord &s) { s.Riasztas = false; }, &error));
+    const SetRekord after = readSettings(folder);
+    QCOMPARE(after.Riasztas, false);
+    QCOMPARE(after.UtolsoRendszam.trimmed(), QStringLiteral("ABC-123"));
+    QCOMPARE(fileBytes(folder.file(files::Set)).size(), SetRekord::Length);
+
+    // A folder in the file's place: read as zero, never written.
+    QTemporaryDir other;
+    const DataFolder odd(other.path());
+    QVERIFY(QDir(other.path()).mkdir(files::Set));
+    int openError = 0;
+    QCOMPARE(readSettings(odd, &openError).Riasztas, false);
+    QCOMPARE(openError, kx::NotRegularFile);
+    QVERIFY(!updateSettings(odd, [](SetRekord &s) { s.Riasztas = true; }, &error));
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStorage)
