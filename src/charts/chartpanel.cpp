@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,13 +56,7 @@ QList<NapiadatRekord> readRange(const RecordFile &log, charts::RecordRange range
     if (range.size() == 0)
         return out;
     out.reserve(range.size());
-    const qint64 whole = std::min(range.last, log.wholeCount());
-    QByteArray bytes;
-    if (whole >= range.first) {
-        QFile file(log.path());
-        if (file.open(QIODevice::ReadOnly) && file.seek((range.first - 1) * NapiadatRekord::Length))
-            bytes = file.read((whole - range.first + 1) * NapiadatRekord::Length);
-    }
+    const QByteArray bytes = log.readRangeRaw(range.first, range.last);
     const qint64 complete = bytes.size() / NapiadatRekord::Length;
     for (qint64 k = 0; k < range.size(); ++k)
         out.append(k < complete

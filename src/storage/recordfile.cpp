@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <vector>
@@ -235,9 +236,15 @@ QByteArray RecordFile::readRaw(qint64 n) const
 
 QByteArray RecordFile::readAllRaw() const
 {
-    if (!isOpen() || !m_file.seek(0))
+    return readRangeRaw(1, wholeCount());
+}
+
+QByteArray RecordFile::readRangeRaw(qint64 first, qint64 last) const
+{
+    last = std::min(last, wholeCount());
+    if (!isOpen() || first < 1 || last < first || !m_file.seek((first - 1) * m_length))
         return {};
-    QByteArray bytes = m_file.read(wholeCount() * m_length);
+    QByteArray bytes = m_file.read((last - first + 1) * m_length);
     // Whole records only, also when the file changed length meanwhile.
     bytes.truncate(bytes.size() - bytes.size() % m_length);
     return bytes;

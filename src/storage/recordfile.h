@@ -40,6 +40,10 @@ public:
     QByteArray readRaw(qint64 n) const;
     // The bytes of every whole record, in one read: for passes over the whole file.
     QByteArray readAllRaw() const;
+    // The bytes of the whole records first..last (from 1) that the file holds, in
+    // one read: fewer than asked when the range runs past the last whole record,
+    // none when it starts before record 1.
+    QByteArray readRangeRaw(qint64 first, qint64 last) const;
     template <class R> R read(qint64 n) const { return R::decode(readRaw(n)); }
 
     // Writes record n, 1 <= n <= wholeCount() + 1 (n = wholeCount() + 1 appends).

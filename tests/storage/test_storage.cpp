@@ -129,6 +129,8 @@ private slots:
     void appendReplaceRead();
     void writeThatDoesNotReachTheFileFails();
     void partialTailIsNeverARecord();
+    void rangeReadsWholeRecordsOnly_data();
+    void rangeReadsWholeRecordsOnly();
     void countFunctions_data();
     void countFunctions();
 
@@ -861,6 +863,43 @@ void TestStorage::lockOfAnotherComputerIsAskedAbout()
     QCOMPARE(fileBytes(dir.filePath(files::Lock)), lines.join('\n'));
     QVERIFY(lock.takeOver());
     QCOMPARE(DataFolderLock(dir.path()).tryLock(), DataFolderLock::Result::HeldHere);
+}
+
+void TestStorage::rangeReadsWholeRecordsOnly_data()
+{
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("last");
+    QTest::addColumn<int>("from"); // the first record read, 0: none
+    QTest::addColumn<int>("to");
+    QTest::newRow("inside") << qint64(2) << qint64(4) << 2 << 4;
+    QTest::newRow("one") << qint64(3) << qint64(3) << 3 << 3;
+    QTest::newRow("past the end") << qint64(4) << qint64(9) << 4 << 5;
+    QTest::newRow("all") << qint64(1) << qint64(5) << 1 << 5;
+    QTest::newRow("before record 1") << qint64(0) << qint64(3) << 0 << 0;
+    QTest::newRow("beyond the last") << qint64(6) << qint64(8) << 0 << 0;
+    QTest::newRow("backwards") << qint64(3) << qint64(2) << 0 << 0;
+}
+
+// A ranged read gives the bytes of the whole records in the range, never the
+// partial tail after them.
+void TestStorage::rangeReadsWholeRecordsOnly()
+{
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.dat"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(numberedFile(12, 5) + "tail");
+    }
+    QByteArray expected;
+    for (int i = from; from > 0 && i <= to; ++i)
+        expected += numbered(12, i);
+    const RecordFile file(path, 12);
+    QCOMPARE(file.readRangeRaw(first, last), expected);
 }
 
 // set.dat: a missing file reads as the zero record; an update changes only what
