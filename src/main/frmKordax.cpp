@@ -101,6 +101,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectCharts();
     connectPrint();
     connectService();
+    connectData();
     Timer1->start();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <optional>
 
 class DatePicker;
@@ -14,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -226,6 +228,19 @@ public:
     void connectService();
 public slots:
     void mnuSzerviz_Click();
+
+    // Data in and out: the "Adatok" menu with the CSV export and import (src/transfer/frmKordax_data.cpp).
+public:
+    QMenu *mnuAdatok = nullptr;
+    QAction *mnuExport = nullptr;
+    QAction *mnuImport = nullptr;
+    // The file dialogs of the export and the import; tests put their own answers here.
+    std::function<QString(const QString &suggested)> chooseExportFile;
+    std::function<QString()> chooseImportFile;
+    void connectData();
+public slots:
+    void mnuExport_Click();
+    void mnuImport_Click();
 
 private:
     void buildMenu();

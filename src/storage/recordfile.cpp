@@ -289,3 +289,95 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     }
     return true;
 }
+
+namespace {
+
+// Writes 'bytes' into 'tempPath' from empty and flushes it to disk.
+bool writeTemp(const QString &tempPath, const QByteArray &bytes, QString *error)
+{
+    const QFileInfo info(tempPath);
+    if (info.exists() && !info.isFile()) {
+        *error = QStringLiteral("the temporary path %1 is not a regular file").arg(tempPath);
+        return false;
+    }
+    QFile temp(tempPath);
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        *error = QStringLiteral("cannot create %1: %2").arg(tempPath, temp.errorString());
+        return false;
+    }
+    QString why;
+    if ((!bytes.isEmpty() && !writeBytes(temp, bytes, &why)) || !flushFile(temp, true, &why)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(tempPath, why);
+        return false;
+    }
+    return true;
+}
+
+void syncFolderOf(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool replaceFiles(const QList<FileReplacement> &files, QString *error)
+{
+    QString why;
+    auto removeTemps = [&files] {
+        QString ignored;
+        for (const FileReplacement &f : files)
+            removeFile(f.tempPath, &ignored);
+    };
+    auto fail = [&](const QString &what) {
+        if (error)
+            *error = what;
+        removeTemps();
+        return false;
+    };
+
+    // The former bytes, to put back should a later rename fail.
+    struct Former {
+        bool existed = false;
+        QByteArray bytes;
+    };
+    QList<Former> former;
+    for (const FileReplacement &f : files) {
+        Former was;
+        QFile file(f.path);
+        if (file.exists()) {
+            if (!file.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("cannot open %1: %2").arg(f.path, file.errorString()));
+            was.existed = true;
+            was.bytes = file.readAll();
+        }
+        former.append(was);
+    }
+
+    for (const FileReplacement &f : files) {
+        if (!writeTemp(f.tempPath, f.bytes, &why))
+            return fail(why);
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (renameFile(files[i].tempPath, files[i].path, &why)) {
+            syncFolderOf(files[i].path);
+            continue;
+        }
+        QString failure = QStringLiteral("cannot rename %1 to %2: %3").arg(files[i].tempPath, files[i].path, why);
+        // Undo the renames already made, newest first.
+        for (qsizetype j = i - 1; j >= 0; --j) {
+            QString back;
+            const bool restored = former[j].existed
+                ? writeTemp(files[j].tempPath, former[j].bytes, &back) && renameFile(files[j].tempPath, files[j].path, &back)
+                : removeFile(files[j].path, &back);
+            if (!restored)
+                failure += QStringLiteral("; %1 could not be put back: %2").arg(files[j].path, back);
+        }
+        return fail(failure);
+    }
+    return true;
+}
