@@ -75,7 +75,8 @@ public:
     void cmdImport_Click();
     void cbMinta_Change(int index);
 
-protected:
+public slots:
+    // "Mégse": stops a reading that is still running.
     void reject() override;
 
 private:

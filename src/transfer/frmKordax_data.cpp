@@ -118,7 +118,7 @@ void frmKordax::mnuExport_Click()
             // The rows the list shows now, in the log's own order.
             QList<qint64> numbers;
             if (listPlate.trimmed() == plate) {
-                for (int r = 0; r < ListView1->rowCount(); ++r)
+                for (int r = 1; r <= ListView1->rowCount(); ++r)
                     numbers.append(ListView1->text(r, fuellog::ColRec).toLongLong());
             }
             std::sort(numbers.begin(), numbers.end());
