@@ -95,6 +95,17 @@ Plan plan(const QList<NapiadatRekord> &existing, const QList<csvimport::Entry> &
     p.log.reserve(merged.size());
     for (qsizetype i = 0; i < merged.size(); ++i) {
         Slot &s = merged[i];
+        // A cost another program logged without an odometer reading is put at
+        // the reading of the entry before it (the first one after it when it
+        // comes first): a 0 would count as the whole odometer run in the list's summary.
+        if (s.imported && !s.keeps && s.rec.KmOra == 0 && s.rec.TankoltLiter.isZero()) {
+            if (i > 0) {
+                s.rec.KmOra = merged.at(i - 1).rec.KmOra;
+            } else {
+                for (qsizetype j = 1; j < merged.size() && s.rec.KmOra == 0; ++j)
+                    s.rec.KmOra = merged.at(j).rec.KmOra;
+            }
+        }
         const bool predecessorsChanged = s.imported ? existingSeen : importedSeen;
         if (s.missed)
             s.rec.Fogyasztas = kx::Currency();

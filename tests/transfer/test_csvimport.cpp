@@ -295,7 +295,7 @@ private slots:
             order.append(QString::number(r.KmOra));
             consumption.append(csvexport::amountText(r.Fogyasztas));
         }
-        QCOMPARE(order, (QStringList{"0", "150000", "150610", "151030", "151290", "151400", "151700", "152180",
+        QCOMPARE(order, (QStringList{"150000", "150000", "150610", "151030", "151290", "151400", "151700", "152180",
                                      "152700", "153340"}));
         QCOMPARE(consumption.at(4), "5,51");
         QCOMPARE(consumption.at(6), "0");
@@ -404,7 +404,7 @@ private slots:
 
     // Merging into a log: by date, existing entries first on the same day,
     // the already present ones skipped, the consumption worked out again only
-    // where the entries before it changed.
+    // where the entries before it changed, a cost without a reading at the one before it.
     void merge()
     {
         QList<NapiadatRekord> existing{fill(QDate(2024, 1, 1), 1000, 40, 24000), fill(QDate(2024, 1, 2), 1500, 30, 18000),
@@ -416,6 +416,7 @@ private slots:
             incoming(fill(QDate(2024, 1, 3), 2000, 25, 15000)),
             incoming(fill(QDate(2024, 1, 2), 1500, 31, 18600)), // the same day and odometer as one there
             incoming(fill(QDate(2024, 1, 6), 3000, 20, 12000), true),
+            incoming(fill(QDate(2024, 1, 4), 0, 0, 0, false)), // a cost without a reading
         };
         const importlog::Plan plan = importlog::plan(existing, entries);
         QCOMPARE(plan.skipped.size(), 1);
@@ -423,7 +424,7 @@ private slots:
         QStringList got;
         for (const NapiadatRekord &r : plan.log)
             got.append(QStringLiteral("%1 %2").arg(r.KmOra).arg(csvexport::amountText(r.Fogyasztas)));
-        QCOMPARE(got, (QStringList{"1000 0", "1500 7,77", "2000 5", "2500 10", "2600 10", "3000 0"}));
+        QCOMPARE(got, (QStringList{"1000 0", "1500 7,77", "2000 5", "2000 0", "2500 10", "2600 10", "3000 0"}));
     }
 
     // A failing disk at any step of the writing: nothing changes, nothing is left behind.
