@@ -72,20 +72,21 @@ Plan plan(const QList<NapiadatRekord> &existing, const QList<csvimport::Entry> &
         bool imported = false;
         bool keeps = true;
         bool missed = false;
+        qsizetype added = -1; // its place in p.added
     };
     QList<Slot> merged;
     merged.reserve(existing.size() + p.added.size());
     qsizetype next = 0;
     for (const NapiadatRekord &r : existing) {
         while (next < p.added.size() && qint64(p.added.at(next).rec.Datum) < qint64(r.Datum)) {
-            const csvimport::Entry &e = p.added.at(next++);
-            merged.append({e.rec, true, e.keepsConsumption, e.missed});
+            const csvimport::Entry &e = p.added.at(next);
+            merged.append({e.rec, true, e.keepsConsumption, e.missed, next++});
         }
-        merged.append({r, false, true, false});
+        merged.append({r, false, true, false, -1});
     }
     for (; next < p.added.size(); ++next) {
         const csvimport::Entry &e = p.added.at(next);
-        merged.append({e.rec, true, e.keepsConsumption, e.missed});
+        merged.append({e.rec, true, e.keepsConsumption, e.missed, next});
     }
 
     // An entry keeps its stored consumption while everything before it comes
@@ -116,6 +117,9 @@ Plan plan(const QList<NapiadatRekord> &existing, const QList<csvimport::Entry> &
         }
         (s.imported ? importedSeen : existingSeen) = true;
         p.log.append(s.rec);
+        // The preview shows what will be written.
+        if (s.added >= 0)
+            p.added[s.added].rec = s.rec;
     }
     return p;
 }

@@ -17,7 +17,7 @@
 namespace importlog {
 
 struct Plan {
-    QList<csvimport::Entry> added;   // in the order they go into the log
+    QList<csvimport::Entry> added;   // in the order they go into the log, as they will be written
     QList<csvimport::Entry> skipped; // already in the log
     QList<csvimport::Job> jobs;      // for the service log
     QList<NapiadatRekord> log;       // the whole new log
