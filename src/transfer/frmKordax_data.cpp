@@ -84,6 +84,7 @@ void frmKordax::connectData()
     // After "Nyomtatás": the specified entries stay first.
     mnuAdatok = menuBar()->addMenu(QStringLiteral("&Adatok"));
     mnuAdatok->setObjectName(QStringLiteral("mnuAdatok"));
+    mnuAdatok->menuAction()->setObjectName(QStringLiteral("mnuAdatok"));
     mnuExport = mnuAdatok->addAction(QStringLiteral("Exportálás CSV-be…"));
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
     mnuImport = mnuAdatok->addAction(QStringLiteral("Importálás…"));
