@@ -388,8 +388,10 @@ void readDrivvo(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
     enum class Kind { None, Refuel, Expense, Service } kind = Kind::None;
     QStringList header;
     bool inSection = false;
+    // One service visit is a row per item, all with the same odometer and timestamp.
     struct Visit {
         Job job;
+        QString stamp;
         QStringList types, notes;
         qint64 cost = 0;
     };
@@ -467,22 +469,19 @@ void readDrivvo(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
                 continue;
             }
             const QString stamp = cell(row, date);
-            Visit *visit = nullptr;
-            for (Visit &v : visits) {
-                if (v.job.job.KmOra == qint32(wholeOf(*km)) && v.types.size() > 0 && v.job.line > 0
-                    && kx::toDateValue(when->date) == v.job.job.Datum && v.notes.value(0) == stamp) {
-                    visit = &v;
-                }
-            }
-            if (!visit) {
+            const qint32 reading = qint32(wholeOf(*km));
+            auto same = [&](const Visit &v) { return v.job.job.KmOra == reading && v.stamp == stamp; };
+            auto found = std::find_if(visits.begin(), visits.end(), same);
+            if (found == visits.end()) {
                 Visit v;
                 v.job.line = row.line;
                 v.job.job.Datum = kx::toDateValue(when->date);
-                v.job.job.KmOra = qint32(wholeOf(*km));
-                v.notes.append(stamp); // the visit's timestamp, first
+                v.job.job.KmOra = reading;
+                v.stamp = stamp;
                 visits.append(v);
-                visit = &visits.last();
+                found = visits.end() - 1;
             }
+            Visit *visit = &*found;
             visit->types.append(cell(row, columnOf(header, QStringLiteral("Type of service"))));
             if (const QString text = cell(row, notes); !text.isEmpty())
                 visit->notes.append(text);
@@ -491,9 +490,8 @@ void readDrivvo(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
     }
     for (Visit &v : visits) {
         QString text = v.types.join(QStringLiteral(", "));
-        const QStringList notes = v.notes.mid(1);
-        if (!notes.isEmpty())
-            text += QStringLiteral(" – ") + notes.join(QStringLiteral("; "));
+        if (!v.notes.isEmpty())
+            text += QStringLiteral(" – ") + v.notes.join(QStringLiteral("; "));
         v.job.job.Megnevezes = text.left(80);
         v.job.job.Koltseg = qint32(std::clamp<qint64>(wholeOf(v.cost), 0, MaxCost));
         out.jobs.append(v.job);

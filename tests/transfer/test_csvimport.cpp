@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(d.text, QStringLiteral("é"));
     }
 
-    // The export's own conventions, byte for byte.
+    // The export's own conventions, byte for byte, for the log, the service log and the tyres.
     void exportBytes()
     {
         NapiadatRekord r = fill(QDate(2024, 3, 2), 150000, 36.125, 21000);
@@ -186,6 +186,27 @@ private slots:
         QCOMPARE(lines.at(0), csvexport::fuelLogHeader().join(u';'));
         QCOMPARE(lines.at(1), QStringLiteral("150000;2024-03-02;1;36,125;21000;0;581,3149;1;0;0;;1500;\"Kártya; \"\"teli\"\" tank\";6,5"));
         QCOMPARE(lines.at(2), QString());
+
+        SzervizRekord job;
+        job.Rendszam = QStringLiteral("ABC-123   ");
+        job.Datum = kx::toDateValue(QDate(2024, 5, 15));
+        job.Megnevezes = QStringLiteral("Olajcsere");
+        job.Alkatresz = QStringLiteral("olaj;szűrő");
+        job.Koltseg = 28400;
+        job.KmOra = 46900;
+        QCOMPARE(QString::fromUtf8(csvexport::serviceLog({job}).sliced(3)).split(QStringLiteral("\r\n")).value(1),
+                 QStringLiteral("ABC-123;2024-05-15;Olajcsere;\"olaj;szűrő\";28400;46900"));
+        GumiRekord tyre;
+        tyre.Rendszam = QStringLiteral("ABC-123");
+        tyre.KmFelszerelKor = 1000;
+        tyre.Evszak = 2;
+        tyre.Tipus = QStringLiteral("Téli \"X\"");
+        tyre.Meret = QStringLiteral("195/65 R15");
+        tyre.MaxKm = 40000;
+        tyre.FentVan = 1;
+        tyre.AzotaFutottKm = 1234;
+        QCOMPARE(QString::fromUtf8(csvexport::tyres({tyre}).sliced(3)).split(QStringLiteral("\r\n")).value(1),
+                 QStringLiteral("ABC-123;1000;2;\"Téli \"\"X\"\"\";195/65 R15;40000;1;1234"));
     }
 
     // Export, then import into a new, empty vehicle: the very same log bytes,
