@@ -260,7 +260,12 @@ void readOwn(const QList<csv::Row> &rows, const QDate &today, Parsed &out)
         };
         NapiadatRekord r;
         std::optional<qint64> litres, price, consumption;
-        const QDate day = QDate::fromString(row.cells.at(1).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        // A spreadsheet that saved the file again writes its own short date.
+        QDate day;
+        for (const QString &f : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy.MM.dd."), QStringLiteral("yyyy. MM. dd.")}) {
+            if (!day.isValid())
+                day = QDate::fromString(row.cells.at(1).trimmed(), f);
+        }
         const bool ok = whole(0, &r.KmOra) && day.isValid() && flag(2, &r.Teletank) && amount(3, &litres)
                         && whole(4, &r.TankoltKtg) && whole(5, &r.AlkatreszKtg) && amount(6, &price)
                         && flag(7, &r.Olajcsere) && flag(8, &r.Szurocsere) && flag(9, &r.Gyertyacsere)

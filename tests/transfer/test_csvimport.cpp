@@ -394,6 +394,21 @@ private slots:
         QTest::newRow("extra column") << "1100;2024-03-05;1;40;23596;0;589,9;0;0;0;;0;x;0;9" << "15 oszlop";
         QTest::newRow("point decimal") << "1100;2024-03-05;1;40.5;23596;0;589,9;0;0;0;;0;x;0" << "nem olvasható";
     }
+    // Saved again by Hungarian Excel: Windows-1250, no mark, its own short dates. Still our file.
+    void resavedBySpreadsheet()
+    {
+        QStringEncoder enc("windows-1250");
+        const QByteArray bytes = enc.encode(QString::fromUtf8(ownFile({"1000;2024.03.02.;1;40;23596;0;589,9;0;0;0;;0;Kút;0",
+                                                                        "1500;2024. 03. 09.;1;30;17700;0;590;0;0;0;;0;;0"})));
+        const csvimport::Parsed p = csvimport::parse(bytes, {}, Today);
+        QCOMPARE(p.format, Format::Own);
+        QCOMPARE(p.encoding, csv::Encoding::Windows1250);
+        QVERIFY(p.problems.isEmpty());
+        QCOMPARE(p.entries.size(), 2);
+        QCOMPARE(day(p.entries.at(1).rec), "2024-03-09");
+        QCOMPARE(p.entries.at(0).rec.Megjegyzes.trimmed(), "Kút");
+    }
+
     void badRows()
     {
         QFETCH(QString, row);
