@@ -81,10 +81,15 @@ QString documentsFolder()
 
 void frmKordax::connectData()
 {
-    // After "Nyomtatás": the specified entries stay first.
-    mnuAdatok = menuBar()->addMenu(QStringLiteral("&Adatok"));
-    mnuAdatok->setObjectName(QStringLiteral("mnuAdatok"));
-    mnuAdatok->menuAction()->setObjectName(QStringLiteral("mnuAdatok"));
+    // After "Nyomtatás": the specified entries stay first. The menu may hold
+    // other entries already; the CSV ones come last, after a separator.
+    if (!mnuAdatok) {
+        mnuAdatok = menuBar()->addMenu(QStringLiteral("&Adatok"));
+        mnuAdatok->setObjectName(QStringLiteral("mnuAdatok"));
+        mnuAdatok->menuAction()->setObjectName(QStringLiteral("mnuAdatok"));
+    } else if (!mnuAdatok->isEmpty()) {
+        mnuAdatok->addSeparator();
+    }
     mnuExport = mnuAdatok->addAction(QStringLiteral("Exportálás CSV-be…"));
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
     mnuImport = mnuAdatok->addAction(QStringLiteral("Importálás…"));
