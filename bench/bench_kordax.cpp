@@ -15,6 +15,7 @@
 #include "common/locale.h"
 #include "common/numbers.h"
 #include "controls/messages.h"
+#include "costs/costs.h"
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"
 #include "main/fuellog.h"
@@ -236,6 +237,20 @@ void listRowsOnly(benchmark::State &state, const Log &log)
     }
 }
 
+// What "Költségek" works out before its window opens: every year and month
+// of the log with the service log beside them.
+void costReport(benchmark::State &state, const Log &log)
+{
+    for (auto _ : state) {
+        const costs::Report report = costs::build(fuellog::readLog(log.folder.logPath),
+                                                  readAll<SzervizRekord>(DataFolder(log.folder.root).file(files::Szerviz)),
+                                                  log.folder.plate);
+        if (report.years.isEmpty())
+            state.SkipWithError("no year in the report");
+        benchmark::DoNotOptimize(report.total);
+    }
+}
+
 // A click on the newest entry: its statistics and the entry fields filled.
 void newestEntryStatistics(benchmark::State &state, const Log &log)
 {
@@ -442,6 +457,7 @@ const Operation Operations[] = {
     {"chart_6_haviatlagfogy", &chartSeries<&frmKordax::GrafikonHaviAtlagFogy>},
     {"chart_7_havi_km_fogy", &chartSeries<&frmKordax::GrafikonHavi_Km_Fogy>},
     {"print_layout", &printLayout},
+    {"cost_report", &costReport},
     {"km_check_tick", &kmCheckTick},
     {"window_startup", &windowStartup},
     {"program_startup", &programStartup, true, 1},

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace kx::detail {
 
@@ -104,7 +105,14 @@ double toDouble(const Decimal &d)
     const std::string text = (d.negative ? "-" : "") + (d.whole.empty() ? std::string("0") : d.whole)
         + (d.fraction.empty() ? std::string() : "." + d.fraction);
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // The value is left untouched then: a number of hundreds of digits must not read as 0,
+        // or the boxes would take it for an empty one. Only a whole part can be too large.
+        if (d.whole.find_first_not_of('0') == std::string::npos)
+            return 0.0;
+        return d.negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
     return value == 0 ? 0.0 : value; // no negative zero
 }
 

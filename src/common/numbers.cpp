@@ -87,7 +87,71 @@ std::optional<Decimal> parseDecimal(QStringView text, const Locale &loc)
     return d;
 }
 
+// The length of the longest leading part of the text that parseDecimal takes
+// for a number, found in one pass: the same grammar, walked once.
+qsizetype numberPrefixLength(QStringView s, const Locale &loc)
+{
+    const bool spaceGroups = loc.groupSeparator.isSpace();
+    const auto isGroup = [&](QChar c) {
+        if (c == loc.decimalSeparator)
+            return false;
+        return spaceGroups ? (c == u' ' || c == QChar(0x00A0) || c == loc.groupSeparator) : c == loc.groupSeparator;
+    };
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && s[i].isSpace())
+        ++i;
+    if (i < n && (s[i] == u'-' || s[i] == u'+'))
+        ++i;
+    qsizetype best = 0;
+    bool anyDigit = false;
+    while (i < n) {
+        if (isDigit(s[i])) {
+            anyDigit = true;
+            best = ++i;
+        } else if (anyDigit && isGroup(s[i]) && i + 1 < n && isDigit(s[i + 1])) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i < n && s[i] == loc.decimalSeparator) {
+        ++i;
+        if (anyDigit)
+            best = i; // "12," is a number already
+        while (i < n && isDigit(s[i])) {
+            anyDigit = true;
+            best = ++i;
+        }
+    }
+    // Blanks after a whole number are trimmed away by the parsing.
+    if (best == i && anyDigit) {
+        while (i < n && s[i].isSpace())
+            best = ++i;
+    }
+    return best;
+}
+
 } // namespace
+
+QString numberBoxText(QStringView text, const Locale &loc)
+{
+    QString out;
+    out.reserve(text.size());
+    bool separatorSeen = false;
+    for (QChar c : text) {
+        if (c == u'.')
+            c = loc.decimalSeparator;
+        if (c == loc.decimalSeparator) {
+            if (separatorSeen)
+                continue;
+            separatorSeen = true;
+        }
+        out += c;
+    }
+    out.truncate(numberPrefixLength(out, loc));
+    return out;
+}
 
 std::optional<Currency> Currency::fromDouble(double value)
 {

@@ -27,6 +27,13 @@ double readBackNumber(QStringView text, const Locale &loc = locale());
 std::optional<double> parseNumber(QStringView text, const Locale &loc = locale());
 inline bool isNumber(QStringView text, const Locale &loc = locale()) { return parseNumber(text, loc).has_value(); }
 
+// What a number box keeps of a typed or pasted text, worked out in one pass
+// however long the text: a "." stands for the locale's decimal separator, a
+// second decimal separator is dropped, and then the longest leading part that
+// is a number (see parseNumber) stays; nothing when there is none.
+// "40.5" -> "40,5", "1.234.5" -> "1,2345", "12a3" -> "12", "abc" -> "" (Hungarian).
+QString numberBoxText(QStringView text, const Locale &loc = locale());
+
 // A box's text converted for a whole-number field: parsed as above and
 // rounded to the nearest whole number, halves to even. nullopt when the text
 // is not a number.

@@ -11,9 +11,9 @@ DatePicker::DatePicker(QWidget *parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(kx::locale().shortDateFormat);
-    // Wide enough for any day a log or a reminder may carry; QDateEdit's own
-    // lower bound of 1752 and its default day of 2000-01-01 are no use here.
-    setDateRange(QDate(1900, 1, 1), QDate(2999, 12, 31));
+    // Every day a log or a reminder may carry, as far as QDateEdit reaches:
+    // its own lower bound of 1752 and its default day of 2000-01-01 are no use here.
+    setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     setDate(kx::today());
     // Room for the longest day text of the format plus the drop-down button.
     const QString widest = QDate(2888, 12, 28).toString(displayFormat());

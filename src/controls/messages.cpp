@@ -1,7 +1,10 @@
 #include "controls/messages.h"
 
 #include <QCoreApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -49,6 +52,41 @@ bool question(QWidget *parent, const QString &text, const QString &title)
     return run(parent, "msgQuestion", QMessageBox::Question, title, text,
                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;
+}
+
+bool questionWithOption(QWidget *parent, const QString &text, const QString &title, const QString &option,
+                        bool *ticked, QWidget *extra)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QStringLiteral("msgQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    auto *check = new QCheckBox(option);
+    check->setObjectName(QStringLiteral("msgOption"));
+    check->setChecked(*ticked);
+    box.setCheckBox(check);
+    if (extra) {
+        // Above the check box, in the text's column; the check box and the buttons move down a row.
+        auto *grid = qobject_cast<QGridLayout *>(box.layout());
+        auto *buttons = box.findChild<QDialogButtonBox *>();
+        if (grid && buttons) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(check), &row, &column, &rowSpan, &columnSpan);
+            int bRow = 0, bColumn = 0, bRowSpan = 0, bColumnSpan = 0;
+            grid->getItemPosition(grid->indexOf(buttons), &bRow, &bColumn, &bRowSpan, &bColumnSpan);
+            grid->removeWidget(check);
+            grid->removeWidget(buttons);
+            grid->addWidget(extra, row, column, 1, columnSpan);
+            grid->addWidget(check, row + 1, column, 1, columnSpan);
+            grid->addWidget(buttons, bRow + 1, bColumn, bRowSpan, bColumnSpan);
+        }
+    }
+    box.exec();
+    *ticked = check->isChecked();
+    const bool yes = box.standardButton(box.clickedButton()) == QMessageBox::Yes;
+    if (extra)
+        extra->setParent(nullptr); // the caller keeps what it gave
+    return yes;
 }
 
 void fileError(QWidget *parent, const QString &file, const QString &reason)

@@ -19,6 +19,12 @@ void warning(QWidget *parent, const QString &title, const QString &text);
 // Yes and No buttons, question icon; true for Yes.
 bool question(QWidget *parent, const QString &text, const QString &title);
 
+// Yes and No buttons with a check box under the text (its state given in and
+// read back through 'ticked'); 'extra', when given, stands above the check box
+// and belongs to the box while it is shown. True for Yes.
+bool questionWithOption(QWidget *parent, const QString &text, const QString &title, const QString &option,
+                        bool *ticked, QWidget *extra = nullptr);
+
 // A write, rename or delete that failed: a " H i b a !" box naming the file and the reason.
 void fileError(QWidget *parent, const QString &file, const QString &reason);
 

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,6 +102,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectCharts();
     connectPrint();
     connectService();
+    connectCosts();
     connectData();
     Timer1->start();
 }
@@ -129,6 +131,11 @@ void frmKordax::buildMenu()
     mnuGumik = add(QStringLiteral("&Gumik"), "mnuGumik");
     mnuSzerviz = add(QStringLiteral("&Javítások - Szervíz"), "mnuSzerviz");
     mnuPrint = add(QStringLiteral("Ny&omtatás"), "mnuPrint");
+    mnuKimutatas = menuBar()->addMenu(QStringLiteral("Ki&mutatás"));
+    mnuKimutatas->setObjectName(QStringLiteral("mnuKimutatas"));
+    mnuKimutatas->menuAction()->setObjectName(QStringLiteral("mnuKimutatas"));
+    mnuKoltsegek = mnuKimutatas->addAction(QStringLiteral("&Költségek"));
+    mnuKoltsegek->setObjectName(QStringLiteral("mnuKoltsegek"));
     connect(mnuKilep, &QAction::triggered, this, &frmKordax::mnuKilep_Click);
 }
 

@@ -2,6 +2,7 @@
 
 #include "storage/datafolder.h"
 
+#include <QDate>
 #include <QMainWindow>
 
 #include <functional>
@@ -102,6 +103,8 @@ public:
     QAction *mnuGumik = nullptr;
     QAction *mnuSzerviz = nullptr;
     QAction *mnuPrint = nullptr;
+    QMenu *mnuKimutatas = nullptr;
+    QAction *mnuKoltsegek = nullptr;
 
     // Head.
     DatePicker *DTPicker1 = nullptr;
@@ -229,6 +232,12 @@ public:
 public slots:
     void mnuSzerviz_Click();
 
+    // "Kimutatás" -> "Költségek": the cost report of the current vehicle (src/costs/frmKordax_costs.cpp).
+public:
+    void connectCosts();
+public slots:
+    void mnuKoltsegek_Click();
+
     // Data in and out: the "Adatok" menu with the CSV export and import (src/transfer/frmKordax_data.cpp).
 public:
     QMenu *mnuAdatok = nullptr;
@@ -262,6 +271,11 @@ private:
     void setSummary(const fuellog::Summary &summary);
     // False when the vehicle has no tank size or no entry is selected.
     bool selectedEntryStatistics();
+    // The four statistics labels emptied: the entry they described was changed or deleted.
+    void clearStatistics();
+    // False, after an error box ending in 'notDone', when the selected record
+    // number no longer names a record of the log at 'path'.
+    bool selectionInLog(const QString &path, const QString &notDone);
     void showPerDay(QLineEdit *box, fuellog::PerDay kind);
 
     void connectEntry();
@@ -273,8 +287,15 @@ private:
     // False, after an error box naming the box, when a box holds no number its field can store.
     bool checkFields(const QString &notDone);
     void setDefaults();
-    // True when it had to take a character off: the change handling ran again for the shorter text.
-    bool keepNumeric(QLineEdit *box);
+    // True when the new entry looks right, the check is switched off, or the
+    // user confirms the findings; the log is closed while the question waits.
+    bool plausibleOrConfirmed(const QString &logPath);
+    // Cuts the box's text down to what a number box may hold, in one step.
+    void keepNumeric(QLineEdit *box);
 
     DataFolder m_folder;
+    // The day the picker showed when the fields were filled from the selected
+    // entry: unchanged, a modify keeps the stored date value as it is (the
+    // picker cannot show every value a record may hold, nor its time of day).
+    QDate m_filledDay;
 };

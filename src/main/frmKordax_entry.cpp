@@ -12,6 +12,8 @@
 #include "main/entry.h"
 #include "main/eventhook.h"
 #include "main/fuellog.h"
+#include "main/plausibility.h"
+#include "setup/extrasettings.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -57,6 +60,22 @@ std::optional<QString> frmKordax::logOfVehicle(const QString &plate, const QStri
         return std::nullopt;
     }
     return m_folder.vehicleFile(plate, files::Napiadat);
+}
+
+bool frmKordax::selectionInLog(const QString &path, const QString &notDone)
+{
+    qint64 count = 0;
+    {
+        RecordFile log(path, NapiadatRekord::Length);
+        count = log.wholeCount();
+    }
+    if (KijeloltRekord >= 1 && KijeloltRekord <= count)
+        return true;
+    msg::error(this, QStringLiteral("A kijelölt tétel már nincs meg a jármű adatai között!\r\n") + notDone);
+    KijeloltRekord = 0;
+    cmd_del->setEnabled(false);
+    cmd_modosit->setEnabled(false);
+    return false;
 }
 
 fuelentry::Fields frmKordax::fields() const
@@ -114,6 +133,8 @@ void frmKordax::cmd_rogzit_Click()
     const std::optional<QString> path = logOfVehicle(currentPlate(), NotSaved);
     if (!path || !checkFields(NotSaved))
         return;
+    if (!plausibleOrConfirmed(*path))
+        return;
     if (!msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a rögzítés ?"),
                        QStringLiteral(" Rögzítés az adatállományban !")))
         return;
@@ -154,6 +175,19 @@ void frmKordax::cmd_rogzit_Click()
     ChkTeletank->setChecked(true);
 }
 
+bool frmKordax::plausibleOrConfirmed(const QString &logPath)
+{
+    if (!extras::load(m_folder.file(extras::FileName)).checkBeforeSave)
+        return true;
+    NapiadatRekord entry;
+    fuelentry::fillRecord(entry, fuelentry::withDefaults(fields()));
+    const QStringList found
+        = plausibility::findings(fuellog::readLog(logPath), entry,
+                                 fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), currentPlate()));
+    // "Nem" leaves the fields as typed, for correcting them.
+    return found.isEmpty() || msg::question(this, plausibility::questionText(found), plausibility::Title);
+}
+
 void frmKordax::cmd_modosit_Click()
 {
     if (txKmOra->text().trimmed().isEmpty()) {
@@ -171,10 +205,13 @@ void frmKordax::cmd_modosit_Click()
         return;
     }
     const std::optional<QString> path = logOfVehicle(listPlate, NotSaved);
-    if (!path || !checkFields(NotSaved))
+    if (!path || !checkFields(NotSaved) || !selectionInLog(*path, NotSaved))
         return;
     if (!msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a módosítás ?"),
                        QStringLiteral(" Módosítás az adatállományban !")))
+        return;
+    // The log may have changed while the question waited.
+    if (!selectionInLog(*path, NotSaved))
         return;
 
     setDefaults();
@@ -182,7 +219,10 @@ void frmKordax::cmd_modosit_Click()
     {
         RecordFile log(*path, NapiadatRekord::Length);
         NapiadatRekord r = log.read<NapiadatRekord>(KijeloltRekord);
+        const double storedDay = r.Datum;
         fuelentry::fillRecord(r, fields());
+        if (m_filledDay.isValid() && DTPicker1->day() == m_filledDay)
+            r.Datum = storedDay;
         // The consumption shown for the entry when it was clicked; its messages store 0.
         r.Fogyasztas = fuelentry::consumptionFromText(lbPillAtlag->text());
         if (!log.write(KijeloltRekord, r))
@@ -192,8 +232,7 @@ void frmKordax::cmd_modosit_Click()
         msg::fileError(this, *path, error);
         return;
     }
-    cmd_del->setEnabled(false);
-    cmd_modosit->setEnabled(false);
+    clearStatistics();
     beolvas();
 }
 
@@ -207,7 +246,7 @@ void frmKordax::cmd_del_Click()
         return;
     }
     const std::optional<QString> path = logOfVehicle(listPlate, NotDeleted);
-    if (!path)
+    if (!path || !selectionInLog(*path, NotDeleted))
         return;
     NapiadatRekord r;
     {
@@ -220,6 +259,8 @@ void frmKordax::cmd_del_Click()
                            + QStringLiteral(" tétel? "),
                        QStringLiteral(" TÖRLÉS az adatállományból !")))
         return;
+    if (!selectionInLog(*path, NotDeleted))
+        return;
 
     QString error;
     const QString temp = *m_folder.vehicleFile(listPlate, files::NapiadatTemp);
@@ -227,8 +268,7 @@ void frmKordax::cmd_del_Click()
         msg::fileError(this, *path, error);
         return;
     }
-    cmd_del->setEnabled(false);
-    cmd_modosit->setEnabled(false);
+    clearStatistics();
     beolvas();
 }
 
@@ -244,6 +284,7 @@ void frmKordax::fillFields()
     txAlkatresz->setEditText(r.Alkatresz.trimmed());
     txAlkatreszKtg->setText(QString::number(r.AlkatreszKtg));
     DTPicker1->setValue(kx::dateFromValue(r.Datum));
+    m_filledDay = DTPicker1->day();
     lbFtperLiter->setText(kx::plainNumber(r.FtPerLiter));
     ChkGyertyacsere->setChecked(r.Gyertyacsere);
     txKmOra->setText(QString::number(r.KmOra));
@@ -270,16 +311,19 @@ void frmKordax::MezoDel()
     ChkTeletank->setChecked(false);
 }
 
-bool frmKordax::keepNumeric(QLineEdit *box)
+void frmKordax::keepNumeric(QLineEdit *box)
 {
     const QString text = box->text();
-    if (text.isEmpty() || kx::isNumber(text))
-        return false;
-    // Setting the shorter text runs this check again, until the text is a number or empty.
-    box->setText(text.chopped(1));
+    const QString kept = kx::numberBoxText(text);
+    if (kept == text)
+        return;
+    {
+        // The kept text is already a number: its change needs no second look.
+        const QSignalBlocker quiet(box);
+        box->setText(kept);
+    }
     box->setFocus();
     box->end(false);
-    return true;
 }
 
 void frmKordax::txKmOra_Change() { keepNumeric(txKmOra); }
@@ -288,8 +332,7 @@ void frmKordax::txAlkatreszKtg_Change() { keepNumeric(txAlkatreszKtg); }
 
 void frmKordax::txTankoltKtg_Change()
 {
-    if (keepNumeric(txTankoltKtg))
-        return;
+    keepNumeric(txTankoltKtg);
     if (const std::optional<QString> price = fuelentry::pricePerLitre(txTankoltKtg->text(), txTankoltLiter->text()))
         lbFtperLiter->setText(*price);
 }

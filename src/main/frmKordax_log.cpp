@@ -45,6 +45,12 @@ void frmKordax::connectFuelLog()
 
 void frmKordax::beolvas()
 {
+    // A row number means nothing in a list read anew (perhaps of another
+    // vehicle): the selection ends here, until a row of the new list is clicked.
+    KijeloltRekord = 0;
+    cmd_del->setEnabled(false);
+    cmd_modosit->setEnabled(false);
+
     QList<NapiadatRekord> log;
     listPlate = currentPlate();
     if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat))
@@ -106,6 +112,7 @@ void frmKordax::ListView1_ItemClick(int row)
     KijeloltRekord = ListView1->text(row, fuellog::ColRec).toInt();
     cmd_del->setEnabled(true);
     cmd_modosit->setEnabled(true);
+    m_filledDay = QDate();
     // Without a tank size the fields stay as they are.
     if (!selectedEntryStatistics())
         return;
@@ -129,6 +136,12 @@ bool frmKordax::selectedEntryStatistics()
             label->setText(**caption);
     }
     return true;
+}
+
+void frmKordax::clearStatistics()
+{
+    for (QLabel *label : {lbPillAtlag, lbDatum, lbKm, lb_ft_km})
+        label->clear();
 }
 
 void frmKordax::showPerDay(QLineEdit *box, fuellog::PerDay kind)

@@ -162,9 +162,9 @@ std::optional<qint64> kmPerDay(const QList<NapiadatRekord> &log)
         return std::nullopt;
     // The pace is measured from record 2, never from record 1.
     const NapiadatRekord &baseline = log.at(1);
-    const qint64 m = lastFuelEntry(log);
-    const NapiadatRekord &last = log.at(m - 1);
-    if (m < 2 || !isFuelEntry(last))
+    // The last fuel entry may be record 1 itself: the span then runs backwards from record 2.
+    const NapiadatRekord &last = log.at(lastFuelEntry(log) - 1);
+    if (!isFuelEntry(last))
         return std::nullopt;
     const qint64 days = kx::daysBetween(dayOf(baseline.Datum), dayOf(last.Datum));
     return kx::wholeDivide(double(qint64(last.KmOra) - qint64(baseline.KmOra)), double(days));
@@ -209,13 +209,13 @@ Statistics statistics(const QList<NapiadatRekord> &log, qint64 r, qint16 tank, c
     }
 
     // The forecast of the next refuelling: a full tank's range at the average
-    // consumption, run at the usual pace.
-    const bool hasSpan = log.size() >= 2 && m >= 2 && isFuelEntry(recordAt(log, m));
-    if (!hasSpan) {
-        // Nothing to forecast from: no figure of an earlier click may stay beside this entry.
-        st.datum = QString();
-        st.km = QString();
-    } else if (const std::optional<qint64> pace = kmPerDay(log); pace && avg != 0) {
+    // consumption, run at the usual pace. Without an average or a pace there is
+    // nothing to forecast, and no figure of an earlier click may stay beside this entry.
+    st.datum = QString();
+    st.km = QString();
+    const bool hasSpan = log.size() >= 2 && isFuelEntry(recordAt(log, m));
+    const std::optional<qint64> pace = hasSpan ? kmPerDay(log) : std::nullopt;
+    if (pace && *pace != 0 && avg != 0) {
         const double range = double(tank) / avg * 100.0;
         if (const std::optional<qint64> daysLeft = kx::wholeDivide(range, double(*pace))) {
             const QDate day = dayOf(clicked.Datum);

@@ -59,7 +59,8 @@ Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, cons
 qint16 tankSize(const QList<RendszRekord> &vehicles, const QString &plate);
 
 // The captions of the four statistics labels for the clicked record r.
-// A caption that is not given keeps what the label shows.
+// A caption that is not given keeps what the label shows; the forecast labels
+// are always given, empty when no forecast can be worked out.
 struct Statistics {
     bool stopped = false; // no tank size or no record: nothing set, the fields are not filled either
     std::optional<QString> pillAtlag; // lbPillAtlag
@@ -73,7 +74,8 @@ Statistics statistics(const QList<NapiadatRekord> &log, qint64 r, qint16 tank, c
                       const QDate &today, const kx::Locale &loc = kx::locale());
 
 // The average distance per day from record 2 to the last entry with litres
-// and an odometer: nullopt when the log has no such span or the days are 0.
+// and an odometer (record 1 too, when it is the only one): nullopt when the log
+// has fewer than two records or no such entry, or the days are 0.
 std::optional<qint64> kmPerDay(const QList<NapiadatRekord> &log);
 
 // The per-day figure of a summary box over the days the listed rows cover,

@@ -176,6 +176,10 @@ void frmSzerviz::Form_Load()
 
 void frmSzerviz::showJobs(const service::Filter &filter)
 {
+    // A list read anew ends the selection: its number may name another job by now.
+    KijeloltRekord = 0;
+    cmdDelSzerviz->setEnabled(false);
+
     // The whole log in one read (a missing one is created empty): record by
     // record, each read would be a system call of its own, the slowest step of
     // listing a log of tens of thousands of jobs.
@@ -254,16 +258,17 @@ void frmSzerviz::cmdRogzitSzerviz_Click()
 
 void frmSzerviz::cmdDelSzerviz_Click()
 {
+    if (KijeloltRekord == 0)
+        return;
     QString error;
     const bool deleted = deleteByCopy(m_folder.file(files::Szerviz), m_folder.file(files::SharedTemp),
                                       SzervizRekord::Length, KijeloltRekord, &error);
-    if (deleted) {
-        // The record numbers behind the deleted one have moved down: the
-        // selection names another job now.
-        cmdDelSzerviz->setEnabled(false);
-    } else {
+    if (!deleted) {
+        // The log is as it was: the list and its selection still hold.
         msg::fileError(this, m_folder.file(files::Szerviz), error);
+        return;
     }
+    // The record numbers behind the deleted one have moved down: the reading ends the selection.
     BeolvasSzerviz();
 }
 

@@ -5,6 +5,7 @@
 #include "controls/named.h"
 #include "main/frmKordax.h"
 #include "setup/picklistfile.h"
+#include "setup/extrasettings.h"
 #include "setup/setuplogic.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -89,15 +90,20 @@ QWidget *frmSetup::buildGeneral()
     cmdSetup = named(new QPushButton(QStringLiteral("&Rögzítés")), "cmdSetup");
     cmdSetup->setAutoDefault(false);
 
+    chkEllenorzes = named(new QCheckBox(QStringLiteral("Ellenőrzés rögzítés előtt")), "chkEllenorzes");
+    chkEllenorzes->setToolTip(QStringLiteral("Rögzítés előtt rákérdez az elírásnak látszó km óra állásra, "
+                                             "literre és literenkénti árra"));
+
     auto *page = new QWidget;
     auto *g = new QGridLayout(page);
     g->addWidget(chkRiaszt, 0, 0);
     g->addWidget(new QLabel(QStringLiteral("- Figyelmeztetés ki-be kapcsolása a program indulásakor")), 0, 1);
     g->addWidget(cmbRendszam, 1, 0);
     g->addWidget(new QLabel(QStringLiteral("- Induláskor betöltendő rendszám")), 1, 1);
-    g->addWidget(cmdSetup, 3, 0, Qt::AlignLeft);
-    g->setRowMinimumHeight(2, 12);
-    g->setRowStretch(4, 1);
+    g->addWidget(chkEllenorzes, 2, 0, 1, 2);
+    g->addWidget(cmdSetup, 4, 0, Qt::AlignLeft);
+    g->setRowMinimumHeight(3, 12);
+    g->setRowStretch(5, 1);
     g->setColumnStretch(1, 1);
     return page;
 }
@@ -195,6 +201,9 @@ void frmSetup::Form_Load()
     cmbRendszam->setEditText(settings.UtolsoRendszam);
     // Unticking runs the switch handling; leaving it ticked changes nothing.
     chkRiaszt->setChecked(settings.Riasztas);
+    // Connected after setting it, so that opening the window writes nothing.
+    chkEllenorzes->setChecked(extras::load(m_main->dataFolder().file(extras::FileName)).checkBeforeSave);
+    connect(chkEllenorzes, &QCheckBox::toggled, this, &frmSetup::chkEllenorzes_Click);
 
     fillPickList(setup::partNames(), listAlkatr);
     fillPickList(setup::noteTexts(), listMegj);
@@ -204,6 +213,7 @@ void frmSetup::fillVehicles(bool withTankSizes, bool alsoMainWindow)
 {
     const auto vehicles = readAll<RendszRekord>(m_main->dataFolder().file(files::Rendsz));
     List1->clear();
+    cmdRendszamDel->setEnabled(false); // the list read anew has no selected line
     cmbRendszam->clear();
     if (alsoMainWindow)
         m_main->Combo1->clear();
@@ -222,6 +232,14 @@ void frmSetup::fillVehicles(bool withTankSizes, bool alsoMainWindow)
 void frmSetup::fillPickList(const setup::PickList &list, QListWidget *box)
 {
     box->clear();
+    // The list read anew has no selected line: no number of the old one may be used.
+    if (box == listAlkatr) {
+        AlkatrKijelolt = 0;
+        cmdAlkatrDel->setEnabled(false);
+    } else {
+        MegjKijelolt = 0;
+        cmdMegjDel->setEnabled(false);
+    }
     box->addItems(setup::readTexts(m_main->dataFolder(), list));
 }
 
@@ -316,6 +334,20 @@ void frmSetup::cmdSetup_Click()
         msg::fileError(this, path, error);
 }
 
+void frmSetup::chkEllenorzes_Click()
+{
+    const QString path = m_main->dataFolder().file(extras::FileName);
+    extras::Settings settings = extras::load(path);
+    settings.checkBeforeSave = chkEllenorzes->isChecked();
+    QString error;
+    if (!extras::save(path, settings, &error)) {
+        msg::fileError(this, path, error);
+        // The box shows what is stored, not what failed to be.
+        const QSignalBlocker quiet(chkEllenorzes);
+        chkEllenorzes->setChecked(!settings.checkBeforeSave);
+    }
+}
+
 void frmSetup::chkRiaszt_Click()
 {
     // Only the running program is switched here; "Rögzítés" stores the setting.
@@ -362,6 +394,8 @@ void frmSetup::cmdMegjDel_Click()
 
 void frmSetup::removeText(const setup::PickList &list, QListWidget *box, QPushButton *button, qint16 number)
 {
+    if (number == 0)
+        return;
     if (!msg::question(this, QStringLiteral("Biztos T Ö R Ö L H E T Ő\n\ra kijelölt tétel? "),
                        QStringLiteral(" TÖRLÉS az adatállományból !"))) {
         if (QListWidgetItem *line = box->item(number - 1))

@@ -37,6 +37,8 @@ public slots:
     void cmdRendszamDel_Click();
     void cmdSetup_Click();
     void chkRiaszt_Click();
+    // Stored at once in the program's own settings file.
+    void chkEllenorzes_Click();
     void cmdVissza_Click();
     void listAlkatr_Click();
     void listMegj_Click();
@@ -50,6 +52,7 @@ public:
     QCheckBox *chkRiaszt = nullptr;
     QComboBox *cmbRendszam = nullptr;
     QPushButton *cmdSetup = nullptr;
+    QCheckBox *chkEllenorzes = nullptr;
 
     // "Rendszámok".
     QLineEdit *txRendszam = nullptr;

@@ -84,7 +84,13 @@ void frmKordax::connectData()
     // After "Nyomtatás": the specified entries stay first. The menu may hold
     // other entries already; the CSV ones come last, after a separator.
     if (!mnuAdatok) {
-        mnuAdatok = menuBar()->addMenu(QStringLiteral("&Adatok"));
+        mnuAdatok = new QMenu(QStringLiteral("&Adatok"), this);
+        const QList<QAction *> bar = menuBar()->actions();
+        const qsizetype print = bar.indexOf(mnuPrint);
+        if (print >= 0 && print + 1 < bar.size())
+            menuBar()->insertMenu(bar.at(print + 1), mnuAdatok);
+        else
+            menuBar()->addMenu(mnuAdatok);
         mnuAdatok->setObjectName(QStringLiteral("mnuAdatok"));
         mnuAdatok->menuAction()->setObjectName(QStringLiteral("mnuAdatok"));
     } else if (!mnuAdatok->isEmpty()) {

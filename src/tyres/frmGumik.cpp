@@ -258,6 +258,12 @@ void frmGumik::Form_Load()
 
 void frmGumik::fill(bool allVehicles)
 {
+    // A list read anew ends the selection: its number may name another set by now.
+    KijeloltRekord = 0;
+    for (QPushButton *b : {cmdGumiDel, cmdGumiFel, cmdGumiLe, cmdGumiModositKeret})
+        b->setEnabled(false);
+    frameGumiModosit->hide();
+
     // In one read: record by record, each set would be a system call of its own.
     const QList<GumiRekord> records = readAll<GumiRekord>(m_folder.file(files::Gumik));
     const QList<tyres::GumiSor> rows =
@@ -409,6 +415,13 @@ void frmGumik::cmdGumiLe_Click()
 
 void frmGumik::cmdGumiDel_Click()
 {
+    qint64 count = 0;
+    {
+        CountedFile register_ = GumiRekordszam(m_folder);
+        count = register_.file.wholeCount();
+    }
+    if (selectedRecord(count) == 0)
+        return;
     QString error;
     if (!deleteByCopy(m_folder.file(files::Gumik), m_folder.file(files::SharedTemp), GumiRekord::Length,
                       KijeloltRekord, &error)) {

@@ -26,6 +26,10 @@ QString tulNagy(const QString &field)
 std::optional<qint32> readMaxKm(const QString &text, QString &problem)
 {
     const std::optional<qint64> v = kx::toWholeNumber(text);
+    if (!v && kx::isNumber(text)) {
+        problem = tulNagy(MaxKmNev); // a number all the same, of more digits than 64 bits hold
+        return std::nullopt;
+    }
     if (!v) {
         problem = MaxKmNev + QStringLiteral(" nem szám!");
         return std::nullopt;

@@ -181,6 +181,9 @@ void figy::Form_Load()
 
 void figy::BeolvasFigyel()
 {
+    // A list read anew ends the selection.
+    KijeloltRekord = 0;
+    cmd_del->setEnabled(false);
     const auto records = readAll<FigyelRekord>(m_folder.file(files::Figyel));
     int added = 0;
     for (qsizetype i = 0; i < records.size(); ++i) {
@@ -196,6 +199,8 @@ void figy::BeolvasFigyel()
 
 void figy::BeolvasFigyDatum()
 {
+    KijeloltDatumRekord = 0;
+    cmdDel2->setEnabled(false);
     const auto records = readAll<FigyDatumRekord>(m_folder.file(files::FigyDatum));
     int added = 0;
     for (qsizetype i = 0; i < records.size(); ++i) {

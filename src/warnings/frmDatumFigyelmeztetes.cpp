@@ -4,9 +4,11 @@
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/window.h"
+#include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
@@ -61,6 +63,8 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
     lbNapok->setFont(bold);
 
     cmdDel = named(new QPushButton(QStringLiteral("&Figyelmeztetés Törlése")), "cmdDel");
+    cmdElvegezve = named(new QPushButton(QStringLiteral("Elvégezve, újra")), "cmdElvegezve");
+    cmdElvegezve->setToolTip(QStringLiteral("A munka elkészült: a figyelmeztetés ugyanannyi idő múlva újra esedékes"));
     Command1 = named(new QPushButton(QStringLiteral("&Bezár")), "Command1");
     ListView1 = named(new ReportList, "ListView1");
     ListView1->addColumn(QStringLiteral("Dátum"), 1100, ReportList::Align::Left);
@@ -74,6 +78,7 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
 
     connect(ListView1, &ReportList::rowClicked, this, &frmDatumFigyelmeztetes::ListView1_ItemClick);
     connect(cmdDel, &QPushButton::clicked, this, &frmDatumFigyelmeztetes::cmdDel_Click);
+    connect(cmdElvegezve, &QPushButton::clicked, this, &frmDatumFigyelmeztetes::cmdElvegezve_Click);
     connect(Command1, &QPushButton::clicked, this, &frmDatumFigyelmeztetes::Command1_Click);
 
     auto *details = new QGridLayout;
@@ -90,6 +95,7 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    buttons->addWidget(cmdElvegezve);
     buttons->addWidget(cmdDel);
     buttons->addWidget(Command1);
 
@@ -150,6 +156,80 @@ void frmDatumFigyelmeztetes::cmdDel_Click()
             msg::fileError(this, m_folder.file(files::FigyDatum), error);
             return;
         }
+    }
+    close();
+}
+
+void frmDatumFigyelmeztetes::cmdElvegezve_Click()
+{
+    if (KijeloltRekord == 0) {
+        msg::error(this, warn::NothingDoneSelected);
+        return;
+    }
+    FigyDatumRekord done;
+    bool found = false;
+    {
+        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
+        found = KijeloltRekord <= f.wholeCount();
+        if (found)
+            done = f.read<FigyDatumRekord>(KijeloltRekord);
+    }
+    if (!found) {
+        // Gone from the file meanwhile: nothing to start over, and nothing is written.
+        msg::error(this, warn::NothingDoneSelected);
+        return;
+    }
+    const QDate today = kx::today();
+    const std::optional<QDate> next = warn::rearmedDay(done, today);
+    const QString head = QStringLiteral("„%1” elvégezve.\r\n").arg(done.Szoveg.trimmed());
+    bool toService = false;
+    bool yes = false;
+    QDate day;
+    if (next) {
+        day = *next;
+        yes = msg::questionWithOption(this,
+                                      head + QStringLiteral("Az új figyelmeztetés napja: %1\r\nMehet ?")
+                                                 .arg(kx::shortDateText(day)),
+                                      warn::DoneTitle, warn::DoneOption, &toService);
+    } else {
+        // Without a readable recording day there is no interval to repeat: the user names the day.
+        DatePicker picker;
+        picker.setObjectName(QStringLiteral("DTPUjNap"));
+        picker.setValue(today.addYears(1));
+        yes = msg::questionWithOption(this,
+                                      head + QStringLiteral("A felvétel napja nem olvasható.\r\n"
+                                                            "Az új figyelmeztetés napja:"),
+                                      warn::DoneTitle, warn::DoneOption, &toService, &picker);
+        day = picker.day();
+        if (yes && day <= today) {
+            msg::error(this, QStringLiteral("Az új figyelmeztetés napja a mai napnál későbbi legyen!\r\n"
+                                            "Így nem rögzíthető..."));
+            return;
+        }
+    }
+    if (!yes)
+        return;
+
+    QString error;
+    {
+        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
+        // The renewed warning takes the place of the done one in one write.
+        if (!f.write(KijeloltRekord, warn::rearmedDate(done, day, today)))
+            error = f.errorString();
+    }
+    if (!error.isEmpty()) {
+        msg::fileError(this, m_folder.file(files::FigyDatum), error);
+        return;
+    }
+    if (toService) {
+        QString serviceError;
+        {
+            CountedFile log = SzervizRekordszam(m_folder);
+            if (!log.file.append(warn::doneJob(done.Rendszam, done.Szoveg, today, 0)))
+                serviceError = log.file.errorString();
+        }
+        if (!serviceError.isEmpty())
+            msg::fileError(this, m_folder.file(files::Szerviz), serviceError);
     }
     close();
 }

@@ -22,6 +22,8 @@ public:
 public slots:
     void ListView1_ItemClick(int row);
     void cmdDel_Click();
+    // The job is done: the warning starts over with the same interval from today.
+    void cmdElvegezve_Click();
     void Command1_Click();
 
 public:
@@ -32,6 +34,7 @@ public:
     QLabel *lbSzoveg = nullptr;
     QLabel *lbNapok = nullptr;
     QPushButton *cmdDel = nullptr;
+    QPushButton *cmdElvegezve = nullptr;
     QPushButton *Command1 = nullptr;
     ReportList *ListView1 = nullptr;
 

@@ -1,8 +1,10 @@
 #include "warnings/riaszt.h"
 
+#include "common/clock.h"
 #include "common/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
+#include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
@@ -69,12 +71,15 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
     List1 = named(new QListWidget, "List1");
     List1->setFont(courier);
     cmd_torles = named(new QPushButton(QStringLiteral("&Törlés")), "cmd_torles");
+    cmdElvegezve = named(new QPushButton(QStringLiteral("Elvégezve, újra")), "cmdElvegezve");
+    cmdElvegezve->setToolTip(QStringLiteral("A munka elkészült: a figyelmeztetés a mostani km-től újraindul"));
 
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             List1_Click();
     });
     connect(cmd_torles, &QPushButton::clicked, this, &riaszt::cmd_torles_Click);
+    connect(cmdElvegezve, &QPushButton::clicked, this, &riaszt::cmdElvegezve_Click);
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Figyelmeztetés szövege:")), 0, 0, 1, 4);
@@ -105,6 +110,7 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
+    bottom->addWidget(cmdElvegezve);
     bottom->addWidget(cmd_torles);
 
     auto *v = new QVBoxLayout(this);
@@ -133,6 +139,8 @@ void riaszt::Form_Load()
 
 void riaszt::fillList()
 {
+    // A list read anew ends the selection: a second "Törlés" needs a line picked again.
+    KijeloltRekord = 0;
     const auto records = readAll<FigyelRekord>(m_folder.file(files::Figyel));
     for (qsizetype i = 0; i < records.size(); ++i) {
         const FigyelRekord &r = records.at(i);
@@ -192,13 +200,66 @@ void riaszt::cmd_torles_Click()
         if (!warn::clearSlot(f, KijeloltRekord))
             error = f.errorString();
     }
+    refill();
+    if (!error.isEmpty())
+        msg::fileError(this, m_folder.file(files::Figyel), error);
+}
+
+void riaszt::refill()
+{
     // The details keep showing the cleared warning until another line is picked.
     List1->blockSignals(true);
     List1->clear();
     List1->blockSignals(false);
     fillList();
-    if (!error.isEmpty())
+}
+
+void riaszt::cmdElvegezve_Click()
+{
+    if (KijeloltRekord == 0) {
+        msg::error(this, warn::NothingDoneSelected);
+        return;
+    }
+    FigyelRekord done;
+    {
+        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
+        done = f.read<FigyelRekord>(KijeloltRekord);
+    }
+    if (done.isFree()) {
+        // Cleared already: its line has left the list, so nothing is selected to start over.
+        msg::error(this, warn::NothingDoneSelected);
+        return;
+    }
+    const QDate today = kx::today();
+    const FigyelRekord again = warn::rearmedKm(done, m_latest, today);
+    bool toService = false;
+    const QString question = QStringLiteral("„%1” elvégezve.\r\nAz új figyelmeztetés %2 km-nél esedékes.\r\nMehet ?")
+                                 .arg(done.Szoveg.trimmed(), warn::kmText(qint64(again.KmAllas) + again.KmMulva).trimmed());
+    if (!msg::questionWithOption(this, question, warn::DoneTitle, warn::DoneOption, &toService))
+        return;
+
+    QString error;
+    {
+        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
+        // One write in the slot it frees: a failure cannot leave the warning dropped but not renewed.
+        if (!f.write(KijeloltRekord, again))
+            error = f.errorString();
+    }
+    refill();
+    if (!error.isEmpty()) {
         msg::fileError(this, m_folder.file(files::Figyel), error);
+        return;
+    }
+    if (toService) {
+        QString serviceError;
+        {
+            CountedFile log = SzervizRekordszam(m_folder);
+            if (!log.file.append(warn::doneJob(done.Rendszam, done.Szoveg, today, m_latest)))
+                serviceError = log.file.errorString();
+        }
+        if (!serviceError.isEmpty())
+            msg::fileError(this, m_folder.file(files::Szerviz), serviceError);
+    }
 }
 
 void riaszt::mnu_bezar_Click()

@@ -26,6 +26,8 @@ public:
 public slots:
     void List1_Click();
     void cmd_torles_Click();
+    // The job is done: the warning starts over from the latest reading.
+    void cmdElvegezve_Click();
     void mnu_bezar_Click();
 
 protected:
@@ -41,12 +43,14 @@ public:
     QLineEdit *tx_tullepve = nullptr;
     QListWidget *List1 = nullptr;
     QPushButton *cmd_torles = nullptr;
+    QPushButton *cmdElvegezve = nullptr;
     QAction *mnu_bezar = nullptr;
 
 private:
     void Form_Load();
     void Form_Activate();
     void fillList();
+    void refill();
 
     DataFolder m_folder;
     QString m_vehicle;

@@ -5,6 +5,8 @@
 #include "common/numbers.h"
 #include "storage/recordfile.h"
 
+#include <QLocale>
+#include <QStringList>
 #include <QtEndian>
 
 namespace warn {
@@ -128,6 +130,73 @@ qint64 firstFreeSlot(const RecordFile &figyel)
 bool clearSlot(RecordFile &figyel, qint64 n)
 {
     return n > figyel.wholeCount() || figyel.write(n, FigyelRekord::blank(figyel.read<FigyelRekord>(n).Rendszam));
+}
+
+} // namespace warn
+
+namespace warn {
+
+std::optional<QDate> recordedDay(const QString &beirva, const QDate &today, const kx::Locale &loc)
+{
+    const QString text = beirva.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    QString noSpaces = loc.shortDateFormat;
+    noSpaces.remove(u' ');
+    const QStringList formats{loc.shortDateFormat, loc.shortDateFormat.chopped(1), noSpaces, noSpaces.chopped(1)};
+    std::optional<QDate> best;
+    for (const QString &format : formats) {
+        const QDate parsed = QLocale::c().toDate(text, format);
+        if (!parsed.isValid())
+            continue;
+        // Qt reads a two-digit year as 19yy; the text alone cannot tell the century.
+        for (int centuries = 0; centuries <= 2; ++centuries) {
+            const QDate day = parsed.addYears(100 * centuries);
+            if (kx::beirvaText(day, loc) != text)
+                continue;
+            if (!best || qAbs(day.daysTo(today)) < qAbs(best->daysTo(today)))
+                best = day;
+        }
+    }
+    return best;
+}
+
+FigyelRekord rearmedKm(const FigyelRekord &done, qint32 latestReading, const QDate &today, const kx::Locale &loc)
+{
+    FigyelRekord r = done;
+    r.KmAllas = latestReading;
+    r.Beirva = kx::beirvaText(today, loc);
+    return r;
+}
+
+std::optional<QDate> rearmedDay(const FigyDatumRekord &done, const QDate &today, const kx::Locale &loc)
+{
+    const std::optional<QDate> recorded = recordedDay(done.Beirva, today, loc);
+    if (!recorded)
+        return std::nullopt;
+    const qint64 interval = recorded->daysTo(kx::dateFromValue(done.Mikor));
+    if (interval <= 0)
+        return std::nullopt;
+    return today.addDays(interval);
+}
+
+FigyDatumRekord rearmedDate(const FigyDatumRekord &done, const QDate &day, const QDate &today, const kx::Locale &loc)
+{
+    FigyDatumRekord r = done;
+    r.Mikor = kx::toDateValue(day);
+    r.Beirva = kx::beirvaText(today, loc);
+    return r;
+}
+
+SzervizRekord doneJob(const QString &plate, const QString &text, const QDate &today, qint32 km)
+{
+    SzervizRekord job;
+    job.Rendszam = plate.trimmed();
+    job.Datum = kx::toDateValue(today);
+    job.Megnevezes = text.trimmed();
+    job.Koltseg = 0;
+    job.KmOra = km;
+    return job;
 }
 
 } // namespace warn

@@ -83,4 +83,36 @@ qint64 firstFreeSlot(const RecordFile &figyel);
 // write failed (the reason is in figyel.errorString()).
 bool clearSlot(RecordFile &figyel, qint64 n);
 
+// "Elvégezve, újra": the job is done and the reminder starts over.
+
+inline const QString NothingDoneSelected = QStringLiteral("A listáról nincs kijelölve\r\naz elvégzett figyelmeztetés !");
+inline const QString DoneTitle = QStringLiteral(" Elvégezve, újra");
+inline const QString DoneOption = QStringLiteral("Bejegyzés a szerviz naplóba is (költség később)");
+
+// The day a stored recording-day text stands for: the short date text of the
+// locale as it is, without its closing character or without its spaces (the
+// ways a longer text is kept in 10 characters). A two-digit year is taken in
+// the century that puts the day nearest to 'today'. nullopt when no day gives
+// back exactly this text.
+std::optional<QDate> recordedDay(const QString &beirva, const QDate &today, const kx::Locale &loc = kx::locale());
+
+// The km warning again from the latest reading: same text, limit and plate,
+// recorded today. It falls due at latestReading + KmMulva.
+FigyelRekord rearmedKm(const FigyelRekord &done, qint32 latestReading, const QDate &today,
+                       const kx::Locale &loc = kx::locale());
+
+// The new day of a date warning done today: today plus the days from its
+// recording day to its day. nullopt when the recording day cannot be read or
+// does not lie before the warning's day (no interval to repeat).
+std::optional<QDate> rearmedDay(const FigyDatumRekord &done, const QDate &today, const kx::Locale &loc = kx::locale());
+
+// The date warning again on 'day': same text and plate, recorded today.
+FigyDatumRekord rearmedDate(const FigyDatumRekord &done, const QDate &day, const QDate &today,
+                            const kx::Locale &loc = kx::locale());
+
+// The job of the service log that a done reminder leaves: the plate, today,
+// the reminder's text as the description, no parts, cost 0 (filled in later)
+// and the odometer reading (0 when not known).
+SzervizRekord doneJob(const QString &plate, const QString &text, const QDate &today, qint32 km);
+
 } // namespace warn

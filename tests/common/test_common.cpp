@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/window.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using kx::Currency;
 using kx::Locale;
@@ -53,6 +55,10 @@ private slots:
     void readBackNumber();
     void parseNumber_data();
     void parseNumber();
+    void numberBoxText_data();
+    void numberBoxText();
+    void numberBoxTextKeepsTheLongestNumber();
+    void numberBoxTextOfALongPaste();
     void wholeNumbers_data();
     void wholeNumbers();
     void currencyFromText_data();
@@ -108,6 +114,10 @@ void TestCommon::leadingNumber_data()
     QTest::newRow("lone point") << "." << 0.0;
     QTest::newRow("two signs") << "--5" << 0.0;
     QTest::newRow("record number at line end") << "   7" << 7.0;
+    // Too many digits for a double: infinite, never 0 as if the box were empty.
+    QTest::newRow("hundreds of digits") << QString(400, u'9') << std::numeric_limits<double>::infinity();
+    QTest::newRow("hundreds of digits, negative") << u'-' + QString(400, u'9') << -std::numeric_limits<double>::infinity();
+    QTest::newRow("hundreds of zero decimals") << "0." + QString(400, u'0') + u'1' << 0.0;
 }
 
 void TestCommon::leadingNumber()
@@ -188,6 +198,80 @@ void TestCommon::parseNumber()
     QCOMPARE(kx::isNumber(text, localeNamed(locale)), isNumber);
     if (isNumber)
         QCOMPARE(*parsed, value);
+}
+
+void TestCommon::numberBoxText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("hu point is the decimal comma") << "hu" << "40.5" << "40,5";
+    QTest::newRow("hu second separator dropped") << "hu" << "1.234.5" << "1,2345";
+    QTest::newRow("hu second comma dropped") << "hu" << "1,2,3" << "1,23";
+    QTest::newRow("hu letter cuts the rest") << "hu" << "12a3" << "12";
+    QTest::newRow("hu starts with a letter") << "hu" << "abc123" << "";
+    QTest::newRow("hu grouping kept") << "hu" << "1 000" << "1 000";
+    QTest::newRow("hu blank kept after a number") << "hu" << "12 ,5" << "12 ";
+    QTest::newRow("hu lone sign") << "hu" << "-" << "";
+    QTest::newRow("hu half typed") << "hu" << "-." << "";
+    QTest::newRow("hu only decimals") << "hu" << ".5" << ",5";
+    QTest::newRow("en point stays") << "en" << "40.5" << "40.5";
+    QTest::newRow("en second point dropped") << "en" << "1.234.5" << "1.2345";
+    QTest::newRow("en grouping kept") << "en" << "1,234.5" << "1,234.5";
+    QTest::newRow("en space cuts") << "en" << "1 234" << "1 ";
+}
+
+void TestCommon::numberBoxText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QCOMPARE(kx::numberBoxText(typed, localeNamed(locale)), kept);
+}
+
+// The one pass keeps exactly what taking the last character off until the
+// text is a number would keep, on texts of the characters that matter.
+void TestCommon::numberBoxTextKeepsTheLongestNumber()
+{
+    const QString alphabet = QString::fromUtf8("0123456789 ,.-+a 	");
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (const char *name : {"hu", "en"}) {
+        const Locale loc = localeNamed(QString::fromLatin1(name));
+        for (int n = 0; n < 3000; ++n) {
+            QString text;
+            const int length = int(next() % 9);
+            for (int k = 0; k < length; ++k)
+                text += alphabet.at(qsizetype(next() % alphabet.size()));
+            QString expected;
+            bool separatorSeen = false;
+            for (QChar c : text) {
+                if (c == u'.')
+                    c = loc.decimalSeparator;
+                if (c == loc.decimalSeparator && std::exchange(separatorSeen, true))
+                    continue;
+                expected += c;
+            }
+            while (!expected.isEmpty() && !kx::isNumber(expected, loc))
+                expected.chop(1);
+            QVERIFY2(kx::numberBoxText(text, loc) == expected, qPrintable(name + (": \"" + text + '"')));
+        }
+    }
+}
+
+void TestCommon::numberBoxTextOfALongPaste()
+{
+    const QString letters = u'x' + QString(99999, u'7');
+    const QString digits = QString(99999, u'7') + u'x';
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(kx::numberBoxText(letters, Locale::hungarian()), QString());
+    QCOMPARE(kx::numberBoxText(digits, Locale::hungarian()), digits.chopped(1));
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestCommon::wholeNumbers_data()

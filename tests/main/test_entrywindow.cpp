@@ -15,6 +15,9 @@
 #include "storage/records.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
@@ -443,6 +446,53 @@ private slots:
         QCOMPARE(w.ListView1->text(rowOf(w.ListView1, rec), 8), QStringLiteral("javítva"));
     }
 
+    // A modify keeps a stored day the user left alone, exactly, whatever the
+    // picker can show; a day the user picked is stored.
+    void modifyKeepsTheDay_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<QDate>("picked"); // not valid: the day is left alone
+        QTest::addColumn<double>("expected");
+        const double last = kx::toDateValue(QDate(9999, 12, 31));
+        QTest::newRow("last day") << last << QDate(9999, 12, 31) << QDate() << last;
+        QTest::newRow("day zero") << 0.0 << QDate(1899, 12, 30) << QDate() << 0.0;
+        QTest::newRow("year 100") << kx::toDateValue(QDate(100, 1, 1)) << QDate(100, 1, 1) << QDate()
+                                  << kx::toDateValue(QDate(100, 1, 1));
+        const double first = kx::toDateValue(QDate(1, 1, 1));
+        QTest::newRow("year 1, beyond the picker") << first << QDate(100, 1, 1) << QDate() << first;
+        const double withTime = kx::toDateValue(QDate(2013, 3, 5)) + 0.75;
+        QTest::newRow("a time of day") << withTime << QDate(2013, 3, 5) << QDate() << withTime;
+        QTest::newRow("picked by the user") << last << QDate(9999, 12, 31) << QDate(2013, 3, 6)
+                                            << kx::toDateValue(QDate(2013, 3, 6));
+    }
+
+    void modifyKeepsTheDay()
+    {
+        QFETCH(double, stored);
+        QFETCH(QDate, shown);
+        QFETCH(QDate, picked);
+        QFETCH(double, expected);
+        NapiadatRekord odd = entry(1500, QDate(2013, 1, 1), 20, true);
+        odd.Datum = stored;
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true), odd});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(rowOf(w.ListView1, 2));
+        QCOMPARE(w.DTPicker1->day(), shown);
+        if (picked.isValid())
+            w.DTPicker1->setValue(picked);
+        w.txMegjegyzes->setEditText(QStringLiteral("javítva"));
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes);
+        w.cmd_modosit->click();
+        ANSWERED(answers);
+        const NapiadatRekord after = fx.log().at(1);
+        QCOMPARE(after.Megjegyzes.trimmed(), QStringLiteral("javítva"));
+        QCOMPARE(after.Datum, expected);
+    }
+
     void modifyWithoutSelection()
     {
         Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
@@ -534,6 +584,111 @@ private slots:
         QVERIFY(!QDir(fx.folder.root()).exists("NEW-1"));
     }
 
+    // A selection never outlives the list it was made in: after "Listázás" of
+    // another vehicle its record of the same number is neither changed nor deleted.
+    void selectionEndsWithANewReading_data()
+    {
+        QTest::addColumn<bool>("otherHasEntries");
+        QTest::newRow("other vehicle with entries") << true;
+        QTest::newRow("other vehicle without entries") << false;
+    }
+
+    void selectionEndsWithANewReading()
+    {
+        QFETCH(bool, otherHasEntries);
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true), entry(1400, QDate(2013, 1, 9), 35, true)});
+        writeVehicles(fx.folder, {QStringLiteral("XYZ-9")});
+        QList<NapiadatRekord> other;
+        if (otherHasEntries)
+            other = {entry(50000, QDate(2012, 5, 5), 40, true), entry(50600, QDate(2012, 6, 6), 41, true)};
+        writeVehicleLog(fx.folder, QStringLiteral("XYZ-9"), other);
+        const QString otherLog = *fx.folder.vehicleFile(QStringLiteral("XYZ-9"), files::Napiadat);
+        const QByteArray otherBefore = fileBytes(otherLog);
+        const QByteArray before = fileBytes(fx.logPath());
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(rowOf(w.ListView1, 2));
+        QVERIFY(w.cmd_modosit->isEnabled());
+
+        w.Combo1->setEditText(QStringLiteral("XYZ-9"));
+        w.cmdSzürés->click();
+        QCOMPARE(w.KijeloltRekord, 0);
+        QVERIFY(!w.cmd_modosit->isEnabled());
+        QVERIFY(!w.cmd_del->isEnabled());
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w.cmd_modosit_Click();
+        w.cmd_del_Click();
+        ANSWERED(answers);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen(0).text, QStringLiteral("Nincs kijelölve módosítandó tétel!\r\n"));
+        QCOMPARE(fileBytes(otherLog), otherBefore);
+        QCOMPARE(fileBytes(fx.logPath()), before);
+    }
+
+    // The log shrank behind the list's back: the selected number names no
+    // record any more, and nothing is written past the end of the log.
+    void selectionNoLongerInTheLog_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("Módosítás") << false;
+        QTest::newRow("Törlés") << true;
+    }
+
+    void selectionNoLongerInTheLog()
+    {
+        QFETCH(bool, remove);
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true), entry(1000, QDate(2013, 1, 5), 20, true),
+                    entry(1400, QDate(2013, 1, 9), 35, true)});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(rowOf(w.ListView1, 3));
+        QVERIFY(QFile::resize(fx.logPath(), 2 * NapiadatRekord::Length));
+        const QByteArray before = fileBytes(fx.logPath());
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        (remove ? w.cmd_del : w.cmd_modosit)->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen(0).title, QStringLiteral(" H i b a !"));
+        QCOMPARE(answers.seen(0).text, QStringLiteral("A kijelölt tétel már nincs meg a jármű adatai között!\r\n")
+                                           + (remove ? QStringLiteral("Így nem törölhető...") : QStringLiteral("Így nem rögzíthető...")));
+        QCOMPARE(fileBytes(fx.logPath()), before);
+        QCOMPARE(w.KijeloltRekord, 0);
+        QVERIFY(!w.cmd_modosit->isEnabled());
+    }
+
+    // Statistics of an entry that was just changed or deleted describe nothing any more.
+    void statisticsClearedAfterChange_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("Módosítás") << false;
+        QTest::newRow("Törlés") << true;
+    }
+
+    void statisticsClearedAfterChange()
+    {
+        QFETCH(bool, remove);
+        const QDate jan1(2013, 1, 1);
+        Fixture fx({entry(900, jan1, 30, true), entry(1000, jan1.addDays(10), 40, true),
+                    entry(1300, jan1.addDays(20), 20), entry(1500, jan1.addDays(30), 15, true)});
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(rowOf(w.ListView1, 4));
+        QCOMPARE(w.lbPillAtlag->text(), QStringLiteral("7,00"));
+        QVERIFY(!w.lbDatum->text().isEmpty());
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes);
+        (remove ? w.cmd_del : w.cmd_modosit)->click();
+        ANSWERED(answers);
+        QCOMPARE(fx.log().size(), remove ? 3 : 4);
+        for (const QLabel *label : {w.lbPillAtlag, w.lbDatum, w.lbKm, w.lb_ft_km})
+            QVERIFY2(label->text().isEmpty(), qPrintable(label->objectName() + ": " + label->text()));
+    }
+
     void numberBoxes_data()
     {
         QTest::addColumn<QString>("box");
@@ -560,6 +715,113 @@ private slots:
         // Not every box is guarded.
         type(w.txMegjKtg, typed);
         QCOMPARE(w.txMegjKtg->text(), typed);
+    }
+
+    // A "." is the decimal separator whatever the locale writes, typed or pasted;
+    // a second separator is dropped.
+    void pointIsTheDecimalSeparator_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        for (const char *box : {"txKmOra", "txTankoltLiter", "txTankoltKtg", "txAlkatreszKtg"}) {
+            for (const bool paste : {false, true}) {
+                const char *how = paste ? "pasted" : "typed";
+                QTest::addRow("%s %s 40.5", box, how) << box << paste << "40.5" << "40,5";
+                QTest::addRow("%s %s 1.234.5", box, how) << box << paste << "1.234.5" << "1,2345";
+            }
+        }
+    }
+
+    void pointIsTheDecimalSeparator()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, paste);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Fixture fx;
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        auto *edit = w.findChild<QLineEdit *>(box);
+        if (paste) {
+            QGuiApplication::clipboard()->setText(typed);
+            edit->setFocus();
+            edit->paste();
+        } else {
+            type(edit, typed);
+        }
+        QCOMPARE(edit->text(), kept);
+    }
+
+    // A paste of any length is cut down in one step, quickly.
+    void longPaste_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        for (const char *box : {"txKmOra", "txTankoltLiter", "txTankoltKtg", "txAlkatreszKtg"}) {
+            QTest::addRow("%s letter first", box) << box << u'x' + QString(99999, u'7') << QString();
+            QTest::addRow("%s letter last", box) << box << QString(8000, u'7') + u'x' << QString(8000, u'7');
+        }
+    }
+
+    void longPaste()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        Fixture fx;
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        auto *edit = w.findChild<QLineEdit *>(box);
+        edit->setMaxLength(200000);
+        QGuiApplication::clipboard()->setText(pasted);
+        edit->setFocus();
+        QElapsedTimer clock;
+        clock.start();
+        edit->paste();
+        const qint64 ms = clock.elapsed();
+        QCOMPARE(edit->text(), kept);
+        QVERIFY2(ms < 100, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    }
+
+    // A number of more digits than its field holds is refused naming the field,
+    // also after the cost box was left, which once turned it into 0.
+    void numberTooLong_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("litres") << "txTankoltLiter" << "Liter";
+        QTest::newRow("fuel cost") << "txTankoltKtg" << "Tankolt költség";
+        QTest::newRow("part cost") << "txAlkatreszKtg" << "Alkatrész költség";
+    }
+
+    void numberTooLong()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
+        const QByteArray before = fileBytes(fx.logPath());
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.txKmOra->setText(QStringLiteral("1000"));
+        w.txTankoltLiter->setText(QStringLiteral("10"));
+        w.txTankoltKtg->setText(QStringLiteral("4000"));
+        auto *edit = w.findChild<QLineEdit *>(box);
+        const QString digits(400, u'9');
+        edit->setText(digits);
+        leave(w.txTankoltKtg);
+        QCOMPARE(edit->text(), digits);
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w.cmd_rogzit->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen(0).text,
+                 QStringLiteral("Nem tárolható szám a(z) „%1” mezőben!\r\nÍgy nem rögzíthető...").arg(field));
+        QCOMPARE(fileBytes(fx.logPath()), before);
     }
 
     void pricePerLitre_data()

@@ -231,6 +231,10 @@ private slots:
                                                                                 entry(1700, jan1.addDays(25), 0),
                                                                                 entry(0, jan1.addDays(26), 30)}
                                                        << qint64(30);
+        QTest::newRow("only fuel entry is record 1") << QList<NapiadatRekord>{entry(10000, QDate(2013, 3, 1), 40, true),
+                                                                              entry(10800, QDate(2013, 3, 20)),
+                                                                              entry(11500, QDate(2013, 4, 10))}
+                                                     << qint64(42);
         QTest::newRow("one record") << QList<NapiadatRekord>{entry(1000, jan1, 30)} << qint64(-1);
         QTest::newRow("last fuel entry is record 2") << QList<NapiadatRekord>{entry(900, jan1, 10), entry(1000, jan1, 30)}
                                                      << qint64(-1);
@@ -293,11 +297,12 @@ private slots:
         QVERIFY(fuellog::statistics(full, 2, 0, "6", jan1).stopped);  // no tank size
         QVERIFY(fuellog::statistics(full, 0, 50, "6", jan1).stopped); // nothing selected
 
-        // Same odometer as the previous full tank, and no average yet: those labels keep their text.
+        // Same odometer as the previous full tank, and no average yet: the consumption keeps
+        // its text, the forecast is emptied rather than left from another entry.
         fuellog::Statistics st = fuellog::statistics(full, 2, 50, "", jan1);
         QVERIFY(!st.pillAtlag);
-        QVERIFY(!st.datum);
-        QVERIFY(!st.km);
+        QCOMPARE(*st.datum, QString());
+        QCOMPARE(*st.km, QString());
         QCOMPARE(*st.ftKm, sp("_,_Ft/Km"));
 
         // A log of one entry, and a log without any fuel entry: nothing to forecast.

@@ -281,6 +281,64 @@ private slots:
         QCOMPARE(w.lbPillAtlag->text(), QStringLiteral("Nem volt teletankolva!"));
     }
 
+    // The forecast of the clicked entry, or nothing: never the figures an earlier click left.
+    void forecast_data()
+    {
+        QTest::addColumn<QList<NapiadatRekord>>("log");
+        QTest::addColumn<QDate>("month"); // "Havi lista" of this month; the whole log when not valid
+        QTest::addColumn<int>("rec");
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<QString>("km");
+        const QDate jan1(2013, 1, 1);
+        const QList<NapiadatRekord> worked{entry(900, jan1, 30, true), entry(1000, jan1, 40, true),
+                                           entry(1300, jan1.addDays(15), 20), entry(1500, QDate(2013, 1, 31), 15, true)};
+        // Average 75 / 500 * 100 = 15 l; range 50 / 15 * 100 = 333 km at 500 \ 30 = 16 km a day: 20 days,
+        // 23 days before today.
+        QTest::newRow("worked example") << worked << QDate() << 4 << "2013.02.20." << "-368";
+        QList<NapiadatRekord> lateMarch = worked;
+        lateMarch[3].Datum = kx::toDateValue(QDate(2013, 3, 1));
+        QTest::newRow("month of one entry: no average") << lateMarch << QDate(2013, 3, 1) << 4 << "" << "";
+        const QList<NapiadatRekord> sameDay{entry(900, jan1, 30, true), entry(1000, jan1.addDays(5), 40, true),
+                                            entry(1300, jan1.addDays(5), 20, true)};
+        QTest::newRow("baseline and last fuel entry on one day") << sameDay << QDate() << 3 << "" << "";
+        const QList<NapiadatRekord> slow{entry(900, jan1, 30, true), entry(1000, jan1.addDays(1), 40, true),
+                                         entry(1010, jan1.addDays(30), 20, true)};
+        QTest::newRow("under one km a day") << slow << QDate() << 3 << "" << "";
+        // Only record 1 has fuel: 40 l over 1500 km, 2,67 l; range 1873 km at (−800 \ −19) = 42 km a day: 44 days.
+        const QList<NapiadatRekord> first{entry(10000, QDate(2013, 3, 1), 40, true), entry(10800, QDate(2013, 3, 20)),
+                                          entry(11500, QDate(2013, 4, 10))};
+        QTest::newRow("only record 1 has fuel, record 3 clicked") << first << QDate() << 3 << "2013.05.24." << "1848";
+        QTest::newRow("only record 1 has fuel, record 1 clicked") << first << QDate() << 1 << "2013.04.14." << "1260";
+    }
+
+    void forecast()
+    {
+        QFETCH(QList<NapiadatRekord>, log);
+        QFETCH(QDate, month);
+        QFETCH(int, rec);
+        QFETCH(QString, datum);
+        QFETCH(QString, km);
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        setUpVehicle(folder, log);
+        frmKordax w{folder};
+        w.Form_Load();
+        if (month.isValid()) {
+            w.opSzürö[2]->click();
+            w.DTPSzürö->setValue(month);
+            w.cmdSzürés->click();
+        }
+        w.lbDatum->setText(QStringLiteral("2013.12.24."));
+        w.lbKm->setText(QStringLiteral("999"));
+        int row = 1;
+        while (row < w.ListView1->rowCount() && w.ListView1->text(row, 9) != QString::number(rec))
+            ++row;
+        QCOMPARE(w.ListView1->text(row, 9), QString::number(rec));
+        w.ListView1->clickRow(row);
+        QCOMPARE(w.lbDatum->text(), datum);
+        QCOMPARE(w.lbKm->text(), km);
+    }
+
     // Without a tank size the click selects the entry and leaves the labels alone.
     void clickWithoutTankSize()
     {

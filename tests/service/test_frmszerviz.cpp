@@ -494,6 +494,9 @@ private slots:
         }
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(column(w->ListViewSzerviz, Rec), expected);
+        // The job clicked in the old list is selected no more.
+        QCOMPARE(w->KijeloltRekord, 0);
+        QVERIFY(!w->cmdDelSzerviz->isEnabled());
     }
 
     // A heading click sorts ascending by the shown texts, again on the second

@@ -151,6 +151,7 @@ private slots:
         QTest::newRow("rounds beyond") << "2147483647.5" << false << 0;
         QTest::newRow("one below") << "-2147483649" << false << 0;
         QTest::newRow("beyond 64 bits") << "99999999999999999999999" << false << 0;
+        QTest::newRow("hundreds of digits") << QString(400, u'9') << false << 0;
     }
 
     void numberField()

@@ -436,9 +436,8 @@ private slots:
         s.cmdRendszamFelvesz->click();
         QCOMPARE(linesOf(s.List1), (QStringList{"AAA-111  - 40", "CCC-333  - 60", "DDD-444  - 70"}));
 
-        // The refill dropped the selection while the button stayed enabled:
-        // with no line chosen nothing is removed.
-        QVERIFY(s.cmdRendszamDel->isEnabled());
+        // The refill dropped the selection and with it the button: nothing can be removed.
+        QVERIFY(!s.cmdRendszamDel->isEnabled());
         const QByteArray three = fileBytes(folder.file(files::Rendsz));
         s.cmdRendszamDel->click();
         QCOMPARE(answers.count(), 0);
@@ -536,8 +535,8 @@ private slots:
         QVERIFY(!button->isEnabled());
         QVERIFY(!QFileInfo::exists(temp));
         QVERIFY(list->selectedItems().isEmpty());
-        // The selection number is kept; only a new click changes it.
-        QCOMPARE(notes ? s.MegjKijelolt : s.AlkatrKijelolt, qint16(2));
+        // Answered no, the selection number is kept; the list read anew after a removal has none.
+        QCOMPARE(notes ? s.MegjKijelolt : s.AlkatrKijelolt, qint16(yes ? 0 : 2));
 
         const QStringList left = yes ? QStringList{"Olajszűrő", "Izzó"} : texts;
         if (yes)

@@ -38,6 +38,7 @@ private slots:
         QTest::newRow("too large") << "40000" << Out << 0;
         QTest::newRow("too small") << "-40000" << Out << 0;
         QTest::newRow("huge") << "123456789012345678901234567890" << Out << 0;
+        QTest::newRow("hundreds of digits") << QString(400, u'9') << Out << 0;
     }
 
     void tankSize()

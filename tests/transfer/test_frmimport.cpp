@@ -100,7 +100,7 @@ private slots:
         QStringList bar;
         for (QAction *a : w.menuBar()->actions())
             bar.append(a->text());
-        QCOMPARE(bar.mid(bar.size() - 2), (QStringList{"Ny&omtatás", "&Adatok"}));
+        QCOMPARE(bar.indexOf("&Adatok"), bar.indexOf("Ny&omtatás") + 1);
         QStringList entries;
         for (QAction *a : w.mnuAdatok->actions())
             entries.append(a->text());

@@ -433,6 +433,10 @@ private slots:
         mounted.FentVan = 1;
         QCOMPARE(fx.bytes(), bytesOf({first, mounted}));
         QCOMPARE(checksOf(w->ListViewGumi), (QList<bool>{true, true}));
+        // The list read anew has no selection: nothing acts on a set until a row is clicked.
+        QCOMPARE(w->KijeloltRekord, qint16(0));
+        for (QPushButton *b : {w->cmdGumiFel, w->cmdGumiLe, w->cmdGumiDel, w->cmdGumiModositKeret})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
 
         clickRow(w->ListViewGumi, 1);
         QVERIFY(w->cmdGumiLe->isEnabled());

@@ -123,6 +123,7 @@ private slots:
         QTest::newRow("one below") << "-2147483649" << false << 0;
         QTest::newRow("rounds beyond") << "2147483647.5" << false << 0;
         QTest::newRow("many digits") << "99999999999999999999999999" << false << 0;
+        QTest::newRow("hundreds of digits") << QString(400, u'9') << false << 0;
     }
 
     void leadingWhole32()
@@ -201,9 +202,13 @@ private slots:
         QTest::newRow("Max. km text") << "40000 km" << "0" << 0 << "0" << "A Max. km nem szám!";
         QTest::newRow("Max. km point") << "40000.5" << "0" << 0 << "0" << "A Max. km nem szám!";
         QTest::newRow("Max. km beyond") << "3 000 000 000" << "0" << 0 << "0" << "A Max. km túl nagy szám!";
+        QTest::newRow("Max. km of hundreds of digits") << QString(400, u'9') << "0" << 0 << "0"
+                                                       << "A Max. km túl nagy szám!";
         QTest::newRow("mounted at beyond") << "40000" << "99999999999" << 0 << "0"
                                            << "A Km. óra állása felszereléskor túl nagy szám!";
         QTest::newRow("run beyond") << "40000" << "0" << 1 << "-99999999999" << "Az Azóta futott Km. túl nagy szám!";
+        QTest::newRow("run of hundreds of digits") << "40000" << "0" << 1 << QString(400, u'9')
+                                                   << "Az Azóta futott Km. túl nagy szám!";
         QTest::newRow("the first field first") << "x" << "99999999999" << -1 << "0" << "A Max. km nem szám!";
     }
 

@@ -241,9 +241,16 @@ private slots:
         QVERIFY(stored[2].isFree());
         QCOMPARE(stored[2].KmAllas, 0);
         QCOMPARE(stored[2].Rendszam.trimmed(), Abc);
-        // The cleared warning stays in view until another line is picked.
+        // The cleared warning stays in view until another line is picked, but
+        // the list read anew has no selection: a second press clears nothing.
         QCOMPARE(a.tx_szoveg->text().trimmed(), QStringLiteral("Olajcsere"));
-        QCOMPARE(a.KijeloltRekord, 3);
+        QCOMPARE(a.KijeloltRekord, 0);
+        const QByteArray cleared = fileBytes(figyel());
+        answers.push(QMessageBox::Ok);
+        a.cmd_torles->click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.seen(0).text, QStringLiteral("A listáról nincs kijelőlve\n\ra törölni kívánt sor !"));
+        QCOMPARE(fileBytes(figyel()), cleared);
 
         a.List1->setCurrentRow(0);
         QCOMPARE(a.KijeloltRekord, 7);

@@ -191,6 +191,9 @@ private slots:
         QCOMPARE(stored[1].KmAllas, 11000);
         QCOMPARE(stored[1].KmMulva, 1000);
         QCOMPARE(stored[1].Rendszam.trimmed(), vehicle);
+        // The list was read anew: the clicked warning is no longer selected.
+        QCOMPARE(w->KijeloltRekord, 0);
+        QVERIFY(!w->cmd_del->isEnabled());
     }
 
     void badKmBoxRefused_data()
@@ -288,6 +291,7 @@ private slots:
                                                       fx::date("XYZ", QDate(2024, 7, 1), "   ")});
         auto w = open();
         QCOMPARE(column(w->ListView2, 3), QStringList{"1"}); // the blank text is not listed
+        w->ListView2->clickRow(1); // a selection the next reading of the list ends
         w->txtMire->setText("Biztosítás");
         w->DTPMikor->setValue(QDate(2024, 9, 30));
         ModalAnswers answers;
@@ -301,6 +305,8 @@ private slots:
         QCOMPARE(stored[2].Rendszam.trimmed(), vehicle);
         QCOMPARE(w->ListView2->rowTexts(2), (QStringList{"2024.09.30.", stored[2].Szoveg, stored[2].Rendszam, "3"}));
         QCOMPARE(w->txtMire->text(), QStringLiteral("Biztosítás"));
+        QCOMPARE(w->KijeloltDatumRekord, 0);
+        QVERIFY(!w->cmdDel2->isEnabled());
 
         w->ListView2->clickRow(1);
         QVERIFY(w->cmdDel2->isEnabled());
