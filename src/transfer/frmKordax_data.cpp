@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -165,9 +166,12 @@ void frmKordax::mnuExport_Click()
     const QString target = chooseExportFile(suggested);
     if (target.isEmpty())
         return;
-    QString error;
-    if (!replaceFiles({{target, target + QStringLiteral(".tmp"), bytes}}, &error)) {
-        msg::fileError(this, target, error);
+    // Written beside the target and renamed over it: an existing file is
+    // replaced whole or stays as it was. It is no record file, so it is not
+    // one of the program's own changes either.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        msg::fileError(this, target, out.errorString());
         return;
     }
     msg::info(this, QStringLiteral("Exportálás"),

@@ -290,8 +290,23 @@ private slots:
         QVERIFY(suggested.endsWith("kordax-AAA-111-2025-01-10.csv"));
         const QList<NapiadatRekord> log = fuellog::readLog(logPath());
         QCOMPARE(fileBytes(target), csvexport::fuelLog(log.mid(1)));
-        QVERIFY(!QFile::exists(target + ".tmp"));
         QVERIFY(answers.seen(0).text.startsWith("Az exportálás kész: 2 sor"));
+    }
+
+    // A folder the file cannot be written into: one error box, no file.
+    void exportFails()
+    {
+        auto w = open(QString());
+        const QString target = m_dir->filePath("nincs/ki.csv");
+        w->chooseExportFile = [&](const QString &) { return target; };
+        onModalWindow<QDialog>([](QDialog *d) { d->accept(); });
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w->mnuExport->trigger();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
+        QVERIFY(!QFile::exists(target));
     }
 };
 
