@@ -13,6 +13,7 @@ PACKAGES=(
   libzip-dev pkg-config
   xvfb xauth
   fonts-dejavu-core
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

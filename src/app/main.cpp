@@ -1,3 +1,4 @@
+#include "app/cmdline.h"
 #include "common/locale.h"
 #include "controls/messages.h"
 #include "main/frmKordax.h"
@@ -5,29 +6,59 @@
 #include "storage/lock.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fputs(message.toLocal8Bit().constData(), stderr);
+    return cmdline::UsageError;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    // Read before the application exists: --help, --version and a bad argument
+    // need no display, and a bad data folder stops the program before any window.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const cmdline::Request request = cmdline::parse(args);
+    switch (request.action) {
+    case cmdline::Request::Action::Help:
+    case cmdline::Request::Action::Version:
+        std::fputs(request.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    case cmdline::Request::Action::Fail:
+        return fail(request.text);
+    case cmdline::Request::Action::Run:
+        break;
+    }
+    if (!request.dataDir.isEmpty()) {
+        if (const QString problem = cmdline::prepareDataFolder(request.dataDir); !problem.isEmpty())
+            return fail(problem);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kordax"));
     QApplication::setOrganizationName(QStringLiteral("kordax"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORDAX_APP_ID));
+    // The installed icon; a program run from its build folder takes the one rendered there.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KORDAX_APP_ID),
+                                                 QIcon(QStringLiteral(KORDAX_BUILD_ICON))));
     installHungarianQtTranslation();
     kx::setLocale(kx::Locale::system());
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Kordax költség nyilvántartó"));
-    parser.addHelpOption();
-    QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Az adatállományok mappája."),
-                               QStringLiteral("DIR"));
-    parser.addOption(dataDir);
-    parser.process(app);
-
-    const QString root = parser.isSet(dataDir) ? QDir(parser.value(dataDir)).absolutePath() : DataFolder::defaultRoot();
-    if (!QDir().mkpath(root)) {
-        msg::error(nullptr, QStringLiteral("Az adatmappa nem hozható létre:\r\n") + QDir::toNativeSeparators(root));
-        return 1;
+    const QString root = request.dataDir.isEmpty() ? DataFolder::defaultRoot() : request.dataDir;
+    if (request.dataDir.isEmpty()) {
+        if (const QString problem = cmdline::prepareDataFolder(root); !problem.isEmpty())
+            return fail(problem);
     }
 
     // Two programs writing the same record files would overwrite each other's records.

@@ -104,6 +104,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectService();
     connectCosts();
     connectData();
+    buildHelpMenu();
     Timer1->start();
 }
 

@@ -4,6 +4,9 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -250,6 +253,25 @@ public:
 public slots:
     void mnuExport_Click();
     void mnuImport_Click();
+
+    // "Súgó": the user guide and the about window (src/help/frmKordax_help.cpp).
+public:
+    QMenu *mnuSugo = nullptr;
+    QAction *mnuKezikonyv = nullptr;
+    QAction *mnuNevjegy = nullptr;
+    // Hands a file or folder to the desktop (browser, file manager), calling
+    // its second argument when nothing took it (help::Opener).
+    std::function<void(const QUrl &, std::function<void()>)> openUrl;
+    // Where "Kézikönyv" looks for the guide, in this order.
+    QStringList guidePlaces;
+    // The program's own guide viewer, when no browser could open the guide.
+    QPointer<QWidget> guideViewer;
+    void showGuideViewer(const QUrl &page);
+public slots:
+    void mnuKezikonyv_Click();
+    void mnuNevjegy_Click();
+private:
+    void buildHelpMenu();
 
 private:
     void buildMenu();

@@ -159,7 +159,7 @@ private slots:
             menu << a->text() + "=" + a->objectName();
         QCOMPARE(menu, (QStringList{"&Kilépés=mnuKilep", "&Beállítások=mnuSetup", "&Gumik=mnuGumik",
                                     "&Javítások - Szervíz=mnuSzerviz", "Ny&omtatás=mnuPrint", "&Adatok=mnuAdatok",
-                                    "Ki&mutatás=mnuKimutatas"}));
+                                    "Ki&mutatás=mnuKimutatas", "&Súgó=mnuSugo"}));
 
         // The fuel price is worked out on leaving the cost box: litres come first.
         QCOMPARE(nextTabStop(w.txKmOra), w.txTankoltLiter);
