@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -45,18 +46,42 @@ int labelStep(qsizetype rows, int room)
     return rows <= most ? 1 : int((rows + most - 1) / most);
 }
 
-// The value range of the grid, always holding 0 and never empty.
-std::pair<double, double> valueRange(const QList<QList<double>> &data, int columns)
+// The value range of the grid, never empty. Bars and areas stand on 0, so their
+// range holds it; a line need not, so that its changes fill the chart's height.
+std::pair<double, double> valueRange(const QList<QList<double>> &data, int columns, bool fromZero = true)
 {
-    double lo = 0, hi = 0;
+    std::optional<double> low, high;
     for (int c = 0; c < columns && c < data.size(); ++c)
         for (double v : data[c]) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
+            low = std::min(low.value_or(v), v);
+            high = std::max(high.value_or(v), v);
         }
-    if (hi - lo <= 0)
-        hi = lo + 1;
+    double lo = low.value_or(0), hi = high.value_or(0);
+    if (fromZero) {
+        lo = std::min(lo, 0.0);
+        hi = std::max(hi, 0.0);
+    } else if (hi > lo) {
+        // A little room above and below the line, so its lowest and highest points are not on the frame.
+        const double room = (hi - lo) * 0.05;
+        lo -= room;
+        hi += room;
+    }
+    if (hi - lo <= 0) {
+        if (fromZero || lo == 0) {
+            hi = lo + 1;
+        } else {
+            const double room = std::abs(lo) * 0.05;
+            lo -= room;
+            hi += room;
+        }
+    }
     return {lo, hi};
+}
+
+// How many decimals the value axes show: the 2D and the 3D charts alike.
+int valueDecimals(double span)
+{
+    return span >= 50 ? 0 : span >= 5 ? 1 : 2;
 }
 
 // A round top for a 3D value axis and the number of segments that divide it evenly.
@@ -72,22 +97,50 @@ std::pair<double, int> niceTop(double hi)
     return {10.0 * magnitude, 5};
 }
 
+// Round ends for a 3D value axis that need not start at 0, and the number of
+// segments between them, each a round step of 1, 2 or 5 times a power of ten.
+struct AxisRange {
+    double low;
+    double high;
+    int segments;
+};
+AxisRange niceRange(double lo, double hi)
+{
+    const double rough = (hi - lo) / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = 10 * magnitude;
+    for (double factor : {1.0, 2.0, 5.0})
+        if (factor * magnitude >= rough) {
+            step = factor * magnitude;
+            break;
+        }
+    const double low = std::floor(lo / step) * step;
+    const double high = std::ceil(hi / step) * step;
+    return {low, high, std::max(1, int(std::lround((high - low) / step)))};
+}
+
 // Whole numbers for large values, decimals where the values are small (consumption).
 QString valueFormat(double span)
 {
-    return span >= 50 ? QStringLiteral("%.0f") : span >= 5 ? QStringLiteral("%.1f") : QStringLiteral("%.2f");
+    return QStringLiteral("%.%1f").arg(valueDecimals(span));
 }
 
-// The 3D graphs' labels without boxes, so that the axis without labels shows nothing.
+// The 3D graphs' labels without boxes, so that the axis without labels shows nothing,
+// and in a large bold font: the graph draws them small, in proportion to itself.
 void plainTheme(QAbstract3DGraph *graph)
 {
     Q3DTheme *theme = graph->activeTheme();
     theme->setLabelBackgroundEnabled(false);
     theme->setLabelBorderEnabled(false);
     theme->setAmbientLightStrength(0.45f);
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(36);
+    font.setBold(true);
+    theme->setFont(font);
 }
 
-// Value axis figures in the user's own number format ("20,0" in Hungarian);
+// Value axis figures as the 2D charts write them: in the user's own number
+// format, grouped and with the decimal comma ("4 000", "5,0" in Hungarian);
 // the stock formatter prints them in the C format.
 class LocalValueFormatter : public QValue3DAxisFormatter {
 public:
@@ -95,6 +148,10 @@ public:
 
 protected:
     QValue3DAxisFormatter *createNewInstance() const override { return new LocalValueFormatter; }
+    QString stringForValue(qreal value, const QString &) const override
+    {
+        return QLocale().toString(value, 'f', valueDecimals(axis()->max() - axis()->min()));
+    }
 };
 
 // The x axis of the surface graphs shows the row labels at whole row positions.
@@ -341,6 +398,33 @@ void ChartControl::setRepaint(bool on)
         scheduleDraw();
 }
 
+void ChartControl::setValueUnit(const QString &unit)
+{
+    m_unit = unit;
+    scheduleDraw();
+}
+
+std::pair<double, double> ChartControl::ValueAxisRange() const
+{
+    if (m_drawn3D) {
+        const QValue3DAxis *axis = m_type == Bar3D ? m_bars->valueAxis() : m_surface->axisY();
+        return {axis->min(), axis->max()};
+    }
+    const auto vertical = m_view2D->chart()->axes(Qt::Vertical);
+    const auto *axis = vertical.isEmpty() ? nullptr : qobject_cast<const QValueAxis *>(vertical.first());
+    return axis ? std::pair{axis->min(), axis->max()} : std::pair{0.0, 0.0};
+}
+
+std::pair<double, double> ChartControl::RowAxisEnds() const
+{
+    const auto horizontal = m_view2D->chart()->axes(Qt::Horizontal);
+    const auto *axis = horizontal.isEmpty() ? nullptr : qobject_cast<const QCategoryAxis *>(horizontal.first());
+    if (!axis || axis->max() <= axis->min() || RowCount() == 0)
+        return {0.0, 0.0};
+    const double span = axis->max() - axis->min();
+    return {(0 - axis->min()) / span, (RowCount() - 1 - axis->min()) / span};
+}
+
 QString ChartControl::NoteText() const
 {
     return m_note->isHidden() ? QString() : m_note->text();
@@ -413,7 +497,7 @@ void ChartControl::draw()
     showTitle();
 }
 
-QAbstractAxis *ChartControl::rowAxis(QChart *chart, bool bars)
+QAbstractAxis *ChartControl::rowAxis(QChart *chart)
 {
     auto *axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -421,8 +505,10 @@ QAbstractAxis *ChartControl::rowAxis(QChart *chart, bool bars)
     if (n == 0) {
         axis->setRange(0, 1);
     } else {
-        axis->setRange(bars ? -0.5 : 0, bars ? n - 0.5 : std::max(1, n - 1));
-        axis->setStartValue(bars ? -0.5 : 0);
+        // Half a row before the first point and after the last, for bars as for
+        // lines and areas: the labels of the first and the last point stay whole.
+        axis->setRange(-0.5, n - 0.5);
+        axis->setStartValue(-0.5);
         const int room = std::max(2, chart->plotArea().width() > 0 ? int(chart->plotArea().width() / 28) : 24);
         const int step = labelStep(n, room);
         // The axis keeps one label per text; days and months may repeat, so
@@ -452,13 +538,14 @@ void ChartControl::draw2D(int kind2D)
     chart->setTitle(QString());
 
     const int n = RowCount();
-    const auto [lo, hi] = valueRange(m_data, m_columns);
+    const auto [lo, hi] = valueRange(m_data, m_columns, kind2D != Line2D);
     auto *values = new QValueAxis;
     values->setRange(lo, hi);
     values->applyNiceNumbers();
     values->setLabelFormat(valueFormat(values->max() - values->min()));
+    values->setTitleText(m_unit);
     chart->addAxis(values, Qt::AlignLeft);
-    QAbstractAxis *rows = rowAxis(chart, kind2D == Bar2D);
+    QAbstractAxis *rows = rowAxis(chart);
     if (n == 0)
         return; // an empty grid
 
@@ -532,7 +619,7 @@ void ChartControl::drawBars3D()
         // always aims at its floor, so the bars stand in the upper part of the
         // chart; this distance keeps the tallest bar inside it for any number of bars.
         m_bars->setOrthoProjection(true);
-        m_bars->scene()->activeCamera()->setCameraPosition(-15, 25, 85);
+        m_bars->scene()->activeCamera()->setCameraPosition(-35, 22, 90);
         m_bars->setBarThickness(1.0);
         m_bars->setBarSpacing(QSizeF(0.3, 0.6));
         m_bars->setAspectRatio(2.0);
@@ -569,7 +656,7 @@ void ChartControl::drawBars3D()
         array->append(row);
     }
     QStringList columnLabels;
-    const int step = labelStep(bars, 20);
+    const int step = labelStep(bars, 12);
     for (qsizetype b = 0; b < bars; ++b)
         columnLabels << (b % step == 0 ? m_labels[rowOf[0][b]] : QString());
     series->dataProxy()->resetArray(array, m_columns > 1 ? m_columnLabels.mid(0, m_columns) : QStringList{QString()},
@@ -584,7 +671,9 @@ void ChartControl::drawBars3D()
     const auto [top, segments] = niceTop(hi);
     m_bars->valueAxis()->setRange(float(lo), float(top));
     m_bars->valueAxis()->setSegmentCount(segments);
-    m_bars->valueAxis()->setLabelFormat(valueFormat(hi - lo));
+    m_bars->valueAxis()->setLabelFormat(valueFormat(top - lo));
+    m_bars->valueAxis()->setTitle(m_unit);
+    m_bars->valueAxis()->setTitleVisible(!m_unit.isEmpty());
     if (!dynamic_cast<LocalValueFormatter *>(m_bars->valueAxis()->formatter()))
         m_bars->valueAxis()->setFormatter(new LocalValueFormatter);
     // One series needs no name on its axis; several are told apart by their column labels.
@@ -609,7 +698,7 @@ void ChartControl::drawSurface3D(bool area)
         // As the bars: from the left and above, without perspective; aimed
         // below the middle so that the turned labels under the strip stay inside.
         m_surface->setOrthoProjection(true);
-        m_surface->scene()->activeCamera()->setCameraPosition(-25, 25, 95);
+        m_surface->scene()->activeCamera()->setCameraPosition(-35, 22, 90);
         m_surface->scene()->activeCamera()->setTarget(QVector3D(0.0f, -0.45f, 0.0f));
         m_surface->setHorizontalAspectRatio(2.0);
         m_surface->setAxisX(new QValue3DAxis);
@@ -625,17 +714,23 @@ void ChartControl::drawSurface3D(bool area)
         m_surface->removeSeries(s), delete s;
 
     const int n = RowCount();
-    const auto [lo, hi] = valueRange(m_data, m_columns);
+    const auto [lo, hi] = valueRange(m_data, m_columns, area);
     auto *formatter = static_cast<RowLabelFormatter *>(m_surface->axisX()->formatter());
     formatter->labels = m_labels;
-    formatter->step = labelStep(n, 20);
+    formatter->step = labelStep(n, 12);
     // A single point still needs two columns to make a strip.
     const double spread = n == 1 ? 0.3 : 0.0;
     m_surface->axisX()->setRange(float(n <= 1 ? -0.5 : 0), float(n <= 1 ? 0.5 : n - 1));
-    const auto [top, segments] = niceTop(hi);
-    m_surface->axisY()->setRange(float(lo), float(top));
-    m_surface->axisY()->setSegmentCount(segments);
-    m_surface->axisY()->setLabelFormat(valueFormat(hi - lo));
+    AxisRange values{lo, 0, 0};
+    if (area)
+        std::tie(values.high, values.segments) = niceTop(hi);
+    else
+        values = niceRange(lo, hi);
+    m_surface->axisY()->setRange(float(values.low), float(values.high));
+    m_surface->axisY()->setSegmentCount(values.segments);
+    m_surface->axisY()->setLabelFormat(valueFormat(values.high - values.low));
+    m_surface->axisY()->setTitle(m_unit);
+    m_surface->axisY()->setTitleVisible(!m_unit.isEmpty());
     m_surface->axisZ()->setRange(0, float(m_columns));
     if (n == 0)
         return;

@@ -72,6 +72,14 @@ public:
     void setChartType(int type);
     bool Repaint() const { return m_repaint; }
     void setRepaint(bool on);
+    // The unit written along the value axis ("Ft", "km"); none when empty.
+    QString ValueUnit() const { return m_unit; }
+    void setValueUnit(const QString &unit);
+    // The value axis of the chart as drawn now: its lowest and highest value.
+    std::pair<double, double> ValueAxisRange() const;
+    // The place of the first and of the last point along the row axis of a 2D chart,
+    // 0 at its left end and 1 at its right end.
+    std::pair<double, double> RowAxisEnds() const;
 
     QStringList RowLabels() const { return m_labels; }
     QList<double> Values() const;
@@ -103,7 +111,7 @@ private:
     void draw2D(int kind2D);
     void drawBars3D();
     void drawSurface3D(bool area);
-    QAbstractAxis *rowAxis(QChart *chart, bool bars);
+    QAbstractAxis *rowAxis(QChart *chart);
     void showTitle();
 
     QStringList m_labels;
@@ -113,6 +121,7 @@ private:
     int m_row = 1;
     int m_column = 1;
     QString m_title;
+    QString m_unit;
     int m_type = Bar2D;
     bool m_repaint = true;
     bool m_drawn3D = false;

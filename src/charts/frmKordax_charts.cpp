@@ -150,8 +150,11 @@ void frmKordax::loadChartSeries(int code)
     // it, read back with the separators it was written with.
     const double consumption =
         kind == charts::Kind::MonthlyCostOf100Km ? kx::readBackNumber(tx_fogyaszt->text()) : 0.0;
-    loadSeries(MSChart1, charts::buildSeries(*records, kind, consumption), k.title,
-               kind == charts::Kind::MonthlyCostOf100Km);
+    const charts::Series points = charts::buildSeries(*records, kind, consumption);
+    // The unit goes with the points: a series without points leaves the chart as it was.
+    if (!points.isEmpty())
+        MSChart1->setValueUnit(charts::valueUnit(kind));
+    loadSeries(MSChart1, points, k.title, kind == charts::Kind::MonthlyCostOf100Km);
 }
 
 void frmKordax::GrafikonFogyasztas() { loadChartSeries(1); }

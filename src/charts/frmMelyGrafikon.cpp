@@ -61,6 +61,7 @@ void frmMelyGrafikon::Form_Load()
         return;
     const QPoint origin = m_main->frameGeometry().topLeft();
     move(origin.x() + kx::twipsToPixelsX(3000, m_main), origin.y() + kx::twipsToPixelsY(3500, m_main));
+    kx::keepOnScreen(this);
 }
 
 void frmMelyGrafikon::cmdMegjelenit_Click()

@@ -43,6 +43,26 @@ struct Accumulator {
 
 } // namespace
 
+QString valueUnit(Kind kind)
+{
+    switch (kind) {
+    case Kind::Consumption:
+    case Kind::MonthlyAverage:
+        return QStringLiteral("Liter/100Km");
+    case Kind::Price:
+        return QStringLiteral("Ft/liter");
+    case Kind::MonthlyCost:
+        return QStringLiteral("Ft");
+    case Kind::MonthlyKm:
+        return QStringLiteral("km");
+    case Kind::MonthlyLitres:
+        return QStringLiteral("liter");
+    case Kind::MonthlyCostOf100Km:
+        return QStringLiteral("Ft/100 km");
+    }
+    return QString();
+}
+
 const KindInfo &info(Kind kind)
 {
     for (const KindInfo &k : kinds)

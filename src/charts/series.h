@@ -53,6 +53,8 @@ struct KindInfo {
     qint64 firstWhenShort;  // first record read from a shorter log
 };
 const KindInfo &info(Kind kind);
+// The unit of the series' values, written along the chart's value axis.
+QString valueUnit(Kind kind);
 bool isPerFill(Kind kind);
 
 // "2013. 5. hó": a monthly point's label.

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace kx {
@@ -32,15 +33,74 @@ int twipsToPixelsY(int twips, const QWidget *widget)
     return twipsToPixels(twips, s ? s->logicalDotsPerInchY() : 96.0);
 }
 
-void centerOnScreen(QWidget *window)
+Placement placeWithin(const QSize &size, const QSize &minimum, const QMargins &frame, const QRect &area,
+                      const std::optional<QPoint> &wanted)
+{
+    const int extraW = frame.left() + frame.right();
+    const int extraH = frame.top() + frame.bottom();
+    const QSize fitted(qMax(qMin(size.width(), area.width() - extraW), minimum.width()),
+                       qMax(qMin(size.height(), area.height() - extraH), minimum.height()));
+    const int frameW = fitted.width() + extraW;
+    const int frameH = fitted.height() + extraH;
+    const QPoint centred(area.left() + (area.width() - frameW) / 2, area.top() + (area.height() - frameH) / 2);
+    const QPoint from = wanted.value_or(centred);
+    // Right and bottom first, so that a window too large for the area ends at its top left.
+    const int x = qMax(qMin(from.x(), area.left() + area.width() - frameW), area.left());
+    const int y = qMax(qMin(from.y(), area.top() + area.height() - frameH), area.top());
+    return {QPoint(x, y), fitted};
+}
+
+namespace {
+
+// The frame as the window has it now: none before it is first shown.
+QMargins frameOf(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// The window manager's frame of a window not yet shown is not known: a title bar
+// of the style's height and thin borders stand for it when the window must shrink.
+QMargins likelyFrameOf(const QWidget *window)
+{
+    if (window->isVisible())
+        return frameOf(window);
+    const int border = 4;
+    return QMargins(border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border,
+                    border, border);
+}
+
+void place(QWidget *window, bool centre)
 {
     QScreen *s = QGuiApplication::primaryScreen();
     if (!s || !window)
         return;
-    const QRect area = s->availableGeometry();
-    const QSize frame = window->frameGeometry().size();
-    window->move(area.left() + (area.width() - frame.width()) / 2,
-                 area.top() + (area.height() - frame.height()) / 2);
+    // A window never resized takes its layout's size when it is shown.
+    const QSize size = window->isVisible() || window->testAttribute(Qt::WA_Resized) ? window->size()
+                                                                                    : window->sizeHint();
+    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const std::optional<QPoint> wanted =
+        centre ? std::nullopt : std::optional<QPoint>(window->frameGeometry().topLeft());
+    Placement p = placeWithin(size, minimum, likelyFrameOf(window), s->availableGeometry(), wanted);
+    // A window that fits is placed by the frame it has, as it always was.
+    if (p.size == size)
+        p = placeWithin(size, minimum, frameOf(window), s->availableGeometry(), wanted);
+    window->resize(p.size);
+    window->move(p.framePos);
+}
+
+} // namespace
+
+void centerOnScreen(QWidget *window)
+{
+    place(window, true);
+}
+
+void keepOnScreen(QWidget *window)
+{
+    place(window, false);
 }
 
 QString versionText(int major, int minor, int revision)

@@ -4,6 +4,8 @@
 #include "common/locale.h"
 
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 DatePicker::DatePicker(QWidget *parent)
     : QDateEdit(parent)
@@ -18,6 +20,7 @@ DatePicker::DatePicker(QWidget *parent)
     // Room for the longest day text of the format plus the drop-down button.
     const QString widest = QDate(2888, 12, 28).toString(displayFormat());
     setMinimumWidth(fontMetrics().horizontalAdvance(widest) + 48);
+    lineEdit()->installEventFilter(this);
 }
 
 QDateTime DatePicker::value() const
@@ -48,4 +51,17 @@ void DatePicker::focusInEvent(QFocusEvent *event)
         setCurrentSectionIndex(0);
         setSelectedSection(currentSection());
     }
+}
+
+// A click into the year, the month or the day selects that part, so the digits
+// typed next replace it; with only a cursor in it they would make the part
+// too long and be refused. A drag keeps the text it selected.
+bool DatePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool handled = QDateEdit::eventFilter(watched, event);
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && isEnabled() && !isReadOnly()
+        && !lineEdit()->hasSelectedText() && currentSection() != QDateTimeEdit::NoSection)
+        setSelectedSection(currentSection());
+    return handled;
 }

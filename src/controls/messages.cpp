@@ -4,16 +4,37 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QTranslator>
 
 namespace msg {
 
+int titleWidth(const QWidget &window, const QString &title)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    // Room for the window manager's buttons: close, and often minimise and maximise.
+    const int buttons = 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(bold).horizontalAdvance(title) + buttons + 24;
+}
+
 namespace {
+
+// The window manager cuts a title wider than its window; the titles' spaced
+// letters are part of the program's voice, so the box is made wide enough.
+void widenForTitle(QMessageBox &box, const QString &title)
+{
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 // One place that builds every box, so they all look and behave alike and
 // tests can tell them apart by objectName.
@@ -26,6 +47,7 @@ QMessageBox::StandardButton run(QWidget *parent, const char *name, QMessageBox::
     box.setObjectName(QLatin1String(name));
     box.setTextFormat(Qt::PlainText); // the texts are the program's own, never markup
     box.setDefaultButton(defaultButton);
+    widenForTitle(box, title);
     box.exec();
     return box.standardButton(box.clickedButton());
 }
@@ -81,6 +103,7 @@ bool questionWithOption(QWidget *parent, const QString &text, const QString &tit
             grid->addWidget(buttons, bRow + 1, bColumn, bRowSpan, bColumnSpan);
         }
     }
+    widenForTitle(box, title);
     box.exec();
     *ticked = check->isChecked();
     const bool yes = box.standardButton(box.clickedButton()) == QMessageBox::Yes;
@@ -105,6 +128,9 @@ QString input(QWidget *parent, const QString &prompt, const QString &title, cons
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
+    dialog.sizeHint(); // lays the dialog out, so its layout can take the title's width
+    if (QLayout *layout = dialog.layout())
+        layout->addItem(new QSpacerItem(titleWidth(dialog, title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();

@@ -28,6 +28,10 @@ bool questionWithOption(QWidget *parent, const QString &text, const QString &tit
 // A write, rename or delete that failed: a " H i b a !" box naming the file and the reason.
 void fileError(QWidget *parent, const QString &file, const QString &reason);
 
+// The least width of a window whose title bar shows 'title' whole, in its font, bold
+// as most window managers draw it, with their buttons beside it.
+int titleWidth(const QWidget &window, const QString &title);
+
 // A text input box with prompt, title and default text; Cancel gives an empty text.
 QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText = {});
 

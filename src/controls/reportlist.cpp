@@ -1,9 +1,13 @@
 #include "controls/reportlist.h"
 
 #include "common/window.h"
+#include "controls/cuttext.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -82,6 +86,7 @@ ReportList::ReportList(QWidget *parent)
     head->setSectionsMovable(false); // positions reported for heading clicks stay the defined ones
     head->setStretchLastSection(false);
     head->setSortIndicatorShown(false);
+    head->viewport()->installEventFilter(this);
 
     connect(head, &QHeaderView::sectionClicked, this,
             [this](int logicalIndex) { emit headingClicked(logicalIndex + 1); });
@@ -90,6 +95,60 @@ ReportList::ReportList(QWidget *parent)
         if (index >= 0)
             emit rowClicked(index + 1);
     });
+}
+
+void ReportList::setHeadingToolTip(int column, const QString &fullName)
+{
+    m_headingTips.insert(column, fullName);
+}
+
+QString ReportList::cellToolTip(const QPoint &viewportPos) const
+{
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid())
+        return QString();
+    const int room = cuttext::textWidth(visualRect(index).width(), this, m_checkBoxes && index.column() == 0);
+    return cuttext::toolTip(index.data().toString(), fontMetrics(), room);
+}
+
+QString ReportList::headingToolTip(const QPoint &headerPos) const
+{
+    const QHeaderView *head = header();
+    const int column = head->logicalIndexAt(headerPos);
+    if (column < 0)
+        return QString();
+    const int margin = head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+    return cuttext::toolTip(headerItem()->text(column), head->fontMetrics(), head->sectionSize(column) - 2 * margin,
+                            m_headingTips.value(column));
+}
+
+namespace {
+// Shows 'tip' at the help event's place, or takes a tooltip shown before away.
+bool showTip(QEvent *event, QWidget *over, const QString &tip)
+{
+    const auto *help = static_cast<QHelpEvent *>(event);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, over);
+    }
+    return true;
+}
+} // namespace
+
+bool ReportList::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return showTip(event, viewport(), cellToolTip(static_cast<QHelpEvent *>(event)->pos()));
+    return QTreeWidget::viewportEvent(event);
+}
+
+bool ReportList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == header()->viewport() && event->type() == QEvent::ToolTip)
+        return showTip(event, header()->viewport(), headingToolTip(static_cast<QHelpEvent *>(event)->pos()));
+    return QTreeWidget::eventFilter(watched, event);
 }
 
 void ReportList::addColumn(const QString &heading, int widthTwips, Align align)

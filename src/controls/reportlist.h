@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -43,6 +44,14 @@ public:
     void setRowChecked(int row, bool checked);
     bool isRowChecked(int row) const;
 
+    // The full name a heading cut by its column's width shows as its tooltip;
+    // without one a cut heading shows its own text. A cut cell always shows its text.
+    void setHeadingToolTip(int column, const QString &fullName);
+    // The tooltip at a point of the viewport or of the heading: the whole text
+    // when the cell or heading there is cut, else empty.
+    QString cellToolTip(const QPoint &viewportPos) const;
+    QString headingToolTip(const QPoint &headerPos) const;
+
     // Selects a row and reports it as clicked, as a user's click does (used by tests).
     // Moving the highlight to another row with the keyboard is reported as a click
     // on that row too, so what is highlighted is always what the buttons act on.
@@ -56,6 +65,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // A row keeps its texts as one list instead of one stored value per cell:
@@ -78,4 +89,5 @@ private:
     bool m_sorted = false;
     int m_sortKey = 0;
     bool m_checkBoxes = false;
+    QHash<int, QString> m_headingTips;
 };

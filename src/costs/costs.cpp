@@ -77,16 +77,25 @@ Report build(const QList<NapiadatRekord> &log, const QList<SzervizRekord> &jobs,
     QMap<int, QList<NapiadatRekord>> years;
     for (const NapiadatRekord &r : log) {
         const QDate day = kx::dateFromValue(r.Datum);
+        // A damaged day belongs to no year, as no year filter lists it; the whole log still counts it.
+        if (!day.isValid())
+            continue;
         entries[day.year()][day.month()].append(r);
         years[day.year()].append(r);
     }
     // Month 0 holds the year's own service total; a month with a job and no entry is there too.
     QMap<int, QMap<int, qint64>> service;
+    qint64 undatedService = 0;
     const QString wanted = plate.trimmed();
     for (const SzervizRekord &job : jobs) {
         if (job.Rendszam.trimmed() != wanted)
             continue;
         const QDate day = kx::dateFromValue(job.Datum);
+        // Without a day (its month would be taken for the year's own total) it counts in the total only.
+        if (!day.isValid()) {
+            undatedService += job.Koltseg;
+            continue;
+        }
         service[day.year()][day.month()] += job.Koltseg;
         service[day.year()][0] += job.Koltseg;
         entries[day.year()][day.month()];
@@ -96,7 +105,7 @@ Report build(const QList<NapiadatRekord> &log, const QList<SzervizRekord> &jobs,
     };
 
     Report report;
-    qint64 allService = 0;
+    qint64 allService = undatedService;
     for (auto y = entries.cbegin(); y != entries.cend(); ++y) {
         Year year;
         year.year = y.key();

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
+#include "common/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "print/listprinter.h"
@@ -104,6 +105,8 @@ frmKoltsegek::frmKoltsegek(const QString &plate, const costs::Report &report, QW
     fillTable();
     fillChart();
     resize(1000, 680);
+    // Within the screen's free area, shrunk where it is smaller (a small laptop at 200 %).
+    kx::centerOnScreen(this);
 }
 
 void frmKoltsegek::fillTable()
@@ -115,8 +118,12 @@ void frmKoltsegek::fillTable()
             setRow(new QTreeWidgetItem(year), costs::monthName(m.month), m.figures, false);
     }
     setRow(new QTreeWidgetItem(twKoltsegek), costs::TotalLabel, m_report.total, true);
+    // Measured with every month open: a closed year's months are not measured,
+    // and a month's wider figure would show cut off once its year is opened.
+    twKoltsegek->expandAll();
     for (int c = 0; c < twKoltsegek->columnCount(); ++c)
         twKoltsegek->resizeColumnToContents(c);
+    twKoltsegek->collapseAll();
     twKoltsegek->setColumnWidth(0, std::max(twKoltsegek->columnWidth(0) + 30, 120));
 }
 

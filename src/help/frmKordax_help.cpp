@@ -6,6 +6,7 @@
 #include "main/eventhook.h"
 #include "main/frmKordax.h"
 
+#include "common/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 
@@ -70,6 +71,7 @@ void frmKordax::showGuideViewer(const QUrl &page)
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(browser);
         guideViewer->resize(840, 680);
+        kx::centerOnScreen(guideViewer);
     }
     guideViewer->findChild<QTextBrowser *>(QStringLiteral("txKezikonyv"))->setSource(page);
     guideViewer->show();

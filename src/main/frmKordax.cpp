@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
@@ -84,7 +85,13 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     grid->addLayout(bottom, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
-    setCentralWidget(central);
+    // On a screen smaller than the layout needs (a small laptop at 200 %) the window
+    // is shrunk to the screen and its contents scroll, instead of reaching past it.
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
 
     // The fuel price is worked out when the cost box is left, so the litres come before the cost.
     setTabOrder(txKmOra, txTankoltLiter);
@@ -148,6 +155,9 @@ QWidget *frmKordax::buildHead()
     txMegjegyzes->setEditable(true);
     txMegjegyzes->setInsertPolicy(QComboBox::NoInsert);
     txMegjegyzes->setMinimumWidth(220);
+    // The width comes from the layout, not from the longest stored note.
+    txMegjegyzes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    txMegjegyzes->setMinimumContentsLength(12);
 
     cmdMegjegyzes = named(new QPushButton(QStringLiteral("Felvesz")), "cmdMegjegyzes");
     cmdMegjegyzes->setToolTip(QStringLiteral("Megjegyzés szöveg felvétele..."));
@@ -209,6 +219,9 @@ QGroupBox *frmKordax::buildAlkatresz()
     txAlkatresz = named(new QComboBox, "txAlkatresz");
     txAlkatresz->setEditable(true);
     txAlkatresz->setInsertPolicy(QComboBox::NoInsert);
+    // However long the stored part names, the entry panel keeps its width.
+    txAlkatresz->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    txAlkatresz->setMinimumContentsLength(12);
     cmdAlkatresz = named(new QPushButton(QStringLiteral("Felvesz")), "cmdAlkatresz");
     cmdAlkatresz->setToolTip(QStringLiteral("Alkatrész szöveg felvétele..."));
     txAlkatreszKtg = named(new QLineEdit, "txAlkatreszKtg");
@@ -274,10 +287,23 @@ QWidget *frmKordax::buildListArea()
     };
     for (const auto &c : columns)
         ListView1->addColumn(QString::fromUtf8(c.heading), c.twips, c.align);
+    // The three flag columns are too narrow for their headings.
+    ListView1->setHeadingToolTip(4, QStringLiteral("Olajcsere"));
+    ListView1->setHeadingToolTip(5, QStringLiteral("Szűrőbetét csere"));
+    ListView1->setHeadingToolTip(6, QStringLiteral("Gyertya csere"));
     // The day must be readable whole: with today's fonts a long short-date
     // format does not fit in the date column's old width.
     const int dayWidth = ListView1->fontMetrics().horizontalAdvance(kx::shortDateText(QDate(2888, 12, 28))) + 16;
     ListView1->setColumnWidth(0, qMax(ListView1->columnWidth(0), dayWidth));
+
+    lbNincsJarmu = named(new QLabel(QStringLiteral("Még nincs felvéve jármű.\nJárművet a „Beállítások” menü "
+                                                   "„Rendszámok” lapján lehet felvenni.")),
+                         "lbNincsJarmu");
+    lbNincsJarmu->setAlignment(Qt::AlignCenter);
+    lbNincsJarmu->setWordWrap(true);
+    lbNincsJarmu->hide();
+    auto *hintLayout = new QVBoxLayout(ListView1->viewport());
+    hintLayout->addWidget(lbNincsJarmu, 0, Qt::AlignCenter);
 
     // The chart panel lies over the list and hides it while shown; the filter
     // panel stays above both, so "&Lista" shows it with a chart open too.
@@ -453,6 +479,12 @@ void frmKordax::Form_Load()
     // The vehicle's whole log, whatever the filter panel shows.
     SzuroMod = 0;
     beolvas();
+    showFirstStartHint();
+}
+
+void frmKordax::showFirstStartHint()
+{
+    lbNincsJarmu->setVisible(Combo1->count() == 0 && ListView1->rowCount() == 0);
 }
 
 void frmKordax::fillVehicles()

@@ -3,6 +3,7 @@
 #include "storage/datafolder.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -202,6 +203,9 @@ public slots:
 public:
     // Start-up: the stored part names and note texts into txAlkatresz and txMegjegyzes.
     void fillPickLists();
+    // Over the empty list while no vehicle is recorded: where one is added.
+    QLabel *lbNincsJarmu = nullptr;
+    void showFirstStartHint();
     void connectSetup();
 
     // Chart panel: the chart control, its handlers and the seven series
@@ -320,4 +324,6 @@ private:
     // entry: unchanged, a modify keeps the stored date value as it is (the
     // picker cannot show every value a record may hold, nor its time of day).
     QDate m_filledDay;
+    // Per vehicle, the reading at which its km alarm was closed with warnings still due.
+    QHash<QString, qint32> m_quietKm;
 };

@@ -173,6 +173,8 @@ void frmKordax::cmd_rogzit_Click()
     MezoDel();
     beolvas();
     ChkTeletank->setChecked(true);
+    // The next fill-up starts with its odometer reading.
+    txKmOra->setFocus();
 }
 
 bool frmKordax::plausibleOrConfirmed(const QString &logPath)

@@ -35,7 +35,8 @@ QString askPdfPath(QWidget *parent, const QString &plate)
     const QString name = (plate.isEmpty() ? QString() : plate + QStringLiteral("_"))
         + kx::today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
 
-    QFileDialog dialog(parent, PrintTitle, folder);
+    // The title says why a file is asked for instead of a printout on paper.
+    QFileDialog dialog(parent, QStringLiteral("Nincs nyomtató – a lista PDF-fájlba kerül: hová mentsem?"), folder);
     dialog.setObjectName(QStringLiteral("dlgPrintPdf"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -14,6 +14,7 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -46,12 +47,14 @@ private:
     std::function<void(Qt::FocusReason)> m_handler;
 };
 
-// Clears the box and fills it with the texts as stored, in alphabetical order.
+// Clears the box and fills it with the texts in alphabetical order: shown without
+// the padding of their records, which each item keeps as its data.
 void fillBox(QComboBox *box, QStringList texts, const QString &text)
 {
     box->clear();
     setup::sortForPickList(texts);
-    box->addItems(texts);
+    for (const QString &stored : std::as_const(texts))
+        box->addItem(stored.trimmed(), stored);
     box->setCurrentIndex(-1);
     box->setEditText(text);
 }
@@ -119,8 +122,11 @@ void frmKordax::fillPickLists()
 
 void frmKordax::mnuSetup_Click()
 {
-    frmSetup window(this);
-    window.exec();
+    {
+        frmSetup window(this);
+        window.exec();
+    }
+    showFirstStartHint();
 }
 
 void frmKordax::cmdAlkatresz_Click()

@@ -190,6 +190,7 @@ void frmSetup::Form_Load()
     // Wide enough for the usual part names and notes beside each other.
     resize(kx::twipsToPixelsX(9500, m_main), kx::twipsToPixelsY(5200, m_main));
     move(m_main->pos() + QPoint(kx::twipsToPixelsX(2000, m_main), kx::twipsToPixelsY(2500, m_main)));
+    kx::keepOnScreen(this);
 
     fillVehicles(true, false);
 
@@ -278,6 +279,7 @@ void frmSetup::cmdRendszamFelvesz_Click()
     }
 
     const DataFolder &folder = m_main->dataFolder();
+    const bool noPlateShown = m_main->currentPlate().isEmpty();
     QString error;
     {
         RecordFile f(folder.file(files::Rendsz), RendszRekord::Length);
@@ -294,8 +296,16 @@ void frmSetup::cmdRendszamFelvesz_Click()
     fillVehicles(true, true);
     // An existing folder is the vehicle's own from before. A folder that cannot
     // be made is said at once: the vehicle is listed, but its log has nowhere to go.
-    if (!folder.createVehicleFolder(plate, &error))
+    if (!folder.createVehicleFolder(plate, &error)) {
         msg::fileError(this, folder.root() + QLatin1Char('/') + plate.trimmed(), error);
+        return;
+    }
+    // A first vehicle, or one added while none was chosen, becomes the main
+    // window's vehicle, ready for its first entry.
+    if (noPlateShown) {
+        m_main->Combo1->setCurrentIndex(m_main->Combo1->count() - 1);
+        m_main->beolvas();
+    }
 }
 
 void frmSetup::List1_Click()

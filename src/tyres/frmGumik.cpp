@@ -388,9 +388,13 @@ void frmGumik::cmdGumiRogzites_Click()
         if (!register_.file.append(r))
             error = register_.file.errorString();
     }
-    // The fields keep what was typed and the list shows the set at its next fill.
-    if (!error.isEmpty())
+    // The fields keep what was typed, so a like set can follow with a change or two.
+    if (!error.isEmpty()) {
         msg::fileError(this, m_folder.file(files::Gumik), error);
+        return;
+    }
+    // The list shows the vehicle's sets with the new one among them, so it is not recorded twice.
+    BeolvasGumi();
 }
 
 void frmGumik::setFentVan(qint16 value)

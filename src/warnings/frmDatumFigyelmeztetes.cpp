@@ -192,13 +192,15 @@ void frmDatumFigyelmeztetes::cmdElvegezve_Click()
                                                  .arg(kx::shortDateText(day)),
                                       warn::DoneTitle, warn::DoneOption, &toService);
     } else {
-        // Without a readable recording day there is no interval to repeat: the user names the day.
+        // Without a readable recording day before the warning's day there is no
+        // interval to repeat: the user names the day, told which of the two it is.
+        const QString why = warn::recordedDay(done.Beirva, today)
+            ? QStringLiteral("A felvétel napja nem korábbi a figyelmeztetés napjánál.\r\n")
+            : QStringLiteral("A felvétel napja nem olvasható.\r\n");
         DatePicker picker;
         picker.setObjectName(QStringLiteral("DTPUjNap"));
         picker.setValue(today.addYears(1));
-        yes = msg::questionWithOption(this,
-                                      head + QStringLiteral("A felvétel napja nem olvasható.\r\n"
-                                                            "Az új figyelmeztetés napja:"),
+        yes = msg::questionWithOption(this, head + why + QStringLiteral("Az új figyelmeztetés napja:"),
                                       warn::DoneTitle, warn::DoneOption, &toService, &picker);
         day = picker.day();
         if (yes && day <= today) {

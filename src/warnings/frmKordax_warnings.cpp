@@ -59,14 +59,28 @@ void frmKordax::Timer1_Timer()
     // saying "Bekapcsolva" while no reminder could ever come again.
     if (!latest)
         return;
+    // An alarm closed without clearing waits for the vehicle's next reading:
+    // coming back every few seconds it would leave the window unusable.
+    const QString plate = currentPlate();
+    const auto quiet = m_quietKm.constFind(plate);
+    if (quiet != m_quietKm.constEnd() && *quiet == latest->km)
+        return;
     Timer1->stop();
 
     const QString vehicle = Combo1->currentText();
-    const auto warnings = readAll<FigyelRekord>(m_folder.file(files::Figyel));
-    if (std::any_of(warnings.cbegin(), warnings.cend(),
-                    [&](const FigyelRekord &r) { return warn::isKmDue(r, vehicle, latest->km); })) {
-        riaszt alarm(m_folder, vehicle, latest->km, this);
-        alarm.exec();
+    const auto anyDue = [&] {
+        const auto warnings = readAll<FigyelRekord>(m_folder.file(files::Figyel));
+        return std::any_of(warnings.cbegin(), warnings.cend(),
+                           [&](const FigyelRekord &r) { return warn::isKmDue(r, vehicle, latest->km); });
+    };
+    m_quietKm.remove(plate);
+    if (anyDue()) {
+        {
+            riaszt alarm(m_folder, vehicle, latest->km, this);
+            alarm.exec();
+        }
+        if (anyDue())
+            m_quietKm.insert(plate, latest->km);
     }
     Timer1->start();
 }

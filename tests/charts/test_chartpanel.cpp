@@ -227,24 +227,25 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QString>("unit");
 
         const QStringList months{"2013. 2. hó", "2013. 3. hó", "2013. 5. hó"};
         QTest::newRow("consumption: from record 2, fills with a consumption")
             << 1 << "Pillanatnyi fogyasztások"
             << QStringList{"2013.01.20.", "2013.01.28.", "2013.02.10.", "2013.03.15.", "2013.05.03."}
-            << QList<double>{6.4, 6.5, 7.1, 6.0, 5.0};
+            << QList<double>{6.4, 6.5, 7.1, 6.0, 5.0} << "Liter/100Km";
         QTest::newRow("price: from record 1, fills with a price")
             << 2 << "Üzemanyag árak"
             << QStringList{"2013.01.05.", "2013.01.20.", "2013.01.28.", "2013.02.10.", "2013.03.15.", "2013.05.03."}
-            << QList<double>{400, 410, 400, 420, 410, 410};
+            << QList<double>{400, 410, 400, 420, 410, 410} << "Ft/liter";
         QTest::newRow("monthly cost") << 3 << "Havi tankolási költségek" << months
-                                      << QList<double>{13120 + 10400 + 14910, 14760, 12300};
-        QTest::newRow("monthly km") << 4 << "Havi megtett kilométer" << months << QList<double>{900, 600, 600};
-        QTest::newRow("monthly litres") << 5 << "Havi tankolt üzemanyag" << months << QList<double>{93.5, 36, 30};
+                                      << QList<double>{13120 + 10400 + 14910, 14760, 12300} << "Ft";
+        QTest::newRow("monthly km") << 4 << "Havi megtett kilométer" << months << QList<double>{900, 600, 600} << "km";
+        QTest::newRow("monthly litres") << 5 << "Havi tankolt üzemanyag" << months << QList<double>{93.5, 36, 30} << "liter";
         QTest::newRow("monthly average") << 6 << "Havi átlagfogyasztás" << months
-                                         << QList<double>{6.6667, 6.0, 5.0};
+                                         << QList<double>{6.6667, 6.0, 5.0} << "Liter/100Km";
         QTest::newRow("cost of 100 km at the month's last price")
-            << 7 << "100 km költség változásai." << months << QList<double>{2751, 2685.5, 2685.5};
+            << 7 << "100 km költség változásai." << months << QList<double>{2751, 2685.5, 2685.5} << "Ft/100 km";
     }
     void everySeries()
     {
@@ -252,6 +253,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QStringList, labels);
         QFETCH(QList<double>, values);
+        QFETCH(QString, unit);
         // 1..8: fills in January, a note and a fill in February (joining the
         // January point), a fill in March, a part in April, a fill in May.
         const auto rec = [](QDate day, int km, double litres, int cost, double price, double cons) {
@@ -277,6 +279,64 @@ private slots:
         QCOMPARE(w->MSChart1->TitleText(), title);
         QCOMPARE(w->MSChart1->RowLabels(), labels);
         QCOMPARE(w->MSChart1->Values(), values);
+        QCOMPARE(w->MSChart1->ValueUnit(), unit);
+    }
+
+    void valueAxes_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("fromZero");
+        QTest::newRow("2D terület") << 0 << true;
+        QTest::newRow("2D oszlop") << 1 << true;
+        QTest::newRow("2D vonal") << 2 << false;
+        QTest::newRow("3D terület") << 3 << true;
+        QTest::newRow("3D oszlop") << 4 << true;
+        QTest::newRow("3D vonal") << 5 << false;
+    }
+    // Consumptions of 6,0 to 6,9: a line shows their changes instead of standing on 0;
+    // the first and the last point keep room for their labels; the 3D figures are
+    // written as the 2D ones, in the user's number format.
+    void valueAxes()
+    {
+        QFETCH(int, position);
+        QFETCH(bool, fromZero);
+        const bool flat = position < 3;
+        if (!flat && !ChartControl::openGLAvailable())
+            QSKIP("no OpenGL here");
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        makeLog(40);
+        w->resize(1200, 800);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        press(1);
+        pickType(position);
+        w->MSChart1->Refresh();
+        const auto [lo, hi] = w->MSChart1->ValueAxisRange();
+        if (fromZero)
+            QCOMPARE(lo, 0.0);
+        else
+            QVERIFY2(lo > 4 && lo <= 6.0, qPrintable(QString::number(lo)));
+        QVERIFY(hi >= 6.9 && hi <= 10);
+        if (flat) {
+            const auto [first, last] = w->MSChart1->RowAxisEnds();
+            QVERIFY2(first > 0 && last < 1, qPrintable(QStringLiteral("%1 %2").arg(first).arg(last)));
+        } else {
+            (void)w->MSChart1->picture();
+            QStringList labels;
+            for (QWindow *window : QGuiApplication::allWindows()) {
+                if (auto *bars = qobject_cast<Q3DBars *>(window); bars && position == 4)
+                    labels = bars->valueAxis()->labels();
+                if (auto *surface = qobject_cast<Q3DSurface *>(window); surface && position != 4)
+                    labels = surface->axisY()->labels();
+            }
+            QVERIFY(!labels.isEmpty());
+            // Bars and areas span 0 to 10 and show one decimal; the line's narrower span shows two.
+            const QRegularExpression figure(fromZero ? QStringLiteral("^\\d+,\\d$") : QStringLiteral("^\\d+,\\d\\d$"));
+            for (const QString &label : labels)
+                QVERIFY2(figure.match(label).hasMatch(), qPrintable(label));
+        }
+        QLocale::setDefault(before);
     }
 
     // A log too short for a series: no points, the title stays.

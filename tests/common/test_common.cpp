@@ -86,6 +86,9 @@ private slots:
 
     void versionText();
     void twipsToPixels();
+    void placeWithin_data();
+    void placeWithin();
+    void largeWindowStaysOnScreen();
 };
 
 void TestCommon::initTestCase()
@@ -674,6 +677,73 @@ void TestCommon::twipsToPixels()
 
     QWidget widget;
     QCOMPARE(kx::twipsToPixelsX(2880, &widget), qRound(2 * widget.screen()->logicalDotsPerInchX()));
+}
+
+void TestCommon::placeWithin_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QPoint>("wanted"); // (-1, -1): centred
+    QTest::addColumn<QPoint>("framePos");
+    QTest::addColumn<QSize>("placed");
+
+    const QSize main(1067, 707);
+    const QSize least(600, 400);
+    const QPoint centred(-1, -1);
+    QTest::newRow("1366x768 with a taskbar: 3 px lower") << QRect(0, 0, 1366, 728) << main << least << centred
+                                                         << QPoint(148, 0) << QSize(1067, 704);
+    QTest::newRow("1280x800: as wanted, centred") << QRect(0, 0, 1280, 800) << main << least << centred
+                                                  << QPoint(105, 34) << main;
+    QTest::newRow("2560x1440 at 200 %") << QRect(0, 0, 1280, 720) << main << least << centred << QPoint(105, 0)
+                                        << QSize(1067, 696);
+    QTest::newRow("1600x1200 at 200 %: both ways smaller") << QRect(0, 0, 800, 600) << main << least << centred
+                                                           << QPoint(0, 0) << QSize(798, 576);
+    QTest::newRow("panel on the left") << QRect(48, 0, 752, 600) << main << least << centred << QPoint(48, 0)
+                                       << QSize(750, 576);
+    QTest::newRow("layout larger than the area: top left") << QRect(0, 30, 800, 570) << main << QSize(900, 650)
+                                                           << centred << QPoint(0, 30) << QSize(900, 650);
+    QTest::newRow("offset window pushed back in") << QRect(0, 0, 1366, 728) << QSize(633, 347) << QSize(300, 200)
+                                                  << QPoint(1200, 600) << QPoint(731, 357) << QSize(633, 347);
+    QTest::newRow("offset window above the area") << QRect(0, 0, 1366, 728) << QSize(633, 347) << QSize(300, 200)
+                                                  << QPoint(-265, -86) << QPoint(0, 0) << QSize(633, 347);
+}
+
+void TestCommon::placeWithin()
+{
+    QFETCH(QRect, area);
+    QFETCH(QSize, size);
+    QFETCH(QSize, minimum);
+    QFETCH(QPoint, wanted);
+    QFETCH(QPoint, framePos);
+    QFETCH(QSize, placed);
+    const QMargins frame(1, 23, 1, 1);
+    const kx::Placement p = kx::placeWithin(size, minimum, frame, area,
+                                            wanted == QPoint(-1, -1) ? std::nullopt : std::optional<QPoint>(wanted));
+    QCOMPARE(p.framePos, framePos);
+    QCOMPARE(p.size, placed);
+}
+
+// A window far larger than the screen comes out shrunk, whole on the available area.
+void TestCommon::largeWindowStaysOnScreen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool centred : {true, false}) {
+        QWidget window;
+        window.setMinimumSize(200, 100);
+        window.resize(area.width() * 2, area.height() + 300);
+        window.move(-300, -100);
+        if (centred)
+            kx::centerOnScreen(&window);
+        else
+            kx::keepOnScreen(&window);
+        QVERIFY2(area.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                        .arg(window.x())
+                                                                        .arg(window.y())
+                                                                        .arg(window.width())
+                                                                        .arg(window.height())));
+        QVERIFY(window.width() < area.width());
+    }
 }
 
 QTEST_MAIN(TestCommon)

@@ -7,12 +7,15 @@
 
 #include "modal.h"
 
+#include <QDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 
@@ -62,6 +65,8 @@ private slots:
     void columnWidthsAndAlignments();
     void clickOnRowReportsItsPosition();
     void checkBoxesShowWhatIsSet();
+    void cutTextsShowAsToolTips_data();
+    void cutTextsShowAsToolTips();
 
     // --- date picker ---
     void pickerKeepsTimeOfValue();
@@ -70,6 +75,8 @@ private slots:
     void disabledPickerIgnoresTheUser();
     void dayTypedEachTimeThePickerIsEntered_data();
     void dayTypedEachTimeThePickerIsEntered();
+    void sectionTypedAfterAClick_data();
+    void sectionTypedAfterAClick();
 
     // --- message boxes ---
     void boxesShowTitleTextIconButtons_data();
@@ -82,6 +89,8 @@ private slots:
     void misfittingBoxIsClosedAndReported_data();
     void misfittingBoxIsClosedAndReported();
     void hungarianButtonTexts();
+    void boxesAsWideAsTheirTitles_data();
+    void boxesAsWideAsTheirTitles();
 };
 
 void TestControls::unsortedRowsStayInAddedOrder()
@@ -286,6 +295,47 @@ void TestControls::clickOnRowReportsItsPosition()
     QCOMPARE(clicks.size(), 5);
 }
 
+void TestControls::cutTextsShowAsToolTips_data()
+{
+    QTest::addColumn<bool>("checkBoxes");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tip");
+    const QString service = u"Vezérműszíj, vízpumpa és feszítőgörgő csere, fagyálló"_qs;
+    QTest::newRow("cut description") << false << 1 << service << true;
+    QTest::newRow("short description") << false << 1 << u"Olaj"_qs << false;
+    QTest::newRow("padding is not text") << false << 1 << u"Olaj                                "_qs << false;
+    QTest::newRow("cut after its check box") << true << 0 << u"ABC-123 XYZ"_qs << true;
+    QTest::newRow("fits without check box") << false << 0 << u"ABC-123 XYZ"_qs << false;
+}
+
+// A cell too narrow for its text shows the whole text as a tooltip; one that fits shows none.
+void TestControls::cutTextsShowAsToolTips()
+{
+    QFETCH(bool, checkBoxes);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, tip);
+    ReportList list;
+    const int plate = list.fontMetrics().horizontalAdvance(u"ABC-123 XYZ"_qs) + 16;
+    list.addColumn(u"Rendszám"_qs, plate * 1440 / qRound(list.screen()->logicalDotsPerInchX()));
+    list.addColumn(u"Leírás"_qs, 2000);
+    list.setCheckBoxes(checkBoxes);
+    QStringList cells{u"x"_qs, u"x"_qs};
+    cells[column] = text;
+    list.addRow(cells);
+    list.resize(800, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    const QPoint at = list.visualRect(list.model()->index(0, column)).center();
+    QCOMPARE(list.cellToolTip(at), tip ? text.trimmed() : QString());
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip ? text.trimmed() : QString());
+    QToolTip::hideText();
+}
+
 void TestControls::checkBoxesShowWhatIsSet()
 {
     ReportList list;
@@ -399,6 +449,47 @@ void TestControls::dayTypedEachTimeThePickerIsEntered()
         QTest::keyClicks(picker, d.day.toString(u"yyyyMMdd"_qs));
         QCOMPARE(picker->day(), d.day);
     }
+}
+
+// A click into a part of the day selects that part, so digits typed next replace it.
+void TestControls::sectionTypedAfterAClick_data()
+{
+    QTest::addColumn<int>("position"); // a cursor position inside the part, in "2013.03.05."
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("day") << 9 << u"12"_qs << QDate(2013, 3, 12);
+    QTest::newRow("day, one digit") << 10 << u"7"_qs << QDate(2013, 3, 7);
+    QTest::newRow("month") << 6 << u"11"_qs << QDate(2013, 11, 5);
+    QTest::newRow("year") << 2 << u"2021"_qs << QDate(2021, 3, 5);
+}
+
+void TestControls::sectionTypedAfterAClick()
+{
+    QFETCH(int, position);
+    QFETCH(QString, typed);
+    QFETCH(QDate, day);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *picker = new DatePicker;
+    layout->addWidget(new QLineEdit);
+    layout->addWidget(picker);
+    picker->setValue(QDate(2013, 3, 5));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto *edit = picker->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), u"2013.03.05."_qs);
+    int x = 0;
+    while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) < position)
+        ++x;
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    QVERIFY(picker->hasFocus());
+    QTest::keyClicks(picker, typed);
+    if (typed.size() == 1)
+        QTest::keyClick(picker, Qt::Key_Tab);
+    QCOMPARE(picker->day(), day);
 }
 
 using BoxCall = std::function<void()>;
@@ -571,6 +662,39 @@ void TestControls::hungarianButtonTexts()
     QCOMPARE(answers.seen(0).buttonText.value(QMessageBox::No), u"&Nem"_qs);
     QCOMPARE(answers.seen(1).buttonText.value(QMessageBox::Ok), u"OK"_qs);
     QCOMPARE(answers.seen(2).buttonText.value(QMessageBox::Cancel), u"Mégse"_qs);
+}
+
+void TestControls::boxesAsWideAsTheirTitles_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("error") << false << u" H i b a !"_qs;
+    QTest::newRow("spaced question") << false << u" Rögzítés a adatállományba !"_qs;
+    QTest::newRow("long title") << false << u" M ó d o s í t á s   a z   a d a t á l l o m á n y b a n !"_qs;
+    QTest::newRow("input box") << true << u" F e j l é c   s z ö v e g e   a   n y o m t a t á s h o z"_qs;
+}
+
+// A short message under a long title: the box is wide enough for the window manager to show the title whole.
+void TestControls::boxesAsWideAsTheirTitles()
+{
+    QFETCH(bool, input);
+    QFETCH(QString, title);
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        width = box->width();
+        needed = msg::titleWidth(*box, title);
+        QVERIFY(needed > QFontMetrics(box->font()).horizontalAdvance(title));
+        static_cast<QDialog *>(box)->reject();
+    });
+    if (input)
+        msg::input(nullptr, u"Szöveg:"_qs, title);
+    else
+        msg::question(nullptr, u"Mehet?"_qs, title);
+    QVERIFY(needed > 0);
+    QVERIFY2(width >= needed, qPrintable(u"%1 < %2"_qs.arg(width).arg(needed)));
 }
 
 QTEST_MAIN(TestControls)

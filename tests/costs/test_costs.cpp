@@ -187,6 +187,26 @@ private slots:
         QCOMPARE(pages.size(), 1);
     }
 
+    // An entry or a job whose day is damaged belongs to no year and is counted
+    // once, in the total, as the main window's unfiltered summary counts it.
+    void damagedDays()
+    {
+        QList<NapiadatRekord> log = handLog();
+        NapiadatRekord lost = entry({2024, 5, 1}, 11900, 30, 15000);
+        lost.Datum = qQNaN();
+        log << lost;
+        SzervizRekord undated = job(Plate, {2024, 5, 1}, 6000);
+        undated.Datum = 1e300;
+        const costs::Report r = costs::build(log, handJobs() << undated, Plate);
+        QList<int> years;
+        for (const costs::Year &y : r.years)
+            years << y.year;
+        QCOMPARE(years, (QList<int>{2023, 2024, 2025, 2026}));
+        SAME(r.years.at(1).figures, figures(46000, 12000, 0, 8000, 800, 5.0));
+        QCOMPARE(r.total.service, 37000 + 6000);
+        QCOMPARE(r.total.fuel, 101000 + 15000);
+    }
+
     void csv()
     {
         const QStringList lines = costs::csv(costs::build(handLog(), handJobs(), Plate)).split("\r\n");
@@ -251,6 +271,28 @@ private slots:
         const QByteArray bytes = fileBytes(csvPath);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF\xC3\x89v;"));
         QCOMPARE(QString::fromUtf8(bytes.mid(3)), costs::csv(costs::build(handLog(), handJobs(), Plate)));
+    }
+
+    // The columns fit the months too: a month costs far more a km than its year,
+    // and its figure must not be cut off when the year is opened.
+    void monthsFitTheirColumns()
+    {
+        const QList<NapiadatRekord> log{entry({2024, 1, 1}, 10000, 40, 20000),
+                                        entry({2024, 1, 2}, 10001, 40, 20000, 0, 300000),
+                                        entry({2024, 12, 1}, 90000, 40, 20000)};
+        frmKoltsegek k(Plate, costs::build(log, {}, Plate));
+        k.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&k));
+        QTreeWidget *t = k.twKoltsegek;
+        QVERIFY(!t->topLevelItem(0)->isExpanded());
+        QCOMPARE(t->topLevelItem(0)->child(0)->text(7), QStringLiteral("340 000,00"));
+        // Measured again with the months open, no column needs more room.
+        t->expandAll();
+        for (int c = 1; c < t->columnCount(); ++c) {
+            const int shown = t->columnWidth(c);
+            t->resizeColumnToContents(c);
+            QVERIFY2(t->columnWidth(c) <= shown, qPrintable(t->headerItem()->text(c)));
+        }
     }
 
     void badVehicle_data()

@@ -173,8 +173,11 @@ private slots:
 
         ModalAnswers answers;
         answers.push(QMessageBox::Yes);
+        w.cmd_rogzit->setFocus();
         w.cmd_rogzit->click();
         ANSWERED(answers);
+        // Ready for the next fill-up's odometer reading.
+        QCOMPARE(w.focusWidget(), w.txKmOra);
         QCOMPARE(answers.seen(0).title, QStringLiteral(" Rögzítés az adatállományban !"));
         QCOMPARE(answers.seen(0).text, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a rögzítés ?"));
         QCOMPARE(answers.seen(0).icon, QMessageBox::Question);

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QHeaderView>
 #include <QTest>
 
 namespace {
@@ -116,7 +117,9 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<int>("align");
         QTest::addColumn<int>("twips");
+        QTest::addColumn<QString>("tip"); // the heading's tooltip: the full name of a cut heading
         const int left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
+        const char *tips[10] = {"", "", "", "", "Olajcsere", "Szűrőbetét csere", "Gyertya csere", "", "", ""};
         const struct {
             const char *heading;
             int align;
@@ -127,7 +130,7 @@ private slots:
                        {"rec", right, 1440}};
         for (int c = 0; c < 10; ++c)
             QTest::newRow(columns[c].heading) << c << QString::fromUtf8(columns[c].heading) << columns[c].align
-                                              << columns[c].twips;
+                                              << columns[c].twips << QString::fromUtf8(tips[c]);
     }
 
     void listColumns()
@@ -136,6 +139,7 @@ private slots:
         QFETCH(QString, heading);
         QFETCH(int, align);
         QFETCH(int, twips);
+        QFETCH(QString, tip);
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
         NapiadatRekord r = entry(1000, QDate(2013, 3, 1), 30, true);
@@ -154,6 +158,9 @@ private slots:
             QVERIFY(w.ListView1->columnWidth(column) >= kx::twipsToPixelsX(twips, w.ListView1));
         else
             QCOMPARE(w.ListView1->columnWidth(column), kx::twipsToPixelsX(twips, w.ListView1));
+        const QHeaderView *head = w.ListView1->header();
+        const QPoint middle(head->sectionViewportPosition(column) + head->sectionSize(column) / 2, head->height() / 2);
+        QCOMPARE(w.ListView1->headingToolTip(middle), tip);
     }
 
     // No folder, an unsafe plate or no plate: an empty list and empty boxes, and no message.

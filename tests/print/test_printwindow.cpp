@@ -175,6 +175,7 @@ void rewriteLitres(const DataFolder &folder, int n, qint64 litreRaw)
 struct FileDialogAnswer {
     QString proposed;
     QString proposedFolder;
+    QString title;
     bool seen = false;
 
     void arm(const QString &path)
@@ -191,6 +192,7 @@ struct FileDialogAnswer {
         seen = true;
         proposed = dlg->selectedFiles().value(0);
         proposedFolder = dlg->directory().absolutePath();
+        title = dlg->windowTitle();
         if (path.isEmpty()) {
             dlg->reject();
         } else {
@@ -370,6 +372,8 @@ private slots:
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QVERIFY(dialog.seen);
         QCOMPARE(QFileInfo(dialog.proposed).fileName(), QStringLiteral("ABC-123_2013-03-15.pdf"));
+        // Said before the file is chosen, not only after it is written.
+        QCOMPARE(dialog.title, QStringLiteral("Nincs nyomtató – a lista PDF-fájlba kerül: hová mentsem?"));
         QCOMPARE(answers.count(), 2);
         const SeenModal &report = answers.seen(1);
         if (written) {

@@ -265,6 +265,33 @@ private slots:
         QCOMPARE(linesOf(s.List1), QStringList{stored + " - " + QString::number(litres)});
         QCOMPARE(itemsOf(s.cmbRendszam), QStringList{stored});
         QCOMPARE(itemsOf(w.Combo1), QStringList{stored});
+        // The main window showed no plate: the new vehicle is chosen there.
+        QCOMPARE(w.Combo1->currentText(), stored);
+    }
+
+    // First start: the empty list says where a vehicle is added, and the first
+    // one added becomes the main window's vehicle.
+    void firstStart()
+    {
+        QTemporaryDir dir;
+        const DataFolder data(dir.path());
+        frmKordax w{data};
+        w.Form_Load();
+        QVERIFY(w.lbNincsJarmu->isVisibleTo(&w));
+        QVERIFY(w.lbNincsJarmu->text().contains(QStringLiteral("„Beállítások”")));
+        QVERIFY(w.lbNincsJarmu->text().contains(QStringLiteral("„Rendszámok”")));
+
+        onModalWindow<frmSetup>([](frmSetup *s) {
+            s->SSTab1->setCurrentIndex(1);
+            s->txRendszam->setText(QStringLiteral("ABC-123"));
+            s->txTank->setText(QStringLiteral("45"));
+            s->cmdRendszamFelvesz->click();
+            s->close();
+        });
+        w.mnuSetup->trigger();
+        QCOMPARE(w.currentPlate(), QStringLiteral("ABC-123"));
+        QCOMPARE(w.listPlate, QStringLiteral("ABC-123"));
+        QVERIFY(!w.lbNincsJarmu->isVisibleTo(&w));
     }
 
     // A plate already in the list is added again; both lines lead to the
@@ -546,7 +573,7 @@ private slots:
         QCOMPARE(linesOf(list), fixture::padded(left, 50));
         // The main window keeps offering the removed text until its next start.
         QCOMPARE(itemsOf(mainBox).size(), 3);
-        QVERIFY(itemsOf(mainBox).contains(QStringLiteral("Fékbetét").leftJustified(50)));
+        QVERIFY(itemsOf(mainBox).contains(QStringLiteral("Fékbetét")));
     }
 
     // The menu entry opens the window modally over the main window.

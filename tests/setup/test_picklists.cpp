@@ -32,9 +32,13 @@ private slots:
         fixture::texts(folder.file(files::Megjegyz), {"Mosás", "Autópálya matrica"});
         frmKordax w{folder};
         w.Form_Load();
-        QCOMPARE(itemsOf(w.txAlkatresz), fixture::padded({"Ablaktörlő", "Fékbetét", "Olajszűrő"}, 50));
+        // Shown trimmed; each item keeps its text as stored.
+        const QStringList parts{"Ablaktörlő", "Fékbetét", "Olajszűrő"};
+        QCOMPARE(itemsOf(w.txAlkatresz), parts);
+        for (int i = 0; i < parts.size(); ++i)
+            QCOMPARE(w.txAlkatresz->itemData(i).toString(), parts.at(i).leftJustified(50));
         QCOMPARE(w.txAlkatresz->currentText(), QString());
-        QCOMPARE(itemsOf(w.txMegjegyzes), fixture::padded({"Autópálya matrica", "Mosás"}, 50));
+        QCOMPARE(itemsOf(w.txMegjegyzes), QStringList({"Autópálya matrica", "Mosás"}));
         QCOMPARE(w.txMegjegyzes->currentText(), QStringLiteral("Tankolás"));
 
         QTemporaryDir empty;
@@ -44,6 +48,37 @@ private slots:
         QCOMPARE(fresh.txAlkatresz->currentText(), QString());
         QCOMPARE(fresh.txMegjegyzes->count(), 0);
         QCOMPARE(fresh.txMegjegyzes->currentText(), QStringLiteral("Tankolás"));
+    }
+
+    // Fifty long padded texts leave both boxes, and the list beside the entry panel,
+    // where they stand with none; a picked text shows from its first letter.
+    void widthsAfterManyItems()
+    {
+        QTemporaryDir emptyDir;
+        frmKordax empty{DataFolder(emptyDir.path())};
+        empty.Form_Load();
+        empty.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&empty));
+
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        QStringList many;
+        for (int i = 1; i <= 50; ++i)
+            many << QStringLiteral("Hosszú megnevezés száma %1, hogy a doboz szélesedjen").arg(i);
+        fixture::texts(folder.file(files::Alkatr), many);
+        fixture::texts(folder.file(files::Megjegyz), many);
+        frmKordax full{folder};
+        full.Form_Load();
+        full.resize(empty.size());
+        full.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&full));
+
+        QCOMPARE(full.txAlkatresz->count(), 50);
+        QCOMPARE(full.txAlkatresz->width(), empty.txAlkatresz->width());
+        QCOMPARE(full.txMegjegyzes->width(), empty.txMegjegyzes->width());
+        QCOMPARE(full.ListView1->mapTo(&full, QPoint()), empty.ListView1->mapTo(&empty, QPoint()));
+        full.txAlkatresz->setCurrentIndex(0);
+        QCOMPARE(full.txAlkatresz->currentText(), many.first().left(50).trimmed());
     }
 
     void addText_data()
@@ -137,7 +172,7 @@ private slots:
         QCOMPARE(after, fixture::padded(stored + QStringList{added}, 50));
         // The box is filled again from the file, with no text chosen.
         QCOMPARE(box->count(), after.size());
-        QVERIFY(itemsOf(box).contains(added.leftJustified(50)));
+        QVERIFY(itemsOf(box).contains(added.trimmed()));
         QCOMPARE(box->currentText(), QString());
     }
 

@@ -207,7 +207,7 @@ private slots:
     }
 
     // A new register: the first set becomes record 1 with the fields as typed,
-    // the fields keep their texts, and the list shows the set only when filled again.
+    // the fields keep their texts, and the list shows the vehicle's sets with the new one.
     void recordFirstSet()
     {
         Fixture fx;
@@ -230,7 +230,8 @@ private slots:
 
         GumiRekord want = gumi("ABC-123", "Michelin Alpin A6 extra hosszú", 0, 40000, 0, 1, 123456);
         QCOMPARE(fx.bytes(), want.encode());
-        QCOMPARE(w->ListViewGumi->rowCount(), 0);
+        const QStringList firstRow{"ABC-123   ", "Michelin Alpin A6 extra hosszú", "Téli", "0", "100%-os", "1"};
+        QCOMPARE(rowsOf(w->ListViewGumi), QList<QStringList>{firstRow});
         QCOMPARE(w->txtGumiMaxKm->text(), QStringLiteral("40 000"));
         QCOMPARE(w->txtGumiTipusa->text(), QStringLiteral("Michelin Alpin A6 extra hosszú típusnévvel"));
 
@@ -244,11 +245,12 @@ private slots:
         second.Evszak = 2;
         second.FentVan = 0;
         QCOMPARE(fx.bytes(), bytesOf({want, second}));
+        QCOMPARE(rowsOf(w->ListViewGumi),
+                 (QList<QStringList>{{"XYZ-987   ", "Michelin Alpin A6 extra hosszú", " 4 évszak", "0", "100%-os", "2"}}));
 
         w->cmbRendszam->setEditText("ABC-123");
         w->cmbRendszam_Click();
-        QCOMPARE(rowsOf(w->ListViewGumi),
-                 (QList<QStringList>{{"ABC-123   ", "Michelin Alpin A6 extra hosszú", "Téli", "0", "100%-os", "1"}}));
+        QCOMPARE(rowsOf(w->ListViewGumi), QList<QStringList>{firstRow});
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
     }
 

@@ -89,7 +89,8 @@ private slots:
         QTest::newRow("11 001 is beyond it") << 11001 << true;
     }
 
-    // A due warning of the vehicle opens the alarm; closed uncleared, it comes back.
+    // A due warning of the vehicle opens the alarm; closed uncleared, it stays quiet
+    // until the vehicle's next entry, then comes back.
     void kmCheck()
     {
         QFETCH(qint32, latest);
@@ -112,10 +113,17 @@ private slots:
             a->mnu_bezar->trigger();
         });
         if (due) {
-            QVERIFY(alarms.waitFor(2));
+            QVERIFY(alarms.waitFor(1));
             QCOMPARE(shown.first(), warn::alarmLine(fx::km(Abc, 10000, 1000, "Olajcsere"), 1));
             QVERIFY(timerOff);
             QCOMPARE(openFiles, QStringList());
+            QTest::qWait(300);
+            QCOMPARE(alarms.count(), 1);
+            QVERIFY(w->Timer1->isActive());
+
+            latest += 250;
+            fx::writeLog(folder, Abc, {{9000, QDate(2024, 3, 1)}, {latest, QDate(2024, 4, 14)}});
+            QVERIFY(alarms.waitFor(2));
         } else {
             QTest::qWait(300);
             QCOMPARE(alarms.count(), 0);

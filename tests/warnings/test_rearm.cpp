@@ -267,21 +267,30 @@ private slots:
         QVERIFY(!a.isVisible());
     }
 
-    // Without a readable recording day the question asks for the new day; a
-    // day not after today is refused and changes nothing.
+    // Without a readable recording day before the warning's day the question
+    // asks for the new day and says why; a day not after today is refused and
+    // changes nothing.
     void dateDoneAsksTheDay_data()
     {
+        QTest::addColumn<QString>("beirva");
+        QTest::addColumn<QString>("why");
         QTest::addColumn<QDate>("pick");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("next year") << QDate(2025, 4, 1) << true;
-        QTest::newRow("today") << Today << false;
+        const QString unreadable = QStringLiteral("A felvétel napja nem olvasható.");
+        QTest::newRow("next year") << "??????????" << unreadable << QDate(2025, 4, 1) << true;
+        QTest::newRow("today") << "??????????" << unreadable << Today << false;
+        QTest::newRow("recorded on its day") << "2024.04.14"
+                                             << "A felvétel napja nem korábbi a figyelmeztetés napjánál."
+                                             << QDate(2025, 4, 1) << true;
     }
 
     void dateDoneAsksTheDay()
     {
+        QFETCH(QString, beirva);
+        QFETCH(QString, why);
         QFETCH(QDate, pick);
         QFETCH(bool, taken);
-        fx::write(figyDatum(), QList<FigyDatumRekord>{fx::date(Abc, Today.addDays(-1), "Műszaki", "??????????")});
+        fx::write(figyDatum(), QList<FigyDatumRekord>{fx::date(Abc, Today.addDays(-1), "Műszaki", beirva)});
         const QByteArray before = fileBytes(figyDatum());
         frmDatumFigyelmeztetes a(folder);
         a.show();
@@ -293,6 +302,7 @@ private slots:
         a.cmdElvegezve->click();
         QCOMPARE(on->count(), taken ? 1 : 2);
         QVERIFY(reply.hadPicker);
+        QCOMPARE(reply.text, QStringLiteral("„Műszaki” elvégezve.\r\n") + why + "\r\nAz új figyelmeztetés napja:");
         if (taken) {
             QVERIFY(reply.later.isEmpty());
             QCOMPARE(kx::dateFromValue(readAll<FigyDatumRekord>(figyDatum()).at(0).Mikor), pick);
