@@ -1,6 +1,7 @@
 #include "transfer/frmImport.h"
 
 #include "common/dates.h"
+#include "common/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "setup/setuplogic.h"
@@ -67,6 +68,8 @@ frmImport::frmImport(const QByteArray &fileBytes, const QString &fileName, const
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(QStringLiteral("Importálás – %1").arg(QFileInfo(fileName).fileName()));
     resize(900, 640);
+    // A small screen gets a smaller window, never one past its edges.
+    kx::centerOnScreen(this);
 
     lbFormat = named(new QLabel, "lbFormat");
 
