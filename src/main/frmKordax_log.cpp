@@ -46,10 +46,12 @@ void frmKordax::connectFuelLog()
 void frmKordax::beolvas()
 {
     // A row number means nothing in a list read anew (perhaps of another
-    // vehicle): the selection ends here, until a row of the new list is clicked.
+    // vehicle): the selection ends here, until a row of the new list is clicked,
+    // and so do the statistics that described the selected entry.
     KijeloltRekord = 0;
     cmd_del->setEnabled(false);
     cmd_modosit->setEnabled(false);
+    clearStatistics();
 
     QList<NapiadatRekord> log;
     listPlate = currentPlate();

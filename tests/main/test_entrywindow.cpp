@@ -612,12 +612,16 @@ private slots:
         w.Form_Load();
         w.ListView1->clickRow(rowOf(w.ListView1, 2));
         QVERIFY(w.cmd_modosit->isEnabled());
+        QVERIFY(!w.lb_ft_km->text().isEmpty());
 
         w.Combo1->setEditText(QStringLiteral("XYZ-9"));
         w.cmdSzürés->click();
         QCOMPARE(w.KijeloltRekord, 0);
         QVERIFY(!w.cmd_modosit->isEnabled());
         QVERIFY(!w.cmd_del->isEnabled());
+        // The statistics described the other vehicle's entry.
+        for (const QLabel *label : {w.lbPillAtlag, w.lbDatum, w.lbKm, w.lb_ft_km})
+            QVERIFY2(label->text().isEmpty(), qPrintable(label->objectName() + ": " + label->text()));
 
         ModalAnswers answers;
         answers.push(QMessageBox::Ok);
