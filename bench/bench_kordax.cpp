@@ -1,10 +1,12 @@
 // Benchmarks on generated logs of 1 000, 10 000 and 30 000 entries. Each
 // operation is one function below, registered for every log size; every
 // result is the median of several repetitions, and the table at the end
-// gives each median as a multiple of the baseline (reading and decoding the
-// whole log) of the same size, measured in the same run.
+// gives each median as a multiple of the floor (the least any reader of the
+// whole log can do) and of the baseline (reading the whole log through the
+// program's record types) of the same size, measured in the same run.
 //
 //   kordax_bench [benchmark flags] [--reps=N] [--sizes=1000,10000,30000]
+//   kordax_bench --floor-once=LOG   (one floor read in this new process; prints its ns)
 //
 // Needs a display (scripts/bench runs it under xvfb-run).
 
@@ -19,7 +21,9 @@
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"
 #include "main/fuellog.h"
+#include "charts/chartcontrol.h"
 #include "print/listlayout.h"
+#include "print/listprinter.h"
 #include "print/printrows.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -44,8 +48,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStringDecoder>
+
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -96,6 +106,132 @@ private:
     QTimer m_timer;
     QString m_title;
 };
+
+// ---- The floor: the log read and decoded with nothing of the program's own.
+
+// One entry, every field decoded: dates as doubles, currency as 64-bit
+// ten-thousandths, the two texts as places in one shared UTF-8 buffer.
+struct FloorEntry {
+    double day;
+    qint64 litres, price, consumption;
+    qint32 km, cost, partCost, noteCost;
+    quint32 partAt, noteAt;
+    quint8 partLength, noteLength;
+    quint8 flags; // full tank, oil, filter, plugs
+};
+
+struct FloorLog {
+    std::vector<FloorEntry> entries;
+    std::vector<char> texts;
+};
+
+// Each byte of code page 1250 as UTF-8, made once from Qt's converter.
+struct Utf8Of {
+    char bytes[256][4];
+    quint8 length[256];
+    Utf8Of()
+    {
+        QStringDecoder decoder("windows-1250", QStringConverter::Flag::Stateless);
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray utf8 = QString(decoder.decode(QByteArray(1, char(b)))).toUtf8();
+            length[b] = quint8(utf8.size());
+            std::memcpy(bytes[b], utf8.constData(), size_t(utf8.size()));
+        }
+    }
+};
+
+template <class T> T at(const char *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v); // the files are little-endian, as this machine is
+    return v;
+}
+
+// A text field without its trailing spaces, appended to the buffer.
+void floorText(const char *p, int width, const Utf8Of &utf8, FloorLog &out, quint32 &where, quint8 &length)
+{
+    int n = width;
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    where = quint32(out.texts.size());
+    const size_t start = out.texts.size();
+    for (int i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        out.texts.insert(out.texts.end(), utf8.bytes[b], utf8.bytes[b] + utf8.length[b]);
+    }
+    length = quint8(std::min<size_t>(255, out.texts.size() - start));
+}
+
+FloorLog floorRead(const char *path)
+{
+    static const Utf8Of utf8;
+    FloorLog out;
+    std::FILE *f = std::fopen(path, "rb");
+    if (!f)
+        return out;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::vector<char> bytes(size_t(std::max(0L, size)));
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    constexpr int L = 156;
+    const size_t n = got / L;
+    out.entries.resize(n);
+    out.texts.reserve(n * 8);
+    for (size_t i = 0; i < n; ++i) {
+        const char *p = bytes.data() + i * L;
+        FloorEntry &e = out.entries[i];
+        e.km = at<qint32>(p);
+        e.day = at<double>(p + 4);
+        e.flags = quint8((at<qint16>(p + 12) != 0) | (at<qint16>(p + 38) != 0) << 1 | (at<qint16>(p + 40) != 0) << 2
+                         | (at<qint16>(p + 42) != 0) << 3);
+        e.litres = at<qint64>(p + 14);
+        e.cost = at<qint32>(p + 22);
+        e.partCost = at<qint32>(p + 26);
+        e.price = at<qint64>(p + 30);
+        floorText(p + 44, 50, utf8, out, e.partAt, e.partLength);
+        e.noteCost = at<qint32>(p + 94);
+        floorText(p + 98, 50, utf8, out, e.noteAt, e.noteLength);
+        e.consumption = at<qint64>(p + 148);
+    }
+    return out;
+}
+
+void floorBench(benchmark::State &state, const Log &log)
+{
+    const QByteArray path = QFile::encodeName(log.folder.logPath);
+    for (auto _ : state) {
+        const FloorLog read = floorRead(path.constData());
+        if (read.entries.size() != size_t(log.n))
+            state.SkipWithError("the log did not read whole");
+        benchmark::DoNotOptimize(read.entries.data());
+    }
+}
+
+// The floor run once in a new process: what a first read costs, with nothing warmed up.
+void floorFirstPass(benchmark::State &state, const Log &log)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--floor-once=") + log.folder.logPath});
+        if (!child.waitForFinished(30000) || child.exitCode() != 0)
+            return state.SkipWithError("the floor process failed");
+        const qint64 ns = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLongLong();
+        state.SetIterationTime(double(ns) / 1e9);
+    }
+}
+
+int floorOnce(const QString &path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const FloorLog read = floorRead(QFile::encodeName(path).constData());
+    const qint64 ns = clock.nsecsElapsed();
+    benchmark::DoNotOptimize(read.entries.data());
+    std::printf("%lld\n", static_cast<long long>(ns));
+    return read.entries.empty() ? 1 : 0;
+}
 
 // ---- The operations.
 
@@ -292,6 +428,8 @@ void saveEntry(benchmark::State &state, const Log &log)
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         QFile::resize(s.logPath, length);
         writeBytes(s.file(files::Gumik), tyres);
+        // The window shows the log as it is again, as before the first save.
+        w.beolvas();
     }
 }
 
@@ -314,6 +452,7 @@ void deleteFirstEntry(benchmark::State &state, const Log &log)
             return state.SkipWithError("the entry was not deleted");
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         writeBytes(s.logPath, original);
+        w.beolvas();
     }
 }
 
@@ -355,6 +494,60 @@ void printLayout(benchmark::State &state, const Log &log)
     }
 }
 
+// The printout of the whole list into a PDF file, as "Ny&omtatás" makes it
+// when there is no printer: the rows, the pages laid out and drawn.
+void printPdf(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    Started s(log, false);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    const ReportList &list = *s.window->ListView1;
+    QTemporaryDir out;
+    for (auto _ : state) {
+        const QString pdf = out.filePath(QStringLiteral("lista.pdf"));
+        std::unique_ptr<QPrinter> printer = kx::print::pdfPrinter(pdf);
+        kx::print::setUpPrinter(*printer);
+        const QList<kx::print::Row> rows = kx::print::printRows(list, s.logPath);
+        const QFont font = kx::print::printFont();
+        const QList<kx::print::Page> pages = kx::print::layoutList(
+            rows, QStringLiteral("ABC-123"), kx::print::lineHeight(font, *printer), kx::print::printableHeight(*printer));
+        if (!kx::print::drawPages(*printer, pages, font))
+            state.SkipWithError("the PDF was not written");
+        printer.reset();
+        if (QFileInfo(pdf).size() == 0)
+            state.SkipWithError("the PDF is empty");
+    }
+}
+
+// The consumption chart of the whole log (the scroll bar at its left end), of
+// the type picked at 'typeIndex' of the type box, loaded and painted.
+template <int typeIndex> void chartFullLog(benchmark::State &state, const Log &log)
+{
+    ModalGuard guard;
+    Started s(log, false);
+    if (!s.window)
+        return state.SkipWithError("the main window was not shown");
+    frmKordax &w = *s.window;
+    w.FrmGrafikon->show();
+    w.FrmGrafikon->raise();
+    w.Combo2->setCurrentIndex(typeIndex);
+    w.Combo2_Click(typeIndex);
+    w.chkGrafikon->setChecked(false);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        w.HScroll1->setValue(1);
+        w.HScroll1_Change();
+        w.MSChart1->Refresh();
+        w.repaint();
+        QApplication::processEvents();
+    }
+    if (w.MSChart1->RowCount() < log.n / 2)
+        state.SkipWithError("the chart does not show the whole log");
+    if (!guard.seen().isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
+}
+
 // One tick of the five-second km check on a started main window (the
 // generated warnings are not due, so no alarm opens).
 void kmCheckTick(benchmark::State &state, const Log &log)
@@ -391,9 +584,9 @@ void windowStartup(benchmark::State &state, const Log &log)
         state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
 }
 
-// The real program started on the folder until its main window is mapped,
+// The real program started on 'root' until its main window is mapped,
 // and its peak memory from /usr/bin/time -v once it shows the window.
-void programStartup(benchmark::State &state, const Log &log)
+void startProgram(benchmark::State &state, const QString &root)
 {
     XWindows display;
     if (!display.isConnected()) {
@@ -405,8 +598,7 @@ void programStartup(benchmark::State &state, const Log &log)
     for (auto _ : state) {
         QProcess time;
         time.setProgram(QStringLiteral("/usr/bin/time"));
-        time.setArguments({QStringLiteral("-v"), QStringLiteral(KORDAX_EXE), QStringLiteral("--data-dir"),
-                           log.folder.root});
+        time.setArguments({QStringLiteral("-v"), QStringLiteral(KORDAX_EXE), QStringLiteral("--data-dir"), root});
         QElapsedTimer clock;
         clock.start();
         time.start();
@@ -433,6 +625,18 @@ void programStartup(benchmark::State &state, const Log &log)
     state.counters["peak_MB"] = peakKb / 1024.0;
 }
 
+void programStartup(benchmark::State &state, const Log &log)
+{
+    startProgram(state, log.folder.root);
+}
+
+// The same on a data folder that has nothing in it yet: what start-up costs without a log.
+void programStartupEmpty(benchmark::State &state, const Log &)
+{
+    QTemporaryDir empty;
+    startProgram(state, empty.path());
+}
+
 struct Operation {
     const char *name;
     void (*run)(benchmark::State &, const Log &);
@@ -442,6 +646,8 @@ struct Operation {
 
 // Add an operation here (a function as above) and it runs for every size.
 const Operation Operations[] = {
+    {"floor", &floorBench},
+    {"floor_first_pass", &floorFirstPass, true},
     {"baseline", &baseline},
     {"list_rows_only", &listRowsOnly},
     {"beolvas", &readIntoList},
@@ -456,11 +662,17 @@ const Operation Operations[] = {
     {"chart_5_haviliter", &chartSeries<&frmKordax::GrafikonHaviLiter>},
     {"chart_6_haviatlagfogy", &chartSeries<&frmKordax::GrafikonHaviAtlagFogy>},
     {"chart_7_havi_km_fogy", &chartSeries<&frmKordax::GrafikonHavi_Km_Fogy>},
+    {"chart_full_2d_area", &chartFullLog<0>},
+    {"chart_full_2d_bar", &chartFullLog<1>},
+    {"chart_full_2d_line", &chartFullLog<2>},
+    {"chart_full_3d_bar", &chartFullLog<4>},
     {"print_layout", &printLayout},
+    {"print_pdf", &printPdf},
     {"cost_report", &costReport},
     {"km_check_tick", &kmCheckTick},
     {"window_startup", &windowStartup},
-    {"program_startup", &programStartup, true, 1},
+    {"program_startup", &programStartup, true, 3},
+    {"program_startup_empty", &programStartupEmpty, true, 3},
 };
 
 // ---- The table of medians and ratios.
@@ -490,20 +702,37 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-20s %8s %14s %10s %10s\n", "operation", "entries", "median ms", "x baseline", "peak MB");
+        std::printf("\n%-22s %8s %12s %9s %11s %9s\n", "operation", "entries", "median ms", "x floor", "x baseline",
+                    "peak MB");
         for (const QString &op : m_order) {
             for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
                 if (it.key().first != op)
                     continue;
                 const int n = it.key().second;
-                const auto base = m_rows.constFind({QStringLiteral("baseline"), n});
-                const QString ratio = base != m_rows.cend() && base->ms > 0
-                                          ? QString::number(it->ms / base->ms, 'f', 2)
-                                          : QStringLiteral("-");
                 const QString peak = it->peakMb > 0 ? QString::number(it->peakMb, 'f', 1) : QStringLiteral("-");
-                std::printf("%-20s %8d %14.3f %10s %10s\n", qPrintable(op), n, it->ms, qPrintable(ratio),
-                            qPrintable(peak));
+                std::printf("%-22s %8d %12.3f %9s %11s %9s\n", qPrintable(op), n, it->ms,
+                            qPrintable(ratio(it->ms, QStringLiteral("floor"), n)),
+                            qPrintable(ratio(it->ms, QStringLiteral("baseline"), n)), qPrintable(peak));
             }
+        }
+        // Start-up as the log makes it: less the start on an empty folder, set
+        // against one floor read in a new process.
+        bool heading = false;
+        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+            if (it.key().first != QLatin1String("program_startup"))
+                continue;
+            const int n = it.key().second;
+            const auto empty = m_rows.constFind({QStringLiteral("program_startup_empty"), n});
+            if (empty == m_rows.cend())
+                continue;
+            if (!heading) {
+                std::printf("\n%-22s %8s %12s %18s %14s\n", "start-up less empty", "entries", "ms",
+                            "x floor_first_pass", "+peak MB");
+                heading = true;
+            }
+            const double ms = it->ms - empty->ms;
+            std::printf("%-22s %8d %12.3f %18s %14.1f\n", "program_startup", n, ms,
+                        qPrintable(ratio(ms, QStringLiteral("floor_first_pass"), n)), it->peakMb - empty->peakMb);
         }
         std::fflush(stdout);
     }
@@ -523,6 +752,11 @@ private:
         }
         return 1;
     }
+    QString ratio(double ms, const QString &to, int n) const
+    {
+        const auto base = m_rows.constFind({to, n});
+        return base != m_rows.cend() && base->ms > 0 ? QString::number(ms / base->ms, 'f', 2) : QStringLiteral("-");
+    }
     QMap<std::pair<QString, int>, Row> m_rows;
     QStringList m_order;
 };
@@ -531,6 +765,8 @@ private:
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strncmp(argv[1], "--floor-once=", 13) == 0)
+        return floorOnce(QString::fromLocal8Bit(argv[1] + 13));
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
     installHungarianQtTranslation();

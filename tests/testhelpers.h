@@ -101,9 +101,10 @@ inline QStringList column(const ReportList *list, int c)
 // A mouse click in the middle of the row's second cell.
 inline void clickRow(ReportList *list, int row)
 {
-    QTreeWidgetItem *item = list->topLevelItem(row - 1);
-    QVERIFY(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->indexFromItem(item, 1)).center());
+    const QModelIndex cell = list->cellIndex(row, 1);
+    QVERIFY(cell.isValid());
+    list->scrollTo(cell);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell).center());
 }
 
 inline QStringList linesOf(const QListWidget *list)

@@ -151,7 +151,7 @@ int main(int argc, char **argv)
     settle();
     // An entry picked in the list fills the statistics panel: the newest full tank.
     for (int row = 1; row <= window.ListView1->rowCount(); ++row) {
-        window.ListView1->setCurrentItem(window.ListView1->topLevelItem(row - 1));
+        window.ListView1->setCurrentIndex(window.ListView1->cellIndex(row, 0));
         window.ListView1_ItemClick(row);
         if (!window.lbPillAtlag->text().startsWith(QStringLiteral("Nem volt")))
             break;

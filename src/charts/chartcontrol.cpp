@@ -193,12 +193,17 @@ protected:
 // chart has pixels; it is drawn by the lowest and highest point of each of
 // about a thousand slices, which looks the same and draws in a moment.
 constexpr qsizetype OutlineSlices = 1000;
+// A filled area of thousands of points is drawn from the lowest and highest
+// point of each of these slices: at chart widths it looks the same, and the
+// fill's outline has a few hundred corners instead of thousands.
+constexpr qsizetype AreaSlices = 300;
+// Up to this many points an area's edges are smoothed.
+constexpr int AreaSmoothedPoints = 400;
 
-QList<QPointF> drawnPoints(const QList<double> &values)
+QList<QPointF> drawnPoints(const QList<double> &values, qsizetype slices = OutlineSlices)
 {
     const qsizetype n = values.size();
     QList<QPointF> out;
-    constexpr qsizetype slices = OutlineSlices;
     if (n <= 2 * slices) {
         out.reserve(n);
         for (qsizetype i = 0; i < n; ++i)
@@ -538,6 +543,9 @@ void ChartControl::draw2D(int kind2D)
     chart->setTitle(QString());
 
     const int n = RowCount();
+    // A filled area of hundreds of points looks the same without smoothing its
+    // edges, and fills many times faster; lines and bars keep it.
+    m_view2D->setRenderHint(QPainter::Antialiasing, !(kind2D == Area2D && n > AreaSmoothedPoints));
     const auto [lo, hi] = valueRange(m_data, m_columns, kind2D != Line2D);
     auto *values = new QValueAxis;
     values->setRange(lo, hi);
@@ -572,7 +580,9 @@ void ChartControl::draw2D(int kind2D)
 
     for (int c = 0; c < m_columns; ++c) {
         auto *line = new QLineSeries;
-        const QList<QPointF> points = barOutline ? barTops(m_data[c]) : drawnPoints(m_data[c]);
+        const QList<QPointF> points = barOutline          ? barTops(m_data[c])
+                                      : kind2D == Area2D ? drawnPoints(m_data[c], AreaSlices)
+                                                         : drawnPoints(m_data[c]);
         line->replace(points);
         const auto pick = [this, c, n](const QPointF &p) {
             emit PointSelected(c + 1, std::clamp(int(std::lround(p.x())), 0, n - 1) + 1);
@@ -585,11 +595,10 @@ void ChartControl::draw2D(int kind2D)
             line->attachAxis(rows);
             line->attachAxis(values);
         } else {
+            // The floor is straight: its two ends are all the fill needs.
             auto *base = new QLineSeries;
-            QList<QPointF> floor = points;
-            for (QPointF &p : floor)
-                p.setY(std::min(0.0, lo));
-            base->replace(floor);
+            const double bottom = std::min(0.0, lo);
+            base->replace(QList<QPointF>{QPointF(points.constFirst().x(), bottom), QPointF(points.constLast().x(), bottom)});
             auto *area = new QAreaSeries(line, base);
             const QColor fill = barOutline ? QColor(0x20, 0x6a, 0xb5) : QColor(0x6a, 0x9f, 0xd6);
             area->setBrush(fill);

@@ -13,7 +13,8 @@ constexpr qint64 MsecsPerDay = 24 * 60 * 60 * 1000;
 
 QDate dayZero()
 {
-    return QDate(1899, 12, 30);
+    static const QDate zero(1899, 12, 30);
+    return zero;
 }
 
 } // namespace

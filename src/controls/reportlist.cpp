@@ -35,43 +35,93 @@ bool textLess(const QString &a, const QString &b)
 
 } // namespace
 
-// A row takes the alignment of its column's heading, unless a cell was given
-// its own: one value per column instead of one per cell.
-QVariant ReportList::Row::data(int column, int role) const
+// ---- The model
+
+int ReportModel::rowCount(const QModelIndex &parent) const
 {
-    const QTreeWidget *list = treeWidget();
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        // Every cell of a defined column holds a text, empty ones too, so that they sort as "".
-        if (column >= 0 && (column < m_texts.size() || (list && column < list->columnCount())))
-            return cell(column);
-        return QVariant();
-    }
-    if (role == Qt::TextAlignmentRole) {
-        const QVariant own = QTreeWidgetItem::data(column, role);
-        if (own.isValid() || !list || column < 0 || column >= list->columnCount())
-            return own;
-        return list->headerItem()->data(column, role);
-    }
-    return QTreeWidgetItem::data(column, role);
+    if (parent.isValid())
+        return 0;
+    return m_source ? m_source->rowCount() : int(m_rows.size());
 }
 
-void ReportList::Row::setData(int column, int role, const QVariant &value)
+int ReportModel::columnCount(const QModelIndex &parent) const
 {
-    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0) {
-        if (column >= m_texts.size())
-            m_texts.resize(column + 1);
-        m_texts[column] = value.toString();
-        emitDataChanged();
-        return;
-    }
-    QTreeWidgetItem::setData(column, role, value);
+    return parent.isValid() ? 0 : int(m_columns.size());
 }
+
+QString ReportModel::cell(int row, int column) const
+{
+    if (m_source)
+        return m_source->text(row, column);
+    const QStringList &texts = m_rows.at(row).texts;
+    return column < texts.size() ? texts.at(column) : QString();
+}
+
+QVariant ReportModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cell(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return int(m_columns.at(index.column()).align);
+    case Qt::CheckStateRole:
+        if (!m_checkBoxes || index.column() != 0)
+            return {};
+        return (m_source ? m_sourceChecks.value(index.row()) : m_rows.at(index.row()).checked) ? Qt::Checked
+                                                                                                : Qt::Unchecked;
+    default:
+        return {};
+    }
+}
+
+bool ReportModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !m_checkBoxes || !index.isValid() || index.column() != 0)
+        return false;
+    const bool on = value.toInt() == Qt::Checked;
+    if (m_source) {
+        if (index.row() >= m_sourceChecks.size())
+            m_sourceChecks.resize(rowCount());
+        m_sourceChecks[index.row()] = on;
+    } else {
+        m_rows[index.row()].checked = on;
+    }
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_columns.at(section).heading;
+    if (role == Qt::TextAlignmentRole)
+        return int(m_columns.at(section).align);
+    return {};
+}
+
+Qt::ItemFlags ReportModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_checkBoxes && index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+// ---- The view
 
 ReportList::ReportList(QWidget *parent)
-    : QTreeWidget(parent)
+    : QTreeView(parent), m_model(new ReportModel(this))
 {
-    setColumnCount(0);
+    setModel(m_model);
     setRootIsDecorated(false);
+    setItemsExpandable(false);
     setUniformRowHeights(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -90,10 +140,9 @@ ReportList::ReportList(QWidget *parent)
 
     connect(head, &QHeaderView::sectionClicked, this,
             [this](int logicalIndex) { emit headingClicked(logicalIndex + 1); });
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) {
-        const int index = indexOfTopLevelItem(item);
-        if (index >= 0)
-            emit rowClicked(index + 1);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit rowClicked(index.row() + 1);
     });
 }
 
@@ -107,7 +156,7 @@ QString ReportList::cellToolTip(const QPoint &viewportPos) const
     const QModelIndex index = indexAt(viewportPos);
     if (!index.isValid())
         return QString();
-    const int room = cuttext::textWidth(visualRect(index).width(), this, m_checkBoxes && index.column() == 0);
+    const int room = cuttext::textWidth(visualRect(index).width(), this, m_model->m_checkBoxes && index.column() == 0);
     return cuttext::toolTip(index.data().toString(), fontMetrics(), room);
 }
 
@@ -118,7 +167,7 @@ QString ReportList::headingToolTip(const QPoint &headerPos) const
     if (column < 0)
         return QString();
     const int margin = head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
-    return cuttext::toolTip(headerItem()->text(column), head->fontMetrics(), head->sectionSize(column) - 2 * margin,
+    return cuttext::toolTip(heading(column), head->fontMetrics(), head->sectionSize(column) - 2 * margin,
                             m_headingTips.value(column));
 }
 
@@ -141,23 +190,22 @@ bool ReportList::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip)
         return showTip(event, viewport(), cellToolTip(static_cast<QHelpEvent *>(event)->pos()));
-    return QTreeWidget::viewportEvent(event);
+    return QTreeView::viewportEvent(event);
 }
 
 bool ReportList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == header()->viewport() && event->type() == QEvent::ToolTip)
         return showTip(event, header()->viewport(), headingToolTip(static_cast<QHelpEvent *>(event)->pos()));
-    return QTreeWidget::eventFilter(watched, event);
+    return QTreeView::eventFilter(watched, event);
 }
 
 void ReportList::addColumn(const QString &heading, int widthTwips, Align align)
 {
     const int column = columnCount();
-    setColumnCount(column + 1);
-    const Qt::Alignment qtAlign = toQt(align);
-    headerItem()->setText(column, heading);
-    headerItem()->setTextAlignment(column, qtAlign);
+    m_model->beginInsertColumns({}, column, column);
+    m_model->m_columns.append({heading, toQt(align)});
+    m_model->endInsertColumns();
 
     const int pixels = kx::twipsToPixelsX(widthTwips, this);
     // Narrow flag columns are narrower than the header's default minimum.
@@ -166,89 +214,144 @@ void ReportList::addColumn(const QString &heading, int widthTwips, Align align)
     setColumnWidth(column, pixels);
 }
 
-void ReportList::clearRows()
+QString ReportList::heading(int column) const
 {
-    clear(); // QTreeWidget::clear() removes the items and keeps the header
+    return m_model->m_columns.value(column).heading;
 }
 
-QTreeWidgetItem *ReportList::makeItem(const QStringList &texts) const
+void ReportList::clearRows()
 {
-    auto *item = new Row(texts);
-    if (m_checkBoxes)
-        item->setCheckState(0, Qt::Unchecked);
-    else
-        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-    return item;
+    m_model->beginResetModel();
+    m_model->m_rows.clear();
+    m_model->m_source.reset();
+    m_model->m_sourceChecks.clear();
+    m_model->endResetModel();
 }
 
 void ReportList::setRows(const QList<QStringList> &rows, const QList<QVariant> &values)
 {
-    clear();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        QTreeWidgetItem *item = makeItem(rows.at(i));
-        if (i < values.size())
-            item->setData(0, RowValueRole, values.at(i));
-        items.append(item);
-    }
-    // One insertion for all rows: the view lays itself out once, not once per row.
-    addTopLevelItems(items);
+    m_model->beginResetModel();
+    m_model->m_source.reset();
+    m_model->m_sourceChecks.clear();
+    m_model->m_rows.clear();
+    m_model->m_rows.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_model->m_rows.append({rows.at(i), values.value(i), false});
+    m_model->endResetModel();
     if (m_sorted)
         resort();
 }
 
+void ReportList::setSource(std::shared_ptr<const ReportSource> source)
+{
+    m_model->beginResetModel();
+    m_model->m_rows.clear();
+    m_model->m_source = std::move(source);
+    m_model->m_sourceChecks.clear();
+    m_model->endResetModel();
+    if (m_sorted)
+        resort();
+}
+
+void ReportList::sourceRowInserted(int row)
+{
+    m_model->beginInsertRows({}, row, row);
+    if (m_model->m_checkBoxes && row <= m_model->m_sourceChecks.size())
+        m_model->m_sourceChecks.insert(row, false);
+    m_model->endInsertRows();
+}
+
+void ReportList::sourceRowRemoved(int row)
+{
+    m_model->beginRemoveRows({}, row, row);
+    if (row < m_model->m_sourceChecks.size())
+        m_model->m_sourceChecks.remove(row);
+    m_model->endRemoveRows();
+}
+
+void ReportList::sourceRowsChanged(int first, int last)
+{
+    if (first > last || columnCount() == 0)
+        return;
+    emit m_model->dataChanged(m_model->index(first, 0), m_model->index(last, columnCount() - 1),
+                              {Qt::DisplayRole});
+}
+
+// Turns a source's rows into rows of the list's own, for the operations that
+// reorder or add rows themselves.
+void ReportList::ownRows()
+{
+    if (!m_model->m_source)
+        return;
+    const std::shared_ptr<const ReportSource> source = std::move(m_model->m_source);
+    QList<ReportModel::Row> rows;
+    const int n = source->rowCount();
+    rows.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        QStringList texts;
+        texts.reserve(columnCount());
+        for (int c = 0; c < columnCount(); ++c)
+            texts.append(source->text(r, c));
+        rows.append({texts, source->value(r), m_model->m_sourceChecks.value(r)});
+    }
+    m_model->m_rows = std::move(rows);
+    m_model->m_sourceChecks.clear();
+}
+
 QVariant ReportList::rowValue(int row) const
 {
-    const QTreeWidgetItem *item = topLevelItem(row - 1);
-    return item ? item->data(0, RowValueRole) : QVariant();
+    if (row < 1 || row > rowCount())
+        return {};
+    return m_model->m_source ? m_model->m_source->value(row - 1) : m_model->m_rows.at(row - 1).value;
 }
 
 int ReportList::addRow(const QStringList &texts)
 {
-    QTreeWidgetItem *item = makeItem(texts);
-
-    int index = topLevelItemCount();
+    ownRows();
+    int index = int(m_model->m_rows.size());
     if (m_sorted && m_sortKey >= 0 && m_sortKey < columnCount()) {
         // After the rows that sort equal, as a stable sort of all rows would place it.
-        const QString key = item->text(m_sortKey);
+        const QString key = texts.value(m_sortKey);
         int lo = 0;
-        int hi = topLevelItemCount();
+        int hi = index;
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
-            if (textLess(key, topLevelItem(mid)->text(m_sortKey)))
+            if (textLess(key, m_model->cell(mid, m_sortKey)))
                 hi = mid;
             else
                 lo = mid + 1;
         }
         index = lo;
     }
-    insertTopLevelItem(index, item);
+    m_model->beginInsertRows({}, index, index);
+    m_model->m_rows.insert(index, {texts, {}, false});
+    m_model->endInsertRows();
     return index + 1;
 }
 
 int ReportList::rowCount() const
 {
-    return topLevelItemCount();
+    return m_model->rowCount();
 }
 
 QString ReportList::text(int row, int column) const
 {
-    const auto *item = static_cast<const Row *>(topLevelItem(row - 1));
-    if (!item || column < 0)
+    if (row < 1 || row > rowCount() || column < 0)
         return QString();
-    return item->cell(column);
+    if (!m_model->m_source && column >= m_model->m_rows.at(row - 1).texts.size())
+        return QString();
+    return m_model->cell(row - 1, column);
 }
 
 QStringList ReportList::rowTexts(int row) const
 {
     QStringList texts;
-    const auto *item = static_cast<const Row *>(topLevelItem(row - 1));
-    if (!item)
+    if (row < 1 || row > rowCount())
         return texts;
-    const int columns = std::max(columnCount(), item->cellCount());
+    const int columns =
+        m_model->m_source ? columnCount() : std::max(columnCount(), int(m_model->m_rows.at(row - 1).texts.size()));
     for (int c = 0; c < columns; ++c)
-        texts << item->cell(c);
+        texts << text(row, c);
     return texts;
 }
 
@@ -270,56 +373,85 @@ void ReportList::resort()
 {
     if (m_sortKey < 0 || m_sortKey >= columnCount())
         return;
-    sortItems(m_sortKey, Qt::AscendingOrder);
+    ownRows();
+    const int key = m_sortKey;
+    QList<int> order(m_model->m_rows.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto &rows = m_model->m_rows;
+    std::stable_sort(order.begin(), order.end(), [&rows, key](int a, int b) {
+        return textLess(rows.at(a).texts.value(key), rows.at(b).texts.value(key));
+    });
+    // The highlighted row stays highlighted where the sort puts it.
+    emit m_model->layoutAboutToBeChanged();
+    const QModelIndexList before = m_model->persistentIndexList();
+    QList<ReportModel::Row> sorted;
+    sorted.reserve(order.size());
+    QList<int> newPlace(order.size());
+    for (int i = 0; i < order.size(); ++i) {
+        sorted.append(rows.at(order.at(i)));
+        newPlace[order.at(i)] = i;
+    }
+    m_model->m_rows = std::move(sorted);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before)
+        after.append(m_model->index(newPlace.value(i.row()), i.column()));
+    m_model->changePersistentIndexList(before, after);
+    emit m_model->layoutChanged();
 }
 
 void ReportList::setCheckBoxes(bool on)
 {
-    m_checkBoxes = on;
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = topLevelItem(i);
-        if (on) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
-        } else {
-            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-            item->setData(0, Qt::CheckStateRole, QVariant());
-        }
-    }
+    m_model->m_checkBoxes = on;
+    for (ReportModel::Row &r : m_model->m_rows)
+        r.checked = false;
+    m_model->m_sourceChecks = on && m_model->m_source ? QList<bool>(m_model->m_source->rowCount(), false) : QList<bool>();
+    if (rowCount() > 0)
+        emit m_model->dataChanged(m_model->index(0, 0), m_model->index(rowCount() - 1, 0), {Qt::CheckStateRole});
 }
 
 void ReportList::setRowChecked(int row, bool checked)
 {
-    QTreeWidgetItem *item = topLevelItem(row - 1);
-    if (!item || !m_checkBoxes)
+    if (row < 1 || row > rowCount() || !m_model->m_checkBoxes)
         return;
-    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    m_model->setData(m_model->index(row - 1, 0), checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
 bool ReportList::isRowChecked(int row) const
 {
-    const QTreeWidgetItem *item = topLevelItem(row - 1);
-    return item && m_checkBoxes && item->checkState(0) == Qt::Checked;
+    if (row < 1 || row > rowCount() || !m_model->m_checkBoxes)
+        return false;
+    return m_model->data(m_model->index(row - 1, 0), Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+int ReportList::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+QModelIndex ReportList::cellIndex(int row, int column) const
+{
+    return m_model->index(row - 1, column);
 }
 
 void ReportList::keyPressEvent(QKeyEvent *event)
 {
-    const QTreeWidgetItem *before = currentItem();
-    QTreeWidget::keyPressEvent(event);
-    QTreeWidgetItem *now = currentItem();
-    if (now && now != before && now->isSelected()) {
-        const int index = indexOfTopLevelItem(now);
-        if (index >= 0)
-            emit rowClicked(index + 1);
-    }
+    const QPersistentModelIndex before = currentIndex();
+    QTreeView::keyPressEvent(event);
+    const QModelIndex now = currentIndex();
+    if (now.isValid() && (!before.isValid() || now.row() != before.row())
+        && selectionModel()->isRowSelected(now.row(), {}))
+        emit rowClicked(now.row() + 1);
 }
 
 void ReportList::clickRow(int row)
 {
-    QTreeWidgetItem *item = topLevelItem(row - 1);
-    if (!item)
+    if (row < 1 || row > rowCount())
         return;
-    setCurrentItem(item);
-    scrollToItem(item);
+    const QModelIndex index = m_model->index(row - 1, 0);
+    setCurrentIndex(index);
+    scrollTo(index);
     emit rowClicked(row);
 }

@@ -1,13 +1,61 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
-#include <QTreeWidget>
+#include <QTreeView>
+
+#include <memory>
+
+// Where a list's rows come from when the program keeps them itself: the list
+// asks for the texts of the rows it paints, so a list of tens of thousands of
+// rows costs no more than the rows that are seen.
+class ReportSource {
+public:
+    virtual ~ReportSource() = default;
+    virtual int rowCount() const = 0;
+    // The text of column 'column' (from 0) of row 'row' (from 0, in display order).
+    virtual QString text(int row, int column) const = 0;
+    // The value the program reads back for the row with ReportList::rowValue().
+    virtual QVariant value(int row) const { Q_UNUSED(row); return {}; }
+};
+
+// The rows of a report list: texts held row by row, or asked of a source.
+class ReportModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    friend class ReportList;
+    struct Column {
+        QString heading;
+        Qt::Alignment align;
+    };
+    struct Row {
+        QStringList texts;
+        QVariant value;
+        bool checked = false;
+    };
+    QString cell(int row, int column) const;
+    QList<Column> m_columns;
+    QList<Row> m_rows;                       // used when there is no source
+    std::shared_ptr<const ReportSource> m_source;
+    QList<bool> m_sourceChecks;              // the check boxes of a source's rows
+    bool m_checkBoxes = false;
+};
 
 // A report-style list: columns with heading, width in twips and alignment;
 // rows of texts numbered from 1 in display order; an optional check box per
 // row; sorting by a key column compared as texts, ascending.
-class ReportList : public QTreeWidget {
+class ReportList : public QTreeView {
     Q_OBJECT
 public:
     enum class Align { Left, Right, Center };
@@ -15,7 +63,11 @@ public:
     explicit ReportList(QWidget *parent = nullptr);
 
     void addColumn(const QString &heading, int widthTwips, Align align = Align::Left);
+    int columnCount() const { return int(m_model->m_columns.size()); }
     int columnCountDefined() const { return columnCount(); }
+    QString heading(int column) const;
+
+    ReportModel *reportModel() const { return m_model; }
 
     // Removes every row (the columns stay).
     void clearRows();
@@ -27,6 +79,14 @@ public:
     // program reads back with rowValue(); rows are in the given order, or sorted
     // when sorting is on.
     void setRows(const QList<QStringList> &rows, const QList<QVariant> &values = {});
+    // Shows the rows of 'source', in its order. The source tells the list of its
+    // changes through the calls below; adding or sorting by the list itself first
+    // copies the source's texts into rows of the list's own.
+    void setSource(std::shared_ptr<const ReportSource> source);
+    void sourceRowInserted(int row);  // from 0: the source has one row more there
+    void sourceRowRemoved(int row);   // from 0: the row is gone from the source
+    void sourceRowsChanged(int first, int last); // from 0: texts changed there
+
     QVariant rowValue(int row) const;
     int rowCount() const;
     // The text of column 'column' (from 0) of row 'row' (from 1); empty when out of range.
@@ -43,6 +103,11 @@ public:
     void setCheckBoxes(bool on);
     void setRowChecked(int row, bool checked);
     bool isRowChecked(int row) const;
+
+    // The highlighted row (from 1), 0 when none.
+    int currentRow() const;
+    // The model index of a cell (row from 1, column from 0).
+    QModelIndex cellIndex(int row, int column) const;
 
     // The full name a heading cut by its column's width shows as its tooltip;
     // without one a cut heading shows its own text. A cut cell always shows its text.
@@ -69,25 +134,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // A row keeps its texts as one list instead of one stored value per cell:
-    // far fewer allocations when a list of tens of thousands of rows is filled
-    // and thrown away again.
-    class Row : public QTreeWidgetItem {
-    public:
-        explicit Row(QStringList texts) : m_texts(std::move(texts)) {}
-        QVariant data(int column, int role) const override;
-        void setData(int column, int role, const QVariant &value) override;
-        QString cell(int column) const { return column < m_texts.size() ? m_texts.at(column) : QString(); }
-        int cellCount() const { return int(m_texts.size()); }
-
-    private:
-        QStringList m_texts;
-    };
-    static constexpr int RowValueRole = Qt::UserRole + 1;
-    QTreeWidgetItem *makeItem(const QStringList &texts) const;
+    void ownRows();
     void resort();
+    ReportModel *m_model = nullptr;
     bool m_sorted = false;
     int m_sortKey = 0;
-    bool m_checkBoxes = false;
     QHash<int, QString> m_headingTips;
 };

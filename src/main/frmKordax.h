@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DatePicker;
@@ -28,9 +29,11 @@ class QTimer;
 class QVBoxLayout;
 class QWidget;
 class ReportList;
+struct NapiadatRekord;
 namespace fuellog {
 struct Summary;
 enum class PerDay;
+class Listing;
 } // namespace fuellog
 namespace fuelentry {
 struct Fields;
@@ -295,6 +298,16 @@ private:
 
     void connectFuelLog();
     void setSummary(const fuellog::Summary &summary);
+    // The log ListView1 shows, kept as read, when it still is what the file at
+    // 'path' holds and what beolvas() would list now; nullptr otherwise.
+    fuellog::Listing *keptListing(const QString &path, qint64 records) const;
+    // After a change the window made to the kept log itself: the list and the
+    // summary follow by one row instead of a new read.
+    void showChange(const std::optional<int> &removed, const std::optional<int> &inserted, int changedFirst,
+                    int changedLast);
+    std::shared_ptr<fuellog::Listing> m_listing;
+    // No entry selected: record number 0, modify and delete disabled.
+    void endSelection();
     // False when the vehicle has no tank size or no entry is selected.
     bool selectedEntryStatistics();
     // The four statistics labels emptied: the entry they described was changed or deleted.

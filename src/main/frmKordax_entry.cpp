@@ -148,8 +148,10 @@ void frmKordax::cmd_rogzit_Click()
 
     fuelentry::Walk walk;
     QString error;
+    qint64 before = 0;
     {
         RecordFile log(*path, NapiadatRekord::Length);
+        before = log.wholeCount();
         walk = fuelentry::consumptionWalk(log.wholeCount(), [&log](qint64 n) { return log.read<NapiadatRekord>(n); },
                                       r.TankoltLiter, r.KmOra);
         r.Fogyasztas = walk.consumption;
@@ -171,7 +173,12 @@ void frmKordax::cmd_rogzit_Click()
         msg::fileError(this, m_folder.file(files::Gumik), tyreError);
 
     MezoDel();
-    beolvas();
+    if (fuellog::Listing *kept = keptListing(*path, before)) {
+        const fuellog::Listing::Change c = kept->append(r);
+        showChange(c.removed, c.inserted, c.changedFirst, c.changedLast);
+    } else {
+        beolvas();
+    }
     ChkTeletank->setChecked(true);
     // The next fill-up starts with its odometer reading.
     txKmOra->setFocus();
@@ -218,9 +225,12 @@ void frmKordax::cmd_modosit_Click()
 
     setDefaults();
     QString error;
+    NapiadatRekord r;
+    qint64 count = 0;
     {
         RecordFile log(*path, NapiadatRekord::Length);
-        NapiadatRekord r = log.read<NapiadatRekord>(KijeloltRekord);
+        count = log.wholeCount();
+        r = log.read<NapiadatRekord>(KijeloltRekord);
         const double storedDay = r.Datum;
         fuelentry::fillRecord(r, fields());
         if (m_filledDay.isValid() && DTPicker1->day() == m_filledDay)
@@ -235,7 +245,14 @@ void frmKordax::cmd_modosit_Click()
         return;
     }
     clearStatistics();
-    beolvas();
+    // A record written past the end lengthens the file: the kept log no longer matches.
+    fuellog::Listing *kept = KijeloltRekord <= count ? keptListing(*path, count) : nullptr;
+    if (kept) {
+        const fuellog::Listing::Change c = kept->replace(KijeloltRekord, r);
+        showChange(c.removed, c.inserted, c.changedFirst, c.changedLast);
+    } else {
+        beolvas();
+    }
 }
 
 void frmKordax::cmd_del_Click()
@@ -251,8 +268,10 @@ void frmKordax::cmd_del_Click()
     if (!path || !selectionInLog(*path, NotDeleted))
         return;
     NapiadatRekord r;
+    qint64 count = 0;
     {
         RecordFile log(*path, NapiadatRekord::Length);
+        count = log.wholeCount();
         r = log.read<NapiadatRekord>(KijeloltRekord);
     }
     // The file is closed while the question waits: the timer's check may run meanwhile.
@@ -266,12 +285,22 @@ void frmKordax::cmd_del_Click()
 
     QString error;
     const QString temp = *m_folder.vehicleFile(listPlate, files::NapiadatTemp);
+    // The question may have waited a long time: the kept log counts only if the file still has its length.
+    const qint64 before = QFileInfo(*path).size() % NapiadatRekord::Length == 0
+                              ? QFileInfo(*path).size() / NapiadatRekord::Length
+                              : -1;
     if (!deleteByCopy(*path, temp, NapiadatRekord::Length, KijeloltRekord, &error)) {
         msg::fileError(this, *path, error);
         return;
     }
     clearStatistics();
-    beolvas();
+    fuellog::Listing *kept = before == count && KijeloltRekord <= count ? keptListing(*path, count) : nullptr;
+    if (kept) {
+        const fuellog::Listing::Change c = kept->remove(KijeloltRekord);
+        showChange(c.removed, c.inserted, c.changedFirst, c.changedLast);
+    } else {
+        beolvas();
+    }
 }
 
 void frmKordax::fillFields()

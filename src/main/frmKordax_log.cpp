@@ -13,6 +13,7 @@
 #include "storage/recordfile.h"
 
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,7 +44,7 @@ void frmKordax::connectFuelLog()
     }
 }
 
-void frmKordax::beolvas()
+void frmKordax::endSelection()
 {
     // A row number means nothing in a list read anew (perhaps of another
     // vehicle): the selection ends here, until a row of the new list is clicked,
@@ -52,23 +53,45 @@ void frmKordax::beolvas()
     cmd_del->setEnabled(false);
     cmd_modosit->setEnabled(false);
     clearStatistics();
+}
 
+void frmKordax::beolvas()
+{
+    endSelection();
     QList<NapiadatRekord> log;
     listPlate = currentPlate();
     if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat))
         log = fuellog::readLog(*path);
-    const QList<fuellog::Row> rows = fuellog::listRows(log, fuellog::Filter(SzuroMod), DTPSzürö->day());
+    // The list makes the texts of the rows it paints from the kept log.
+    m_listing = std::make_shared<fuellog::Listing>(std::move(log), fuellog::Filter(SzuroMod), DTPSzürö->day());
+    ListView1->setSource(m_listing);
+    setSummary(m_listing->summary());
+}
 
-    QList<QStringList> texts;
-    QList<QVariant> days;
-    texts.reserve(rows.size());
-    days.reserve(rows.size());
-    for (const fuellog::Row &row : rows) {
-        texts.append(row.texts);
-        days.append(row.date);
-    }
-    ListView1->setRows(texts, days);
-    setSummary(fuellog::summarize(rows, log));
+fuellog::Listing *frmKordax::keptListing(const QString &path, qint64 records) const
+{
+    if (!m_listing || listPlate != currentPlate() || m_listing->filter() != fuellog::Filter(SzuroMod)
+        || m_listing->filterDay() != DTPSzürö->day())
+        return nullptr;
+    const std::optional<QString> listed = m_folder.vehicleFile(listPlate, files::Napiadat);
+    if (!listed || *listed != path || m_listing->log().size() != records)
+        return nullptr;
+    return m_listing.get();
+}
+
+void frmKordax::showChange(const std::optional<int> &removed, const std::optional<int> &inserted, int changedFirst,
+                           int changedLast)
+{
+    // As after a new read: nothing stays highlighted or selected.
+    endSelection();
+    ListView1->clearSelection();
+    ListView1->setCurrentIndex(QModelIndex());
+    if (removed)
+        ListView1->sourceRowRemoved(*removed);
+    if (inserted)
+        ListView1->sourceRowInserted(*inserted);
+    ListView1->sourceRowsChanged(changedFirst, changedLast);
+    setSummary(m_listing->summary());
 }
 
 void frmKordax::setSummary(const fuellog::Summary &s)
@@ -124,8 +147,14 @@ void frmKordax::ListView1_ItemClick(int row)
 bool frmKordax::selectedEntryStatistics()
 {
     QList<NapiadatRekord> log;
-    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat))
-        log = fuellog::readLog(*path);
+    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat)) {
+        // The kept log while the file still has its length; read again otherwise.
+        const qint64 records = QFileInfo(*path).size() / NapiadatRekord::Length;
+        if (m_listing && m_listing->log().size() == records && QFileInfo(*path).size() % NapiadatRekord::Length == 0)
+            log = m_listing->log();
+        else
+            log = fuellog::readLog(*path);
+    }
     const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), listPlate);
     const fuellog::Statistics st =
         fuellog::statistics(log, KijeloltRekord, tank, tx_fogyaszt->text(), kx::today());

@@ -54,12 +54,24 @@ QList<NapiadatRekord> readLog(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return log;
-    const QByteArray bytes = file.readAll();
     // A partial record at the end is not a record.
-    const qint64 n = bytes.size() / NapiadatRekord::Length;
+    const qint64 n = file.size() / NapiadatRekord::Length;
     log.reserve(n);
-    for (qint64 i = 0; i < n; ++i)
-        log.append(NapiadatRekord::decode(QByteArrayView(bytes).sliced(i * NapiadatRekord::Length, NapiadatRekord::Length)));
+    // In large pieces rather than whole: a long log is never held twice, as
+    // bytes and as records, at the same time.
+    constexpr qint64 PerPiece = 8192;
+    QByteArray piece(PerPiece * NapiadatRekord::Length, Qt::Uninitialized);
+    while (log.size() < n) {
+        const qint64 want = std::min(PerPiece, n - log.size()) * NapiadatRekord::Length;
+        const qint64 got = file.read(piece.data(), want);
+        if (got < NapiadatRekord::Length)
+            break;
+        const QByteArrayView bytes(piece.constData(), got);
+        for (qint64 at = 0; at + NapiadatRekord::Length <= got; at += NapiadatRekord::Length)
+            log.append(NapiadatRekord::decode(bytes.sliced(at, NapiadatRekord::Length)));
+        if (got % NapiadatRekord::Length != 0)
+            break; // the file shrank while it was read
+    }
     return log;
 }
 
@@ -143,6 +155,218 @@ Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, cons
     if (km != 0)
         s.consumption = kx::formatPattern(burnt / double(km) * 100.0, ConsumptionPattern, loc);
     return s;
+}
+
+Listing::Listing(QList<NapiadatRekord> log, Filter filter, const QDate &filterDay, const kx::Locale &loc)
+    : m_log(std::move(log)), m_filter(filter), m_filterDay(filterDay), m_loc(loc)
+{
+    m_days.reserve(m_log.size());
+    for (const NapiadatRekord &r : std::as_const(m_log))
+        m_days.append(dayOf(r.Datum).toJulianDay());
+    m_files.reserve(m_log.size());
+    for (qint64 i = 1; i <= m_log.size(); ++i) {
+        if (listed(m_days.at(i - 1))) {
+            m_files.append(i);
+            count(m_log.at(i - 1), 1);
+        }
+    }
+    // Newest first. By the day, not by its text: short date texts such as
+    // M/d/yy do not sort by date.
+    m_order = QList<qint64>(m_files.crbegin(), m_files.crend());
+    const auto newerFirst = [this](qint64 a, qint64 b) {
+        const qint64 da = m_days.at(a - 1), db = m_days.at(b - 1);
+        return da != db ? da > db : a > b;
+    };
+    // A log written day by day is in order already, backwards.
+    if (!std::is_sorted(m_order.cbegin(), m_order.cend(), newerFirst))
+        std::sort(m_order.begin(), m_order.end(), newerFirst);
+}
+
+bool Listing::listed(qint64 julianDay) const
+{
+    if (m_filter == Filter::All)
+        return true;
+    const QDate day = QDate::fromJulianDay(julianDay);
+    if (day.year() != m_filterDay.year())
+        return false;
+    return m_filter != Filter::Month || day.month() == m_filterDay.month();
+}
+
+int Listing::sortedPlace(qint64 rec) const
+{
+    const qint64 day = m_days.at(rec - 1);
+    const auto it = std::lower_bound(m_order.cbegin(), m_order.cend(), rec, [this, day](qint64 other, qint64 rec) {
+        const qint64 d = m_days.at(other - 1);
+        return d != day ? d > day : other > rec;
+    });
+    return int(it - m_order.cbegin());
+}
+
+int Listing::displayRow(qint64 rec) const
+{
+    const int row = sortedPlace(rec);
+    return row < m_order.size() && m_order.at(row) == rec ? row : -1;
+}
+
+qint64 Listing::kmOf(qint64 rec) const
+{
+    const auto it = std::lower_bound(m_files.cbegin(), m_files.cend(), rec);
+    if (it == m_files.cbegin())
+        return 0;
+    const qint64 previous = m_log.at(*(it - 1) - 1).KmOra;
+    // After an odometer of 0 the distance starts again from this entry.
+    return previous == 0 ? 0 : qint64(m_log.at(rec - 1).KmOra) - previous;
+}
+
+QString Listing::text(int row, int column) const
+{
+    if (row < 0 || row >= m_order.size())
+        return QString();
+    const qint64 rec = m_order.at(row);
+    const NapiadatRekord &r = m_log.at(rec - 1);
+    switch (column) {
+    case ColDatum: return kx::shortDateText(QDate::fromJulianDay(m_days.at(rec - 1)), m_loc);
+    case ColKmOra: return QString::number(r.KmOra);
+    case ColLiter: return kx::formatPattern(r.TankoltLiter.toDouble(), TwoDecimals, m_loc);
+    case ColKm: return QString::number(kmOf(rec));
+    case ColOlaj: return flag(r.Olajcsere);
+    case ColSzuro: return flag(r.Szurocsere);
+    case ColGyertya: return flag(r.Gyertyacsere);
+    case ColAlkatresz: return r.Alkatresz.trimmed();
+    case ColMegjegyzes: return r.Megjegyzes.trimmed();
+    case ColRec: return QString::number(rec);
+    default: return QString();
+    }
+}
+
+QVariant Listing::value(int row) const
+{
+    if (row < 0 || row >= m_order.size())
+        return {};
+    return QDate::fromJulianDay(m_days.at(m_order.at(row) - 1));
+}
+
+Summary Listing::summary() const
+{
+    Summary s;
+    if (m_order.isEmpty())
+        return s;
+    const qint64 total = m_total;
+    const qint64 fuel = m_fuel;
+    const kx::Currency litres = m_litres;
+    s.total = kx::formatPattern(double(total), CostPattern, m_loc);
+    s.fuel = kx::formatPattern(double(fuel), CostPattern, m_loc);
+    s.other = kx::formatPattern(double(total - fuel), CostPattern, m_loc);
+    if (m_order.size() == 1)
+        return s;
+    const NapiadatRekord &newest = m_log.at(m_order.constFirst() - 1);
+    const NapiadatRekord &oldest = m_log.at(m_order.constLast() - 1);
+    const qint64 km = qint64(newest.KmOra) - qint64(oldest.KmOra);
+    s.distance = kx::formatPattern(double(km), DistancePattern, m_loc);
+    s.litres = kx::formatPattern(litres.toDouble(), LitresPattern, m_loc);
+    // The newest entry's fuel was bought after the distance was run, so it
+    // does not count: as much of it as its cell shows.
+    const double burnt = litres.toDouble() - kx::readBackNumber(text(0, ColLiter), m_loc);
+    if (km != 0)
+        s.consumption = kx::formatPattern(burnt / double(km) * 100.0, ConsumptionPattern, m_loc);
+    return s;
+}
+
+void Listing::count(const NapiadatRekord &r, int sign)
+{
+    // 64 bits: thousands of 32-bit costs add up beyond 32 bits.
+    m_total += sign * (qint64(r.TankoltKtg) + qint64(r.AlkatreszKtg) + qint64(r.MegjKtg));
+    m_fuel += sign * qint64(r.TankoltKtg);
+    if (sign > 0)
+        m_litres += r.TankoltLiter;
+    else
+        m_litres -= r.TankoltLiter;
+}
+
+void Listing::touch(Change &c, int row) const
+{
+    if (row < 0)
+        return;
+    if (c.changedFirst > c.changedLast) {
+        c.changedFirst = c.changedLast = row;
+        return;
+    }
+    c.changedFirst = std::min(c.changedFirst, row);
+    c.changedLast = std::max(c.changedLast, row);
+}
+
+void Listing::unlist(qint64 rec, Change &c)
+{
+    const int row = displayRow(rec);
+    if (row < 0)
+        return;
+    m_order.remove(row);
+    m_files.erase(std::lower_bound(m_files.begin(), m_files.end(), rec));
+    count(m_log.at(rec - 1), -1);
+    c.removed = row;
+}
+
+void Listing::list(qint64 rec, Change &c)
+{
+    if (!listed(m_days.at(rec - 1)))
+        return;
+    m_files.insert(std::lower_bound(m_files.begin(), m_files.end(), rec), rec);
+    count(m_log.at(rec - 1), 1);
+    const int row = sortedPlace(rec);
+    m_order.insert(row, rec);
+    c.inserted = row;
+}
+
+Listing::Change Listing::append(const NapiadatRekord &r)
+{
+    Change c;
+    m_log.append(r);
+    m_days.append(dayOf(r.Datum).toJulianDay());
+    list(m_log.size(), c);
+    return c;
+}
+
+Listing::Change Listing::replace(qint64 n, const NapiadatRekord &r)
+{
+    Change c;
+    if (n < 1 || n > m_log.size())
+        return c;
+    unlist(n, c);
+    m_log[n - 1] = r;
+    m_days[n - 1] = dayOf(r.Datum).toJulianDay();
+    list(n, c);
+    if (c.removed && c.inserted) {
+        // The same number of rows: those between the two places moved by one.
+        touch(c, *c.removed);
+        touch(c, *c.inserted);
+        c.removed.reset();
+        c.inserted.reset();
+    }
+    // The next listed entry's distance is counted from this one.
+    const auto next = std::upper_bound(m_files.cbegin(), m_files.cend(), n);
+    if (next != m_files.cend())
+        touch(c, displayRow(*next));
+    return c;
+}
+
+Listing::Change Listing::remove(qint64 n)
+{
+    Change c;
+    if (n < 1 || n > m_log.size())
+        return c;
+    unlist(n, c);
+    m_log.remove(n - 1);
+    m_days.remove(n - 1);
+    for (qint64 &rec : m_files)
+        rec -= rec > n ? 1 : 0;
+    for (qint64 &rec : m_order)
+        rec -= rec > n ? 1 : 0;
+    // Every later record's number moved, and with it the "rec" cells.
+    if (!m_order.isEmpty()) {
+        c.changedFirst = 0;
+        c.changedLast = int(m_order.size()) - 1;
+    }
+    return c;
 }
 
 qint16 tankSize(const QList<RendszRekord> &vehicles, const QString &plate)

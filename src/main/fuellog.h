@@ -5,6 +5,7 @@
 // Plain functions over records read afresh by the caller; no widgets.
 
 #include "common/locale.h"
+#include "controls/reportlist.h"
 #include "storage/records.h"
 
 #include <QDate>
@@ -54,6 +55,63 @@ struct Summary {
 
 // The summary of the listed rows (in display order, as listRows gives them).
 Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, const kx::Locale &loc = kx::locale());
+
+// The listed entries of a log kept in memory, in the order and with the texts
+// listRows() gives, made only for the rows that are asked for. The log can be
+// changed one entry at a time; each change says which list rows it touched,
+// and what is listed afterwards equals listRows() over the changed log.
+class Listing : public ReportSource {
+public:
+    Listing(QList<NapiadatRekord> log, Filter filter, const QDate &filterDay, const kx::Locale &loc = kx::locale());
+
+    const QList<NapiadatRekord> &log() const { return m_log; }
+    Filter filter() const { return m_filter; }
+    QDate filterDay() const { return m_filterDay; }
+
+    int rowCount() const override { return int(m_order.size()); }
+    QString text(int row, int column) const override;
+    QVariant value(int row) const override; // the entry's day
+    qint64 recordOf(int row) const { return m_order.at(row); }
+    Summary summary() const;
+
+    // The list rows (from 0) a change touched: first the row taken out, then
+    // the row put in, then the rows whose texts changed, in the rows as they
+    // are after the change.
+    struct Change {
+        std::optional<int> removed;
+        std::optional<int> inserted;
+        int changedFirst = 0;
+        int changedLast = -1;
+    };
+    // The record appended at the end of the log.
+    Change append(const NapiadatRekord &r);
+    // Record n (from 1) replaced.
+    Change replace(qint64 n, const NapiadatRekord &r);
+    // Record n (from 1) removed: the records after it move down by one.
+    Change remove(qint64 n);
+
+private:
+    bool listed(qint64 julianDay) const;
+    int sortedPlace(qint64 rec) const;    // where rec goes in the display order
+    int displayRow(qint64 rec) const;     // -1 when not listed
+    qint64 kmOf(qint64 rec) const;
+    void unlist(qint64 rec, Change &c);
+    void list(qint64 rec, Change &c);
+    void touch(Change &c, int row) const;
+    void count(const NapiadatRekord &r, int sign);
+
+    QList<NapiadatRekord> m_log;
+    QList<qint64> m_days;   // the julian day of each record's date
+    QList<qint64> m_files;  // the listed record numbers, ascending
+    QList<qint64> m_order;  // the listed record numbers, in display order
+    Filter m_filter;
+    QDate m_filterDay;
+    kx::Locale m_loc;
+    // The sums of the listed entries, kept up to date by every change.
+    qint64 m_total = 0;
+    qint64 m_fuel = 0;
+    kx::Currency m_litres;
+};
 
 // The tank size of the vehicle: that of the last vehicle record with the plate, 0 when none.
 qint16 tankSize(const QList<RendszRekord> &vehicles, const QString &plate);

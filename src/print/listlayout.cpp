@@ -3,7 +3,10 @@
 #include "common/dates.h"
 #include "common/format.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace kx::print {
@@ -55,6 +58,8 @@ Text headerText(const QString &header)
 Page startPage(const QString &header, int rowsOnPage)
 {
     Page page;
+    page.texts.reserve(1 + qsizetype(std::size(Columns)) * (rowsOnPage + 1) + 2);
+    page.lines.reserve(2 + rowsOnPage + qsizetype(std::size(VerticalRules)));
     page.texts.append(headerText(header));
     page.lines.append(rule(GridTop));
     for (int c = 0; c < int(std::size(Columns)); ++c)
@@ -86,8 +91,13 @@ QString dateCell(double datum, const Locale &loc)
 QString kmCell(qint32 kmOra)
 {
     // A number is printed with a place for its sign and a space after it.
-    const QString digits = QString::number(kmOra);
-    return (kmOra < 0 ? digits : QStringLiteral(" ") + digits) + QStringLiteral(" ");
+    char buf[16];
+    char *at = buf;
+    if (kmOra >= 0)
+        *at++ = ' ';
+    at = std::to_chars(at, buf + sizeof buf - 1, kmOra).ptr;
+    *at++ = ' ';
+    return QString::fromLatin1(buf, at - buf);
 }
 
 QString litreCell(Currency litres, const Locale &loc)
@@ -104,7 +114,12 @@ QString changeCell(bool changed)
 
 QStringList cells(const NapiadatRekord &r, const Locale &loc)
 {
-    return {dateCell(r.Datum, loc),     kmCell(r.KmOra),           litreCell(r.TankoltLiter, loc),
+    return cellsOf(r, dateCell(r.Datum, loc), litreCell(r.TankoltLiter, loc));
+}
+
+QStringList cellsOf(const NapiadatRekord &r, const QString &dayText, const QString &litreText)
+{
+    return {dayText,                    kmCell(r.KmOra),           litreText,
             changeCell(r.Olajcsere),    changeCell(r.Szurocsere),  changeCell(r.Gyertyacsere),
             r.Alkatresz.trimmed(),      r.Megjegyzes.trimmed()};
 }
@@ -125,7 +140,13 @@ QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lin
 {
     QList<Page> pages;
     const int n = int(rows.size());
+    pages.reserve(n / RowsPerPage + 2);
     pages.append(startPage(header, std::min(RowsPerPage, n)));
+    // Entries of one day follow each other: their day's text is made once.
+    double lastDatum = 0;
+    QString lastDay;
+    // A long log repeats its litre figures: each is formatted once.
+    QHash<qint64, QString> litreTexts;
     int onPage = 0;
     double y = HeadingY;
     double flowY = HeadingY + lineHeight; // the headings end their line
@@ -141,7 +162,14 @@ QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lin
         y += RowPitch;
         const NapiadatRekord &r = rows.at(i).record;
         litres += r.TankoltLiter;
-        const QStringList texts = cells(r, loc);
+        if (lastDay.isNull() || r.Datum != lastDatum) {
+            lastDatum = r.Datum;
+            lastDay = dateCell(r.Datum, loc);
+        }
+        auto litre = litreTexts.constFind(r.TankoltLiter.raw());
+        if (litre == litreTexts.cend())
+            litre = litreTexts.insert(r.TankoltLiter.raw(), litreCell(r.TankoltLiter, loc));
+        const QStringList texts = cellsOf(r, lastDay, *litre);
         Page &page = pages.last();
         for (int c = 0; c < texts.size(); ++c)
             page.texts.append(Text{Columns[c].x, y, TablePointSize, false, texts.at(c), room(c)});

@@ -60,6 +60,8 @@ QString kmCell(qint32 kmOra);
 QString litreCell(Currency litres, const Locale &loc = locale());
 QString changeCell(bool changed);
 QStringList cells(const NapiadatRekord &r, const Locale &loc = locale());
+// The same with the day's and the litres' texts made already (by dateCell() and litreCell()).
+QStringList cellsOf(const NapiadatRekord &r, const QString &dayText, const QString &litreText);
 
 // The two lines under the table.
 QString kmTotalText(double km, const Locale &loc = locale());

@@ -10,6 +10,11 @@
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace kx::print {
 
@@ -54,24 +59,66 @@ double printableHeight(const QPaintDevice &device)
     return device.height() * MmPerInch / device.logicalDpiY();
 }
 
-void drawPage(QPainter &painter, const Page &page, const QFont &font)
+namespace {
+
+// The fonts of a printout and their metrics, made once per style (size and
+// weight) instead of once per text: a long list has hundreds of thousands of texts.
+class Styles {
+public:
+    Styles(const QFont &font, QPaintDevice *device) : m_font(font), m_device(device) {}
+
+    struct Style {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Style &of(double pointSize, bool bold)
+    {
+        for (const auto &[key, style] : m_styles) {
+            if (key.first == pointSize && key.second == bold)
+                return *style;
+        }
+        QFont f = m_font;
+        f.setPointSizeF(pointSize);
+        f.setBold(bold);
+        // Latin texts need none of the shaping rules: drawn without them, as they look anyway.
+        f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+        m_styles.emplace_back(std::make_pair(pointSize, bold),
+                              std::make_unique<Style>(Style{f, QFontMetricsF(f, m_device)}));
+        return *m_styles.back().second;
+    }
+
+private:
+    QFont m_font;
+    QPaintDevice *m_device;
+    std::vector<std::pair<std::pair<double, bool>, std::unique_ptr<Style>>> m_styles;
+};
+
+void drawPageWith(QPainter &painter, const Page &page, Styles &styles)
 {
     const double sx = painter.device()->logicalDpiX() / MmPerInch;
     const double sy = painter.device()->logicalDpiY() / MmPerInch;
 
     painter.setPen(QPen(Qt::black, RuleWidthMm * sy));
+    // The page's rules in one call.
+    QVarLengthArray<QLineF, 64> rules;
     for (const Line &l : page.lines)
-        painter.drawLine(QPointF(l.x1 * sx, l.y1 * sy), QPointF(l.x2 * sx, l.y2 * sy));
+        rules.append(QLineF(l.x1 * sx, l.y1 * sy, l.x2 * sx, l.y2 * sy));
+    painter.drawLines(rules.constData(), int(rules.size()));
 
+    const Styles::Style *current = nullptr;
     for (const Text &t : page.texts) {
-        QFont f = font;
-        f.setPointSizeF(t.pointSize);
-        f.setBold(t.bold);
-        painter.setFont(f);
+        const Styles::Style &style = styles.of(t.pointSize, t.bold);
+        if (&style != current) {
+            painter.setFont(style.font);
+            current = &style;
+        }
+        // Blank cells (a change not made is one space) leave no mark: nothing to draw or to measure.
+        if (std::all_of(t.text.cbegin(), t.text.cend(), [](QChar c) { return c == u' '; }))
+            continue;
         // A text's position is its top; drawText wants the baseline.
-        const QFontMetricsF metrics(painter.font(), painter.device());
-        const QPointF at(t.x * sx, t.y * sy + metrics.ascent());
-        const double advance = metrics.horizontalAdvance(t.text);
+        const QPointF at(t.x * sx, t.y * sy + style.metrics.ascent());
+        // Measured only where it could be too long for its column.
+        const double advance = t.width > 0 ? style.metrics.horizontalAdvance(t.text) : 0;
         if (t.width > 0 && advance > t.width * sx) {
             // Too long for its column: narrowed, so all of it stays readable
             // and none of it covers the next column.
@@ -86,18 +133,27 @@ void drawPage(QPainter &painter, const Page &page, const QFont &font)
     }
 }
 
+} // namespace
+
+void drawPage(QPainter &painter, const Page &page, const QFont &font)
+{
+    Styles styles(font, painter.device());
+    drawPageWith(painter, page, styles);
+}
+
 bool drawPages(QPagedPaintDevice &device, const QList<Page> &pages, const QFont &font)
 {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     bool ok = true;
+    Styles styles(font, &device);
     for (int i = 0; i < pages.size() && ok; ++i) {
         if (i > 0 && !device.newPage()) {
             ok = false;
             break;
         }
-        drawPage(painter, pages.at(i), font);
+        drawPageWith(painter, pages.at(i), styles);
     }
     // Ended also after a failure, so the device lets go of its output.
     const bool ended = painter.end();

@@ -11,12 +11,19 @@ namespace {
 
 int columnOf(const ReportList &list, const QString &heading)
 {
-    const QTreeWidgetItem *head = list.headerItem();
     for (int c = 0; c < list.columnCount(); ++c) {
-        if (head->text(c) == heading)
+        if (list.heading(c) == heading)
             return c;
     }
     return -1;
+}
+
+// The cells hold whole numbers as the list wrote them; anything else is read as a leading number.
+double number(const QString &cell)
+{
+    bool ok = false;
+    const qint64 whole = cell.toLongLong(&ok);
+    return ok ? double(whole) : kx::leadingNumber(cell);
 }
 
 } // namespace
@@ -30,8 +37,8 @@ QList<Row> printRows(const ReportList &list, const QString &logPath)
     rows.reserve(list.rowCount());
     for (int i = 1; i <= list.rowCount(); ++i) {
         Row row;
-        row.kmOra = kx::leadingNumber(list.text(i, kmColumn));
-        const double rec = kx::leadingNumber(list.text(i, recColumn));
+        row.kmOra = number(list.text(i, kmColumn));
+        const double rec = number(list.text(i, recColumn));
         if (rec >= 1 && rec <= double(log.size()))
             row.record = log.at(qsizetype(rec) - 1);
         rows.append(row);

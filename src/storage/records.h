@@ -39,6 +39,10 @@ struct NapiadatRekord {
     static NapiadatRekord decode(QByteArrayView bytes);
 };
 
+// Its texts are implicitly shared strings, which may be moved in memory as bytes:
+// inserting into and removing from a long log is then one move of memory.
+Q_DECLARE_TYPEINFO(NapiadatRekord, Q_RELOCATABLE_TYPE);
+
 struct GumiRekord {
     static constexpr int Length = 71;
     QString Rendszam;   // 10

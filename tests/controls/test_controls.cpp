@@ -18,6 +18,7 @@
 #include <QToolTip>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -65,6 +66,7 @@ private slots:
     void columnWidthsAndAlignments();
     void clickOnRowReportsItsPosition();
     void checkBoxesShowWhatIsSet();
+    void sourceRowsAreAskedForAndFollowItsChanges();
     void cutTextsShowAsToolTips_data();
     void cutTextsShowAsToolTips();
 
@@ -115,7 +117,7 @@ void TestControls::unsortedRowsStayInAddedOrder()
     list.clearRows();
     QCOMPARE(list.rowCount(), 0);
     QCOMPARE(list.columnCountDefined(), 3);
-    QCOMPARE(list.headerItem()->text(1), u"Km"_qs);
+    QCOMPARE(list.heading(1), u"Km"_qs);
     QCOMPARE(list.addRow({u"ÚJ"_qs}), 1);
 }
 
@@ -234,8 +236,9 @@ void TestControls::columnWidthsAndAlignments()
 
     const QList<Qt::Alignment> expected{Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     for (int c = 0; c < 3; ++c) {
-        const auto cell = Qt::Alignment::fromInt(list.topLevelItem(0)->textAlignment(c));
-        const auto heading = Qt::Alignment::fromInt(list.headerItem()->textAlignment(c));
+        const auto cell = Qt::Alignment::fromInt(list.cellIndex(1, c).data(Qt::TextAlignmentRole).toInt());
+        const auto heading =
+            Qt::Alignment::fromInt(list.model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
         QCOMPARE(cell & Qt::AlignHorizontal_Mask, expected.at(c));
         QCOMPARE(heading & Qt::AlignHorizontal_Mask, expected.at(c));
     }
@@ -256,15 +259,15 @@ void TestControls::clickOnRowReportsItsPosition()
     QSignalSpy clicks(&list, &ReportList::rowClicked);
 
     auto clickAt = [&list](int row) {
-        const QRect r = list.visualItemRect(list.topLevelItem(row - 1));
+        const QRect r = list.visualRect(list.cellIndex(row, 0));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.center());
     };
 
     clickAt(2);
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(clicks.at(0).at(0).toInt(), 2);
-    QCOMPARE(list.currentItem(), list.topLevelItem(1));
-    QVERIFY(list.topLevelItem(1)->isSelected());
+    QCOMPARE(list.currentRow(), 2);
+    QVERIFY(list.selectionModel()->isRowSelected(1, {}));
 
     // After sorting, positions are those shown: "9" is now the last row.
     clickHeading(list, 1);
@@ -275,8 +278,9 @@ void TestControls::clickOnRowReportsItsPosition()
     list.clickRow(1);
     QCOMPARE(clicks.size(), 3);
     QCOMPARE(clicks.last().at(0).toInt(), 1);
-    QCOMPARE(list.currentItem(), list.topLevelItem(0));
-    QCOMPARE(list.selectedItems(), QList<QTreeWidgetItem *>{list.topLevelItem(0)});
+    QCOMPARE(list.currentRow(), 1);
+    QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(list.selectionModel()->selectedRows().at(0).row(), 0);
 
     list.clickRow(4); // no such row
     QCOMPARE(clicks.size(), 3);
@@ -293,6 +297,62 @@ void TestControls::clickOnRowReportsItsPosition()
     QCOMPARE(clicks.last().at(0).toInt(), 3);
     QTest::keyClick(&list, Qt::Key_A);
     QCOMPARE(clicks.size(), 5);
+}
+
+namespace {
+
+// Rows the program keeps itself: numbers, with the cells asked for counted.
+class NumberSource : public ReportSource {
+public:
+    QList<int> numbers;
+    mutable int asked = 0;
+    int rowCount() const override { return int(numbers.size()); }
+    QString text(int row, int column) const override
+    {
+        ++asked;
+        return column == 0 ? QString::number(numbers.at(row)) : QStringLiteral("#%1").arg(row);
+    }
+    QVariant value(int row) const override { return numbers.at(row) * 10; }
+};
+
+} // namespace
+
+void TestControls::sourceRowsAreAskedForAndFollowItsChanges()
+{
+    ReportList list;
+    list.addColumn(u"Szám"_qs, 1000);
+    list.addColumn(u"Sor"_qs, 1000);
+    auto source = std::make_shared<NumberSource>();
+    for (int i = 0; i < 20000; ++i)
+        source->numbers.append(20000 - i);
+    list.setSource(source);
+    list.resize(300, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.rowCount(), 20000);
+    // Only the rows on screen were made into texts.
+    QVERIFY2(source->asked < 2000, qPrintable(QString::number(source->asked)));
+    QCOMPARE(list.rowTexts(2), (QStringList{u"19999"_qs, u"#1"_qs}));
+    QCOMPARE(list.rowValue(3), QVariant(199980));
+
+    source->numbers.insert(1, 7);
+    list.sourceRowInserted(1);
+    source->numbers.removeAt(0);
+    list.sourceRowRemoved(0);
+    QCOMPARE(list.rowCount(), 20000);
+    QCOMPARE(list.text(1, 0), u"7"_qs);
+    QCOMPARE(list.text(20000, 0), u"1"_qs);
+    QCOMPARE(list.text(20001, 0), QString());
+
+    // Sorting makes the rows the list's own, in text order.
+    list.setSortKey(0);
+    list.setSorted(true);
+    source->numbers.clear();
+    QCOMPARE(list.rowCount(), 20000);
+    QCOMPARE(list.text(1, 0), u"1"_qs);
+    QCOMPARE(list.text(2, 0), u"10"_qs);
+    QCOMPARE(list.rowValue(1), QVariant(10));
+    QCOMPARE(list.addRow({u"0"_qs}), 1);
 }
 
 void TestControls::cutTextsShowAsToolTips_data()
@@ -341,20 +401,20 @@ void TestControls::checkBoxesShowWhatIsSet()
     ReportList list;
     list.addColumn(u"Rendszám"_qs, 1000);
     list.addRow({u"AAA-111"_qs});
-    QVERIFY(!list.topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
+    QVERIFY(!list.cellIndex(1, 0).data(Qt::CheckStateRole).isValid());
 
     list.setCheckBoxes(true);
     list.addRow({u"BBB-222"_qs});
     list.setRowChecked(2, true);
     for (int row = 1; row <= 2; ++row) {
-        QVERIFY(list.topLevelItem(row - 1)->flags() & Qt::ItemIsUserCheckable);
-        QVERIFY(list.topLevelItem(row - 1)->data(0, Qt::CheckStateRole).isValid());
+        QVERIFY(list.cellIndex(row, 0).flags() & Qt::ItemIsUserCheckable);
+        QVERIFY(list.cellIndex(row, 0).data(Qt::CheckStateRole).isValid());
     }
     QVERIFY(!list.isRowChecked(1));
     QVERIFY(list.isRowChecked(2));
-    QCOMPARE(list.topLevelItem(1)->checkState(0), Qt::Checked);
+    QCOMPARE(list.cellIndex(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     list.setRowChecked(2, false);
-    QCOMPARE(list.topLevelItem(1)->checkState(0), Qt::Unchecked);
+    QCOMPARE(list.cellIndex(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
 }
 
 void TestControls::pickerKeepsTimeOfValue()

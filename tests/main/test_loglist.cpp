@@ -12,10 +12,14 @@
 #include "controls/datepicker.h"
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"
+#include "main/fuellog.h"
+#include "setup/extrasettings.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -73,6 +77,58 @@ void hover(QWidget *box)
     QTest::mouseMove(window->windowHandle(), box->mapTo(window, QPoint(6 + step, 5)));
 }
 
+// A log of many days with several entries on some, an odometer of 0, blank
+// and accented texts, over three years.
+QList<NapiadatRekord> variedLog()
+{
+    QList<NapiadatRekord> log;
+    qint32 km = 50000;
+    QDate day(2011, 11, 20);
+    for (int i = 0; i < 60; ++i) {
+        km += 150 + (i * 37) % 300;
+        if (i % 4 != 3)
+            day = day.addDays(5 + (i * 11) % 17);
+        NapiadatRekord r = entry(i == 20 ? 0 : km, day, i % 5 == 4 ? 0 : 25 + (i % 7) * 1.25, i % 3 != 1,
+                                 9000 + i * 13);
+        r.Olajcsere = i % 9 == 0;
+        r.Szurocsere = i % 11 == 0;
+        r.Gyertyacsere = i % 13 == 0;
+        r.AlkatreszKtg = i % 6 == 0 ? 4500 : 0;
+        r.MegjKtg = i % 8 == 0 ? 700 : 0;
+        r.Alkatresz = i % 6 == 0 ? QStringLiteral("ékszíj %1").arg(i) : QString();
+        r.Megjegyzes = i % 8 == 0 ? QStringLiteral("Mosás, őszi gumi") : QString();
+        log.append(r);
+    }
+    return log;
+}
+
+// The list, its row values and the summary boxes are what a fresh read of the
+// log shows, cell by cell; so are the statistics of a click on 'clickRow'.
+void compareWithFreshRead(frmKordax &w, const QString &path, int clickRow)
+{
+    const QList<NapiadatRekord> log = fuellog::readLog(path);
+    const QList<fuellog::Row> rows = fuellog::listRows(log, fuellog::Filter(w.SzuroMod), w.DTPSzürö->day());
+    QCOMPARE(w.ListView1->rowCount(), int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(w.ListView1->rowTexts(i + 1), rows.at(i).texts);
+        QCOMPARE(w.ListView1->rowValue(i + 1).toDate(), rows.at(i).date);
+    }
+    const fuellog::Summary fresh = fuellog::summarize(rows, log);
+    QCOMPARE(summary(w), (QStringList{fresh.total, fresh.fuel, fresh.other, fresh.litres, fresh.distance,
+                                      fresh.consumption}));
+    if (clickRow < 1 || clickRow > rows.size())
+        return;
+    for (QLabel *l : {w.lbPillAtlag, w.lbDatum, w.lbKm, w.lb_ft_km})
+        l->setText(QStringLiteral("?"));
+    w.ListView1->clickRow(clickRow);
+    const fuellog::Statistics st =
+        fuellog::statistics(log, rows.at(clickRow - 1).rec, 50, w.tx_fogyaszt->text(), kx::today());
+    QCOMPARE(w.lbPillAtlag->text(), st.pillAtlag.value_or(QStringLiteral("?")));
+    QCOMPARE(w.lbDatum->text(), st.datum.value_or(QStringLiteral("?")));
+    QCOMPARE(w.lbKm->text(), st.km.value_or(QStringLiteral("?")));
+    QCOMPARE(w.lb_ft_km->text(), st.ftKm.value_or(QStringLiteral("?")));
+}
+
 } // namespace
 
 class TestLogList : public QObject {
@@ -85,6 +141,85 @@ private slots:
         kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
     }
     void cleanup() { kx::setFixedNow({}); }
+
+    void changesShowAsAFreshReadWould_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QDate>("filterDay");
+        QTest::addColumn<QDate>("savedDay");
+        QTest::addColumn<int>("modifiedRow");
+        QTest::addColumn<QDate>("modifiedDay");
+        QTest::addColumn<int>("deletedRow");
+
+        QTest::newRow("whole log, entry moved back") << 0 << QDate(2013, 3, 1) << QDate(2013, 3, 15) << 3
+                                                     << QDate(2012, 1, 9) << 10;
+        QTest::newRow("whole log, newest deleted") << 0 << QDate(2013, 3, 1) << QDate(2012, 6, 2) << 40
+                                                   << QDate(2013, 1, 2) << 1;
+        QTest::newRow("year, saved outside it") << 1 << QDate(2012, 5, 1) << QDate(2013, 3, 15) << 2
+                                                << QDate(2012, 12, 30) << 5;
+        QTest::newRow("year, modified out of it") << 1 << QDate(2012, 5, 1) << QDate(2012, 2, 2) << 4
+                                                  << QDate(2011, 12, 1) << 2;
+        QTest::newRow("month") << 2 << QDate(2012, 8, 1) << QDate(2012, 8, 31) << 1 << QDate(2012, 8, 1) << 1;
+    }
+
+    // Save, modify and delete change the list by one row, not by reading it again.
+    void changesShowAsAFreshReadWould()
+    {
+        QFETCH(int, filter);
+        QFETCH(QDate, filterDay);
+        QFETCH(QDate, savedDay);
+        QFETCH(int, modifiedRow);
+        QFETCH(QDate, modifiedDay);
+        QFETCH(int, deletedRow);
+
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        setUpVehicle(folder, variedLog());
+        // Entries that look mistyped are saved here as they are, without the check's question.
+        extras::Settings settings;
+        settings.checkBeforeSave = false;
+        QVERIFY(extras::save(folder.file(extras::FileName), settings));
+        const QString path = *folder.vehicleFile(Plate, files::Napiadat);
+        frmKordax w{folder};
+        w.Form_Load();
+        w.Timer1->stop();
+        w.SzuroMod = qint16(filter);
+        w.DTPSzürö->setValue(QDateTime(filterDay, QTime(12, 0)));
+        w.beolvas();
+        compareWithFreshRead(w, path, 0);
+        QSignalSpy resets(w.ListView1->model(), &QAbstractItemModel::modelReset);
+
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes);
+        w.DTPicker1->setValue(QDateTime(savedDay, QTime(9, 0)));
+        w.txKmOra->setText(QStringLiteral("99000"));
+        w.txTankoltLiter->setText(QStringLiteral("41,25"));
+        w.txTankoltKtg->setText(QStringLiteral("24750"));
+        w.txAlkatresz->setEditText(QStringLiteral("fékbetét"));
+        w.cmd_rogzit_Click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        compareWithFreshRead(w, path, 1);
+
+        QVERIFY(modifiedRow <= w.ListView1->rowCount());
+        w.ListView1->clickRow(modifiedRow);
+        answers.push(QMessageBox::Yes);
+        w.DTPicker1->setValue(QDateTime(modifiedDay, QTime(9, 0)));
+        w.txKmOra->setText(QStringLiteral("77777"));
+        w.txMegjegyzes->setEditText(QStringLiteral("átírva"));
+        w.cmd_modosit_Click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        compareWithFreshRead(w, path, std::min(2, w.ListView1->rowCount()));
+
+        QVERIFY(deletedRow <= w.ListView1->rowCount());
+        w.ListView1->clickRow(deletedRow);
+        answers.push(QMessageBox::Yes);
+        w.cmd_del_Click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        compareWithFreshRead(w, path, w.ListView1->rowCount());
+        QCOMPARE(answers.count(), 3);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(fuellog::readLog(path).size(), 60);
+    }
 
     void startUpListsTheWholeLog()
     {
@@ -149,9 +284,11 @@ private slots:
         frmKordax w{folder};
         w.Form_Load();
         QCOMPARE(w.ListView1->columnCount(), 10);
-        QCOMPARE(w.ListView1->headerItem()->text(column), heading);
-        QCOMPARE(int(w.ListView1->headerItem()->textAlignment(column) & Qt::AlignHorizontal_Mask), align);
-        QCOMPARE(w.ListView1->topLevelItem(0)->data(column, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+        const QAbstractItemModel *model = w.ListView1->model();
+        QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), heading);
+        QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                 align);
+        QCOMPARE(w.ListView1->cellIndex(1, column).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
                  align);
         // The day column is widened to show the whole day in the fonts of the system.
         if (column == 0)

@@ -163,14 +163,16 @@ private slots:
         QCOMPARE(menu->actions().at(0)->objectName(), "mnuBezar");
         QCOMPARE(menu->actions().at(0)->text(), "&Bezár");
 
-        QTreeWidgetItem *head = w.ListViewSzerviz->headerItem();
+        const QAbstractItemModel *head = w.ListViewSzerviz->model();
         const QStringList headings = {"Rendszám", "Dátum", "Megnevezés", "Alkatrész", "Költség", "Km. óra", "rec"};
         const QList<Qt::Alignment> align = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft,
                                             Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
         QCOMPARE(w.ListViewSzerviz->columnCount(), headings.size());
         for (int c = 0; c < headings.size(); ++c) {
-            QCOMPARE(head->text(c), headings.at(c));
-            QCOMPARE(Qt::Alignment(head->textAlignment(c)) & Qt::AlignHorizontal_Mask, align.at(c));
+            QCOMPARE(head->headerData(c, Qt::Horizontal).toString(), headings.at(c));
+            QCOMPARE(Qt::Alignment::fromInt(head->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt())
+                         & Qt::AlignHorizontal_Mask,
+                     align.at(c));
         }
         // The date is not set by the window: a new job starts on today.
         QCOMPARE(w.DTPSzerviz->day(), QDate(2013, 3, 15));

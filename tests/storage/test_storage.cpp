@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,6 +146,8 @@ private slots:
     void textField_data();
     void textField();
     void textFieldsOfRecords();
+    void everyByteDecodesAsQtDecodesIt();
+    void decodedFieldsTakeNoMoreThanTheirWidth();
     void blankWarning();
 
     void missingFileIsCreatedEmpty();
@@ -330,6 +333,36 @@ void TestStorage::textField()
     QCOMPARE(kx::encodeText(text, width).toHex(' '), bytes.toHex(' '));
     if (!bytes.contains('?'))
         QCOMPARE(kx::decodeText(bytes), text.left(width).leftJustified(width, u' '));
+}
+
+void TestStorage::everyByteDecodesAsQtDecodesIt()
+{
+    QStringDecoder qt("windows-1250", QStringConverter::Flag::Stateless);
+    QVERIFY(qt.isValid());
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        const QString expected = qt.decode(one);
+        QVERIFY2(kx::decodeText(one) == expected, qPrintable(QString::number(b, 16)));
+        // Inside a field and beside padding too.
+        const QByteArray field = QByteArray("a") + one + QByteArray("  ");
+        QCOMPARE(kx::decodeText(field), QStringLiteral("a") + expected + QStringLiteral("  "));
+    }
+}
+
+void TestStorage::decodedFieldsTakeNoMoreThanTheirWidth()
+{
+    const QByteArray note = text("Olajcsere \xE9s sz\xFBr\xF5", 50);
+    const QString decoded = kx::decodeText(note);
+    QCOMPARE(decoded.size(), 50);
+    QCOMPARE(decoded.capacity(), 50);
+
+    // Blank fields of one width share one string instead of holding their own.
+    const QString blank1 = kx::decodeText(QByteArray(50, ' '));
+    const QString blank2 = kx::decodeText(QByteArray(50, ' '));
+    QCOMPARE(blank1, QString(50, u' '));
+    QCOMPARE(blank1.constData(), blank2.constData());
+    QCOMPARE(kx::decodeText(QByteArray(10, ' ')), QString(10, u' '));
+    QVERIFY(kx::decodeText(QByteArrayView()).isEmpty());
 }
 
 void TestStorage::textFieldsOfRecords()

@@ -152,7 +152,7 @@ private slots:
 
         QStringList headings;
         for (int c = 0; c < w->ListViewGumi->columnCount(); ++c)
-            headings << w->ListViewGumi->headerItem()->text(c);
+            headings << w->ListViewGumi->heading(c);
         QCOMPARE(headings, (QStringList{"Rendszám", "Gumi típusa", "Évszak", "Futott Km.", "Állapota", "rec"}));
         QCOMPARE(rowsOf(w->ListViewGumi), (QList<QStringList>{{"ABC-123   ", "Téli 1", "Téli", "10000", "75%-os", "1"},
                                                               {"ABC-123   ", "Nyári 1", "Nyári", "40000", "0%-os", "3"}}));

@@ -66,8 +66,8 @@ private slots:
         QCOMPARE(w->SSTab1->currentIndex(), 1);
         QCOMPARE(w->DTPMikor->day(), Today);
         for (ReportList *list : {w->ListView1, w->ListView2}) {
-            QCOMPARE(list->headerItem()->text(0), QStringLiteral("Dátum"));
-            QCOMPARE(list->headerItem()->text(3), QStringLiteral("rec"));
+            QCOMPARE(list->heading(0), QStringLiteral("Dátum"));
+            QCOMPARE(list->heading(3), QStringLiteral("rec"));
             QCOMPARE(list->rowTexts(1), (QStringList{" ", Placeholder, " ", " "}));
             list->clickRow(1);
         }
