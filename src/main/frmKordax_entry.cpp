@@ -120,6 +120,8 @@ void frmKordax::setDefaults()
 
 void frmKordax::cmd_rogzit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (txKmOra->text().trimmed().isEmpty()) {
         msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
         txKmOra->setFocus();
@@ -199,6 +201,8 @@ bool frmKordax::plausibleOrConfirmed(const QString &logPath)
 
 void frmKordax::cmd_modosit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (txKmOra->text().trimmed().isEmpty()) {
         msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
         txKmOra->setFocus();
@@ -257,6 +261,8 @@ void frmKordax::cmd_modosit_Click()
 
 void frmKordax::cmd_del_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (KijeloltRekord == 0)
         return;
     if (currentPlate().isEmpty()) {

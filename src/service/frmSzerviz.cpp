@@ -219,6 +219,8 @@ std::optional<qint32> frmSzerviz::numberOf(QLineEdit *box, const QString &field)
 
 void frmSzerviz::cmdRogzitSzerviz_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     // Every question is settled before the log is opened.
     const std::optional<qint32> km = numberOf(txtKMora, QStringLiteral("A Km. óra állás"));
     if (!km)
@@ -258,6 +260,8 @@ void frmSzerviz::cmdRogzitSzerviz_Click()
 
 void frmSzerviz::cmdDelSzerviz_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (KijeloltRekord == 0)
         return;
     QString error;

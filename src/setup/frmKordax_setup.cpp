@@ -131,11 +131,15 @@ void frmKordax::mnuSetup_Click()
 
 void frmKordax::cmdAlkatresz_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     addText(*this, setup::partNames(), txAlkatresz);
 }
 
 void frmKordax::cmdMegjegyzes_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     addText(*this, setup::noteTexts(), txMegjegyzes);
 }
 

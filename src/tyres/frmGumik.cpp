@@ -367,6 +367,8 @@ void frmGumik::ListViewGumi_ItemClick(int row)
 
 void frmGumik::cmdGumiRogzites_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const tyres::GumiBevitel in{cmbRendszam->currentText(),
                                 txtGumiTipusa->text(),
                                 txtGumiMeret->text(),
@@ -409,16 +411,22 @@ void frmGumik::setFentVan(qint16 value)
 
 void frmGumik::cmdGumiFel_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     setFentVan(1);
 }
 
 void frmGumik::cmdGumiLe_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     setFentVan(0);
 }
 
 void frmGumik::cmdGumiDel_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     qint64 count = 0;
     {
         CountedFile register_ = GumiRekordszam(m_folder);
@@ -452,6 +460,8 @@ void frmGumik::cmdGumiModositMegsem_Click()
 
 void frmGumik::cmdGumiModosit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (frameGumiModosit->isHidden())
         return;
     const tyres::GumiModositas in{txtMtipus->text(),      txtMMeret->text(),     txtMMaxKm->text(),

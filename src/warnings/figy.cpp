@@ -316,6 +316,8 @@ bool figy::kmValue(QLineEdit *box, const QString &name, qint32 *value)
 
 void figy::cmd_rogzit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     FigyelRekord r;
     if (!kmValue(tx_km_allas, QStringLiteral("Km. óra állása:"), &r.KmAllas)
         || !kmValue(tx_km_mulva, QStringLiteral("Hány km. után:"), &r.KmMulva))
@@ -340,6 +342,8 @@ void figy::cmd_rogzit_Click()
 
 void figy::cmdRogzit2_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const QString vehicle = m_vehicleText();
     if (!msg::question(this, RecordQuestion + vehicle + QStringLiteral(" kordaxra?"), RecordTitle))
         return;
@@ -363,6 +367,8 @@ void figy::cmdRogzit2_Click()
 
 void figy::cmd_del_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (KijeloltRekord == 0) {
         msg::error(this, NoSelection);
         return;
@@ -393,6 +399,8 @@ void figy::cmd_del_Click()
 
 void figy::cmdDel2_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (KijeloltDatumRekord == 0) {
         msg::error(this, NoSelection);
         return;

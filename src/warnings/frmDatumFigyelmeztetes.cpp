@@ -145,6 +145,8 @@ void frmDatumFigyelmeztetes::ListView1_ItemClick(int row)
 
 void frmDatumFigyelmeztetes::cmdDel_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (!msg::question(this, QStringLiteral("Biztos TÖRÖLHETŐ\n\ra figyelmeztetés ?"),
                        QStringLiteral(" Törlés az adatállományból !")))
         return;

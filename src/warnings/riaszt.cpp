@@ -190,6 +190,8 @@ void riaszt::List1_Click()
 
 void riaszt::cmd_torles_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (KijeloltRekord == 0) {
         msg::error(this, QStringLiteral("A listáról nincs kijelőlve\n\ra törölni kívánt sor !"));
         return;
