@@ -407,24 +407,30 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
 
 namespace {
 
-// Writes 'bytes' into 'tempPath' from empty and flushes it to disk.
+// Writes 'bytes' into 'tempPath' made new and flushes it to disk. Whatever
+// is left at the name goes first (a link is removed, never followed).
 bool writeTemp(const QString &tempPath, const QByteArray &bytes, QString *error)
 {
-    const QFileInfo info(tempPath);
-    if (info.exists() && !info.isFile()) {
-        *error = QStringLiteral("the temporary path %1 is not a regular file").arg(tempPath);
+    auto fail = [&](const QString &what, int code) {
+        *error = QStringLiteral("Az ideiglenes fájl (%1) %2. ").arg(tempPath, what) + fileErrorText(code);
         return false;
+    };
+    const QByteArray name = QFile::encodeName(tempPath);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return fail(QStringLiteral("helyén mappa van"), kx::NotRegularFile);
+        if (::unlink(name.constData()) != 0 && errno != ENOENT)
+            return fail(QStringLiteral("nem törölhető"), errno);
     }
-    QFile temp(tempPath);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("cannot create %1: %2").arg(tempPath, temp.errorString());
-        return false;
-    }
-    QString why;
-    if ((!bytes.isEmpty() && !writeBytes(temp, bytes, &why)) || !flushFile(temp, true, &why)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(tempPath, why);
-        return false;
-    }
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(QStringLiteral("nem hozható létre"), errno);
+    int code = 0;
+    const bool ok = (bytes.isEmpty() || writeAt(fd, 0, bytes, &code)) && syncFile(fd, &code);
+    ::close(fd);
+    if (!ok)
+        return fail(QStringLiteral("írása nem sikerült"), code);
     return true;
 }
 
@@ -440,11 +446,27 @@ void syncFolderOf(const QString &path)
 
 } // namespace
 
-bool replaceFiles(const QList<FileReplacement> &files, QString *error)
+bool replaceFiles(const QList<FileReplacement> &wanted, QString *error)
 {
+    // A data file kept elsewhere through a link is replaced where it really
+    // is, with its temporary file beside it, so that the link stays a link.
+    QList<FileReplacement> files = wanted;
+    for (FileReplacement &f : files) {
+        const QFileInfo info(f.path);
+        if (!info.isSymLink())
+            continue;
+        const QString target = info.canonicalFilePath();
+        if (target.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("A(z) %1 egy hivatkozás, amely nem létező fájlra mutat.").arg(f.path);
+            return false;
+        }
+        f.tempPath = QFileInfo(target).dir().filePath(QFileInfo(f.tempPath).fileName());
+        f.path = target;
+    }
     QString why;
     auto removeTemps = [&files] {
-        QString ignored;
+        int ignored = 0;
         for (const FileReplacement &f : files)
             removeFile(f.tempPath, &ignored);
     };
@@ -463,10 +485,10 @@ bool replaceFiles(const QList<FileReplacement> &files, QString *error)
     QList<Former> former;
     for (const FileReplacement &f : files) {
         Former was;
-        QFile file(f.path);
-        if (file.exists()) {
-            if (!file.open(QIODevice::ReadOnly))
-                return fail(QStringLiteral("cannot open %1: %2").arg(f.path, file.errorString()));
+        if (QFileInfo(f.path).exists() || QFileInfo(f.path).isSymLink()) {
+            QFile file;
+            if (!openForReading(file, f.path))
+                return fail(QStringLiteral("A(z) %1 fájl nem nyitható meg.").arg(f.path));
             was.existed = true;
             was.bytes = file.readAll();
         }
@@ -478,19 +500,27 @@ bool replaceFiles(const QList<FileReplacement> &files, QString *error)
             return fail(why);
     }
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (renameFile(files[i].tempPath, files[i].path, &why)) {
+        int code = 0;
+        if (renameFile(files[i].tempPath, files[i].path, &code)) {
             syncFolderOf(files[i].path);
             continue;
         }
-        QString failure = QStringLiteral("cannot rename %1 to %2: %3").arg(files[i].tempPath, files[i].path, why);
+        QString failure = QStringLiteral("Az ideiglenes fájl (%1) nem nevezhető át a(z) %2 nevére. ")
+                              .arg(files[i].tempPath, files[i].path) + fileErrorText(code);
         // Undo the renames already made, newest first.
         for (qsizetype j = i - 1; j >= 0; --j) {
             QString back;
-            const bool restored = former[j].existed
-                ? writeTemp(files[j].tempPath, former[j].bytes, &back) && renameFile(files[j].tempPath, files[j].path, &back)
-                : removeFile(files[j].path, &back);
+            int backCode = 0;
+            bool restored = false;
+            if (former[j].existed) {
+                restored = writeTemp(files[j].tempPath, former[j].bytes, &back);
+                if (restored && !(restored = renameFile(files[j].tempPath, files[j].path, &backCode)))
+                    back = fileErrorText(backCode);
+            } else if (!(restored = removeFile(files[j].path, &backCode))) {
+                back = fileErrorText(backCode);
+            }
             if (!restored)
-                failure += QStringLiteral("; %1 could not be put back: %2").arg(files[j].path, back);
+                failure += QStringLiteral(" A(z) %1 korábbi tartalma nem állítható vissza: %2").arg(files[j].path, back);
         }
         return fail(failure);
     }

@@ -99,5 +99,7 @@ struct FileReplacement {
 // into its temporary file and flushed to disk first, then each temporary file
 // is renamed over its file. When anything fails, every file is left as it was
 // (files already renamed get their former bytes back, missing ones are removed
-// again), the temporary files are removed and 'error' says what failed.
+// again), the temporary files are removed and 'error' says what failed. A
+// temporary file is made new (a leftover at its name is removed, never
+// followed); a file that is a link has its target replaced.
 bool replaceFiles(const QList<FileReplacement> &files, QString *error = nullptr);

@@ -180,6 +180,8 @@ void frmKordax::mnuExport_Click()
 
 void frmKordax::mnuImport_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     const QString source = chooseImportFile();
     if (source.isEmpty())
         return;

@@ -507,6 +507,26 @@ private slots:
         QCOMPARE(left, (QStringList{files::Szerviz, files::Rendsz}));
     }
 
+    // A link left at the temporary name is removed, never written through;
+    // a log that is a link gets its target replaced and stays a link.
+    void linksAreNotFollowed()
+    {
+        writeVehicles(*m_folder, {"AAA-111"});
+        QVERIFY(m_folder->createVehicleFolder("AAA-111"));
+        const QString outside = m_dir->filePath("outside.dat");
+        const QString realLog = m_dir->filePath("real-napiadat.dat");
+        QFile(outside).open(QIODevice::WriteOnly);
+        QFile(realLog).open(QIODevice::WriteOnly);
+        QVERIFY(QFile::link(outside, *m_folder->vehicleFile("AAA-111", files::NapiadatTemp)));
+        QVERIFY(QFile::link(realLog, *m_folder->vehicleFile("AAA-111", files::Napiadat)));
+        const importlog::Plan plan = importlog::plan({}, {incoming(fill(QDate(2024, 1, 1), 1000, 40, 24000))});
+        QString error;
+        QVERIFY2(importlog::write(*m_folder, {"AAA-111", false, 0}, plan, &error), qPrintable(error));
+        QCOMPARE(fileBytes(outside), QByteArray());
+        QCOMPARE(fileBytes(realLog), bytesOf(plan.log));
+        QVERIFY(QFileInfo(*m_folder->vehicleFile("AAA-111", files::Napiadat)).isSymLink());
+    }
+
     // 100 000 lines: read with progress reports, and stopped when asked.
     void manyLines()
     {

@@ -293,6 +293,26 @@ private slots:
         QVERIFY(answers.seen(0).text.startsWith("Az exportálás kész: 2 sor"));
     }
 
+    // A read-only data folder: one box before anything is asked, nothing written.
+    void readOnlyFolder()
+    {
+        m_folder->setReadOnly(true);
+        const QByteArray before = fileBytes(logPath());
+        auto w = open(samplePath("fuelly-web-sample.csv"));
+        bool asked = false;
+        w->chooseImportFile = [&] {
+            asked = true;
+            return QString();
+        };
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w->mnuImport->trigger();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.count(), 1);
+        QVERIFY(!asked);
+        QCOMPARE(fileBytes(logPath()), before);
+    }
+
     // A folder the file cannot be written into: one error box, no file.
     void exportFails()
     {
