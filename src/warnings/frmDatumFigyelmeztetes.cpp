@@ -164,6 +164,8 @@ void frmDatumFigyelmeztetes::cmdDel_Click()
 
 void frmDatumFigyelmeztetes::cmdElvegezve_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (KijeloltRekord == 0) {
         msg::error(this, warn::NothingDoneSelected);
         return;

@@ -218,6 +218,8 @@ void riaszt::refill()
 
 void riaszt::cmdElvegezve_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (KijeloltRekord == 0) {
         msg::error(this, warn::NothingDoneSelected);
         return;

@@ -132,6 +132,26 @@ Operation operationNamed(const QString &name)
                             w.cmd_torles_Click();
                         });
                 }};
+    if (name == "km alarm: done, again")
+        return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
+                    riaszt w(folder, Plate, 1600);
+                    w.show();
+                    if (QTest::qWaitForWindowExposed(&w))
+                        underFaults([&] {
+                            w.KijeloltRekord = 1;
+                            w.cmdElvegezve_Click();
+                        });
+                }};
+    if (name == "date alarm: done, again")
+        return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
+                    frmDatumFigyelmeztetes w(folder);
+                    w.show();
+                    if (QTest::qWaitForWindowExposed(&w))
+                        underFaults([&] {
+                            w.KijeloltRekord = 3;
+                            w.cmdElvegezve_Click();
+                        });
+                }};
     if (name == "date alarm: delete the warning")
         return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
                     frmDatumFigyelmeztetes w(folder);
@@ -283,7 +303,8 @@ const char *const OperationNames[] = {
     "setup: remove a note text", "warnings: record a km warning",
     "warnings: delete a km warning", "warnings: record a date warning",
     "warnings: delete a date warning", "km alarm: delete the warning",
-    "date alarm: delete the warning", "service: record a job", "service: delete a job"};
+    "date alarm: delete the warning", "km alarm: done, again", "date alarm: done, again",
+    "service: record a job", "service: delete a job"};
 
 void TestWindowFaults::failureAtEveryStep_data()
 {
