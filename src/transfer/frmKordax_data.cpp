@@ -9,6 +9,7 @@
 #include "main/fuellog.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/undo.h"
 #include "transfer/csvexport.h"
 #include "transfer/frmImport.h"
 #include "transfer/importlog.h"
@@ -214,7 +215,13 @@ void frmKordax::mnuImport_Click()
     const importlog::Plan plan = importlog::plan(target.isNew || !logPath ? QList<NapiadatRekord>() : fuellog::readLog(*logPath),
                                                  preview.parsed().entries, preview.parsed().jobs);
     QString error;
-    if (!importlog::write(m_folder, target, plan, &error)) {
+    bool written = false;
+    {
+        // One step for "Visszavonás": the log, the service log and the vehicle file together.
+        undo::Step step(QStringLiteral("importálás a(z) %1 járműhöz").arg(target.plate));
+        written = importlog::write(m_folder, target, plan, &error);
+    }
+    if (!written) {
         msg::fileError(this, logPath.value_or(target.plate), error + QStringLiteral("\r\nNem történt importálás."));
         return;
     }

@@ -104,7 +104,8 @@ private slots:
         QStringList entries;
         for (QAction *a : w.mnuAdatok->actions())
             entries.append(a->text());
-        QCOMPARE(entries, (QStringList{"Exportálás CSV-be…", "Importálás…"}));
+        QCOMPARE(entries, (QStringList{"&Biztonsági mentés…", "&Visszaállítás…", "", "Visszavo&nás", "",
+                                       "Exportálás CSV-be…", "Importálás…"}));
     }
 
     // Into the vehicle of Combo1: the preview lists what comes and what is
@@ -136,6 +137,33 @@ private slots:
             km.append(QString::number(r.KmOra));
         QCOMPARE(km, (QStringList{"150000", "150610", "151030", "151290", "151700", "152180"}));
         QCOMPARE(w->ListView1->rowCount(), 6);
+    }
+
+    // The import is one step for "Visszavonás": the log, the vehicle file and
+    // the new vehicle's folder as they were.
+    void importIsUndoneAsOne()
+    {
+        const QByteArray log = fileBytes(logPath());
+        const QByteArray vehicles = fileBytes(m_folder->file(files::Rendsz));
+        auto w = open(samplePath("fuelio-sample.csv"));
+        onModalWindow<frmImport>([&](frmImport *p) {
+            if (!readIn(p))
+                return p->reject();
+            p->opUj->setChecked(true);
+            p->txUjRendszam->setText(QStringLiteral("NEW-33"));
+            p->cmdImport->click();
+        });
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w->mnuImport->trigger();
+        QVERIFY(QFile::exists(logPath("NEW-33")));
+        answers.push(QMessageBox::Yes);
+        w->mnuVisszavon->trigger();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QVERIFY(answers.seen(1).text.startsWith("Visszavonja: importálás a(z) NEW-33 járműhöz"));
+        QCOMPARE(fileBytes(m_folder->file(files::Rendsz)), vehicles);
+        QCOMPARE(fileBytes(logPath()), log);
+        QVERIFY(!QFile::exists(logPath("NEW-33")));
     }
 
     // A new vehicle needs its tank size; then it is added with its log and chosen.
