@@ -120,6 +120,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectService();
     connectBackup();
     connectCosts();
+    connectData();
     buildHelpMenu();
     Timer1->start();
 }
