@@ -11,6 +11,7 @@
 #include "controls/eventhook.h"
 #include "controls/named.h"
 #include "controls/window.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
@@ -75,7 +76,7 @@ std::optional<QList<NapiadatRekord>> readChosenRange(const std::optional<QString
 {
     if (!path)
         return std::nullopt;
-    RecordFile log(*path, NapiadatRekord::Length);
+    RecordFile log = openLog(*path);
     if (!log.isOpen())
         return std::nullopt; // no vehicle folder
     const std::optional<charts::RecordRange> range = choose(log);
@@ -189,7 +190,7 @@ void ChartPanel::cmdGrafikon_Click()
 {
     qint64 n = 0;
     if (const auto path = m_folder.vehicleFile(m_plate(), files::Napiadat)) {
-        RecordFile log(*path, NapiadatRekord::Length);
+        RecordFile log = openLog(*path);
         n = log.wholeCount();
     }
 

@@ -10,6 +10,7 @@
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/folderfiles.h"
 #include "storage/fileerrors.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -477,7 +478,7 @@ void frmKordax::fillVehicles()
 {
     Combo1->clear();
     // Plates as stored, padding included, the way earlier versions listed them.
-    const auto vehicles = readAll<RendszRekord>(m_folder.file(files::Rendsz));
+    const auto vehicles = readAll<RendszRekord>(m_folder);
     for (const RendszRekord &r : vehicles)
         Combo1->addItem(r.Rendszam);
 }

@@ -14,6 +14,7 @@
 #include "main/fuellog.h"
 #include "main/plausibility.h"
 #include "setup/extrasettings.h"
+#include "storage/folderfiles.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/undo.h"
@@ -68,7 +69,7 @@ bool frmKordax::selectionInLog(const QString &path, const QString &notDone)
 {
     qint64 count = 0;
     {
-        RecordFile log(path, NapiadatRekord::Length);
+        RecordFile log = openLog(path);
         count = log.wholeCount();
     }
     if (KijeloltRekord >= 1 && KijeloltRekord <= count)
@@ -155,7 +156,7 @@ void frmKordax::cmd_rogzit_Click()
     QString error;
     qint64 before = 0;
     {
-        RecordFile log(*path, NapiadatRekord::Length);
+        RecordFile log = openLog(*path);
         before = log.wholeCount();
         walk = fuelentry::consumptionWalk(log.wholeCount(), [&log](qint64 n) { return log.read<NapiadatRekord>(n); },
                                       r.TankoltLiter, r.KmOra);
@@ -199,7 +200,7 @@ bool frmKordax::plausibleOrConfirmed(const QString &logPath)
     fuelentry::fillRecord(entry, fuelentry::withDefaults(fields()));
     const QStringList found
         = plausibility::findings(fuellog::readLog(logPath), entry,
-                                 fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), currentPlate()));
+                                 fuellog::tankSize(readAll<RendszRekord>(m_folder), currentPlate()));
     // "Nem" leaves the fields as typed, for correcting them.
     return found.isEmpty() || msg::question(this, plausibility::questionText(found), plausibility::Title);
 }
@@ -238,7 +239,7 @@ void frmKordax::cmd_modosit_Click()
     NapiadatRekord r;
     qint64 count = 0;
     {
-        RecordFile log(*path, NapiadatRekord::Length);
+        RecordFile log = openLog(*path);
         count = log.wholeCount();
         r = log.read<NapiadatRekord>(KijeloltRekord);
         const double storedDay = r.Datum;
@@ -283,7 +284,7 @@ void frmKordax::cmd_del_Click()
     NapiadatRekord r;
     qint64 count = 0;
     {
-        RecordFile log(*path, NapiadatRekord::Length);
+        RecordFile log = openLog(*path);
         count = log.wholeCount();
         r = log.read<NapiadatRekord>(KijeloltRekord);
     }
@@ -320,7 +321,7 @@ void frmKordax::fillFields()
 {
     NapiadatRekord r;
     if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat)) {
-        RecordFile log(*path, NapiadatRekord::Length);
+        RecordFile log = openLog(*path);
         r = log.read<NapiadatRekord>(KijeloltRekord);
     }
     txTankoltLiter->setText(kx::plainNumber(r.TankoltLiter));

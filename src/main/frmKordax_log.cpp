@@ -10,6 +10,7 @@
 #include "controls/reportlist.h"
 #include "controls/eventhook.h"
 #include "main/fuellog.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 
 #include <QButtonGroup>
@@ -155,7 +156,7 @@ bool frmKordax::selectedEntryStatistics()
         else
             log = fuellog::readLog(*path);
     }
-    const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), listPlate);
+    const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder), listPlate);
     const fuellog::Statistics st =
         fuellog::statistics(log, KijeloltRekord, tank, tx_fogyaszt->text(), kx::today());
     if (st.stopped)

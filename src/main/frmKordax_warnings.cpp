@@ -5,6 +5,7 @@
 
 #include "common/clock.h"
 #include "controls/scaffold.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/figy.h"
@@ -48,7 +49,7 @@ void frmKordax::Timer1_Timer()
 
     std::optional<warn::LogPoint> latest;
     {
-        RecordFile log(*logPath, NapiadatRekord::Length);
+        RecordFile log = openLog(*logPath);
         if (!log.isOpen())
             return;
         latest = warn::latestPoint(log);
@@ -68,7 +69,7 @@ void frmKordax::Timer1_Timer()
 
     const QString vehicle = Combo1->currentText();
     const auto anyDue = [&] {
-        const auto warnings = readAll<FigyelRekord>(m_folder.file(files::Figyel));
+        const auto warnings = readAll<FigyelRekord>(m_folder);
         return std::any_of(warnings.cbegin(), warnings.cend(),
                            [&](const FigyelRekord &r) { return warn::isKmDue(r, vehicle, latest->km); });
     };
@@ -87,7 +88,7 @@ void frmKordax::Timer1_Timer()
 void frmKordax::DatumFigyelmeztetesEllenorzes()
 {
     const QDate today = kx::today();
-    const auto warnings = readAll<FigyDatumRekord>(m_folder.file(files::FigyDatum));
+    const auto warnings = readAll<FigyDatumRekord>(m_folder);
     if (std::none_of(warnings.cbegin(), warnings.cend(),
                      [&](const FigyDatumRekord &r) { return warn::isDateDue(r, today); }))
         return;

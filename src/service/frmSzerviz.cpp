@@ -8,6 +8,7 @@
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/folderfiles.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -161,7 +162,7 @@ void frmSzerviz::Form_Load()
     kx::centerOnScreen(this);
 
     cmbRendszam2->clear();
-    const auto vehicles = readAll<RendszRekord>(m_folder.file(files::Rendsz));
+    const auto vehicles = readAll<RendszRekord>(m_folder);
     for (const RendszRekord &r : vehicles)
         cmbRendszam2->addItem(r.Rendszam.trimmed());
     cmbRendszam2->setEditText(m_mainVehicle.trimmed());
@@ -178,7 +179,7 @@ void frmSzerviz::showJobs(const service::Filter &filter)
     // The whole log in one read (a missing one is created empty): record by
     // record, each read would be a system call of its own, the slowest step of
     // listing a log of tens of thousands of jobs.
-    const QList<SzervizRekord> jobs = readAll<SzervizRekord>(m_folder.file(files::Szerviz));
+    const QList<SzervizRekord> jobs = readAll<SzervizRekord>(m_folder);
     const service::Listing listing = service::select(jobs, filter);
 
     QList<QStringList> rows;

@@ -7,6 +7,7 @@
 #include "setup/picklistfile.h"
 #include "setup/extrasettings.h"
 #include "setup/setuplogic.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "storage/settings.h"
@@ -205,7 +206,7 @@ void frmSetup::Form_Load()
 
 void frmSetup::fillVehicles(bool withTankSizes, bool alsoMainWindow)
 {
-    const auto vehicles = readAll<RendszRekord>(m_folder.file(files::Rendsz));
+    const auto vehicles = readAll<RendszRekord>(m_folder);
     List1->clear();
     cmdRendszamDel->setEnabled(false); // the list read anew has no selected line
     cmbRendszam->clear();
@@ -275,15 +276,10 @@ void frmSetup::cmdRendszamFelvesz_Click()
         msg::fileError(this, *folder.vehicleFolder(plate), error + QStringLiteral("\r\nA jármű nincs felvéve."));
         return;
     }
-    {
-        RecordFile f(folder.file(files::Rendsz), RendszRekord::Length);
-        RendszRekord r;
-        r.Rendszam = txRendszam->text();
-        r.TankMeret = tank.litres;
-        if (!f.append(r))
-            error = f.errorString();
-    }
-    if (!error.isEmpty()) {
+    RendszRekord r;
+    r.Rendszam = txRendszam->text();
+    r.TankMeret = tank.litres;
+    if (!appendRecord(folder, r, &error)) {
         // Nothing of the vehicle stays behind: the folder goes too.
         if (!folderWasThere)
             QDir(folder.root()).rmdir(plate.trimmed());

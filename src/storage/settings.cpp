@@ -1,10 +1,10 @@
 #include "storage/settings.h"
 
-#include "storage/recordfile.h"
+#include "storage/folderfiles.h"
 
 SetRekord readSettings(const DataFolder &folder, int *openError)
 {
-    const RecordFile set(folder.file(files::Set), SetRekord::Length);
+    const RecordFile set = openFile<SetRekord>(folder);
     if (openError)
         *openError = set.openError();
     return set.read<SetRekord>(1);
@@ -12,7 +12,7 @@ SetRekord readSettings(const DataFolder &folder, int *openError)
 
 bool updateSettings(const DataFolder &folder, const std::function<void(SetRekord &)> &change, QString *error)
 {
-    RecordFile set(folder.file(files::Set), SetRekord::Length);
+    RecordFile set = openFile<SetRekord>(folder);
     SetRekord settings = set.read<SetRekord>(1);
     change(settings);
     if (set.write(1, settings))

@@ -6,6 +6,7 @@
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/folderfiles.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -245,7 +246,7 @@ void frmGumik::Form_Load()
     kx::centerOnScreen(this);
 
     cmbRendszam->clear();
-    const auto vehicles = readAll<RendszRekord>(m_folder.file(files::Rendsz));
+    const auto vehicles = readAll<RendszRekord>(m_folder);
     for (const RendszRekord &r : vehicles)
         cmbRendszam->addItem(r.Rendszam.trimmed());
     cmbRendszam->setEditText(m_mainPlate.trimmed());
@@ -262,7 +263,7 @@ void frmGumik::fill(bool allVehicles)
     frameGumiModosit->hide();
 
     // In one read: record by record, each set would be a system call of its own.
-    const QList<GumiRekord> records = readAll<GumiRekord>(m_folder.file(files::Gumik));
+    const QList<GumiRekord> records = readAll<GumiRekord>(m_folder);
     const QList<tyres::GumiSor> rows =
         tyres::gumiSorok(records, allVehicles ? std::nullopt : std::optional<QString>(cmbRendszam->currentText()));
 

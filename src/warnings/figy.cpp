@@ -9,6 +9,7 @@
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
@@ -174,7 +175,7 @@ void figy::BeolvasFigyel()
     // A list read anew ends the selection.
     KijeloltRekord = 0;
     cmd_del->setEnabled(false);
-    const auto records = readAll<FigyelRekord>(m_folder.file(files::Figyel));
+    const auto records = readAll<FigyelRekord>(m_folder);
     int added = 0;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const FigyelRekord &r = records.at(i);
@@ -191,7 +192,7 @@ void figy::BeolvasFigyDatum()
 {
     KijeloltDatumRekord = 0;
     cmdDel2->setEnabled(false);
-    const auto records = readAll<FigyDatumRekord>(m_folder.file(files::FigyDatum));
+    const auto records = readAll<FigyDatumRekord>(m_folder);
     int added = 0;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const FigyDatumRekord &r = records.at(i);
@@ -214,7 +215,7 @@ void figy::ListView1_ItemClick(int row)
     cmd_del->setEnabled(true);
     FigyelRekord r;
     {
-        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
+        RecordFile f = openFile<FigyelRekord>(m_folder);
         r = f.read<FigyelRekord>(KijeloltRekord);
     }
     tx_szoveg->setText(r.Szoveg);
@@ -233,7 +234,7 @@ void figy::forecast()
     warn::LogPoint start;
     std::optional<warn::LogPoint> latest;
     {
-        RecordFile log(*path, NapiadatRekord::Length);
+        RecordFile log = openLog(*path);
         // The distance counts from entry 2; a log of one entry has no starting point.
         if (log.wholeCount() < 2)
             return;
@@ -321,7 +322,7 @@ void figy::cmd_rogzit_Click()
     r.Rendszam = m_vehicleText();
     QString error;
     {
-        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
+        RecordFile f = openFile<FigyelRekord>(m_folder);
         if (!f.write(warn::firstFreeSlot(f), r))
             error = f.errorString();
     }
@@ -346,14 +347,10 @@ void figy::cmdRogzit2_Click()
     r.Szoveg = txtMire->text();
     r.Rendszam = vehicle;
     QString error;
-    {
-        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
-        if (!f.append(r))
-            error = f.errorString();
-    }
+    const bool written = appendRecord(m_folder, r, &error);
     ListView2->clearRows();
     BeolvasFigyDatum();
-    if (!error.isEmpty())
+    if (!written)
         msg::fileError(this, m_folder.file(files::FigyDatum), error);
 }
 
@@ -378,7 +375,7 @@ void figy::cmd_del_Click()
 
     QString error;
     {
-        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
+        RecordFile f = openFile<FigyelRekord>(m_folder);
         if (!warn::clearSlot(f, KijeloltRekord))
             error = f.errorString();
     }

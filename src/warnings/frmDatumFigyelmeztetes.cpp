@@ -9,6 +9,7 @@
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/folderfiles.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -111,7 +112,7 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
 void frmDatumFigyelmeztetes::Form_Load()
 {
     const QDate today = kx::today();
-    const auto records = readAll<FigyDatumRekord>(m_folder.file(files::FigyDatum));
+    const auto records = readAll<FigyDatumRekord>(m_folder);
     for (qsizetype i = 0; i < records.size(); ++i) {
         const FigyDatumRekord &r = records.at(i);
         if (warn::isDateDue(r, today))
@@ -127,7 +128,7 @@ void frmDatumFigyelmeztetes::ListView1_ItemClick(int row)
     KijeloltRekord = qint32(kx::leadingNumber(ListView1->text(row, 3)));
     FigyDatumRekord r;
     {
-        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
+        RecordFile f = openFile<FigyDatumRekord>(m_folder);
         r = f.read<FigyDatumRekord>(KijeloltRekord);
     }
     lbDatum->setText(kx::shortDateText(kx::dateFromValue(r.Mikor)));
@@ -169,7 +170,7 @@ void frmDatumFigyelmeztetes::cmdElvegezve_Click()
     FigyDatumRekord done;
     bool found = false;
     {
-        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
+        RecordFile f = openFile<FigyDatumRekord>(m_folder);
         found = KijeloltRekord <= f.wholeCount();
         if (found)
             done = f.read<FigyDatumRekord>(KijeloltRekord);
@@ -213,13 +214,8 @@ void frmDatumFigyelmeztetes::cmdElvegezve_Click()
         return;
 
     QString error;
-    {
-        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
-        // The renewed warning takes the place of the done one in one write.
-        if (!f.write(KijeloltRekord, warn::rearmedDate(done, day, today)))
-            error = f.errorString();
-    }
-    if (!error.isEmpty()) {
+    // The renewed warning takes the place of the done one in one write.
+    if (!writeRecord(m_folder, KijeloltRekord, warn::rearmedDate(done, day, today), &error)) {
         msg::fileError(this, m_folder.file(files::FigyDatum), error);
         return;
     }

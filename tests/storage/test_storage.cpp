@@ -8,6 +8,7 @@
 #include "storage/counts.h"
 #include "storage/datafolder.h"
 #include "storage/fileerrors.h"
+#include "storage/folderfiles.h"
 #include "storage/lock.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -146,6 +147,7 @@ private slots:
     void oddDataFileIsNeverOpened();
 
     void settingsReadAndUpdated();
+    void recordTypesReachTheirFiles();
 
     void plateWithSpacesReachesSameFolder();
     void unsafePlateReachesNoFolder_data();
@@ -928,6 +930,43 @@ void TestStorage::settingsReadAndUpdated()
     QCOMPARE(readSettings(odd, &openError).Riasztas, false);
     QCOMPARE(openError, kx::NotRegularFile);
     QVERIFY(!updateSettings(odd, [](SetRekord &s) { s.Riasztas = true; }, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+namespace {
+// Appends one record of type R and reads it back through the folder; false
+// unless it went, whole, into the file named 'name'.
+template <class R> bool reachesFile(const DataFolder &folder, const QString &name)
+{
+    QString error;
+    if (!appendRecord(folder, R(), &error))
+        return false;
+    if (!writeRecord(folder, 2, R(), &error))
+        return false;
+    return pathOf<R>(folder) == folder.file(name) && fileBytes(folder.file(name)).size() == 2 * R::Length
+        && readAll<R>(folder).size() == 2 && openFile<R>(folder).recordLength() == R::Length;
+}
+} // namespace
+
+// Each record type goes into its own file, in records of its own length.
+void TestStorage::recordTypesReachTheirFiles()
+{
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    QVERIFY(reachesFile<RendszRekord>(folder, files::Rendsz));
+    QVERIFY(reachesFile<SetRekord>(folder, files::Set));
+    QVERIFY(reachesFile<FigyelRekord>(folder, files::Figyel));
+    QVERIFY(reachesFile<FigyDatumRekord>(folder, files::FigyDatum));
+    QVERIFY(reachesFile<AlkatrRekord>(folder, files::Alkatr));
+    QVERIFY(reachesFile<MegjegyzRekord>(folder, files::Megjegyz));
+    QVERIFY(reachesFile<GumiRekord>(folder, files::Gumik));
+    QVERIFY(reachesFile<SzervizRekord>(folder, files::Szerviz));
+
+    // A failed write says why.
+    QTemporaryDir other;
+    QVERIFY(QDir(other.path()).mkdir(files::Figyel));
+    QString error;
+    QVERIFY(!appendRecord(DataFolder(other.path()), FigyelRekord(), &error));
     QVERIFY(!error.isEmpty());
 }
 
