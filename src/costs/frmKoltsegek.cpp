@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -145,6 +146,9 @@ void frmKoltsegek::fillChart()
         *sets[3] << double(y.figures.service);
     }
     auto *chart = new QChart;
+    // Axis figures grouped as every other figure of the program ("800 000").
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
     chart->addSeries(series);
     chart->setTitle(QStringLiteral("Éves költségek (Ft)"));
     auto *x = new QBarCategoryAxis;
