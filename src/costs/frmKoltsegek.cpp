@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/window.h"
+#include "controls/celltips.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "print/listprinter.h"
@@ -79,6 +80,7 @@ frmKoltsegek::frmKoltsegek(const QString &plate, const costs::Report &report, QW
     twKoltsegek->setRootIsDecorated(true);
     twKoltsegek->setAlternatingRowColors(true);
     twKoltsegek->setUniformRowHeights(true);
+    cuttext::showCutCells(twKoltsegek);
     twKoltsegek->header()->setStretchLastSection(false);
     chKoltsegek = named(new QChartView, "chKoltsegek");
     chKoltsegek->setRenderHint(QPainter::Antialiasing);
