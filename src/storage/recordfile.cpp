@@ -2,11 +2,15 @@
 
 #include "storage/faults.h"
 #include "storage/fileerrors.h"
+#include "storage/undo.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cerrno>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -268,6 +272,7 @@ bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
         m_error = QStringLiteral("A(z) %1. rekord nem olvasható. ").arg(n) + fileErrorText(errno);
         return false;
     }
+    undo::beforeChange(m_path);
     int code = 0;
     if (writeAt(fd, offset, bytes, &code) && handedOver(&code))
         return true;
@@ -390,6 +395,7 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
 
     // POSIX rename replaces the original in one step: at any moment either
     // the old or the new file is there whole.
+    undo::beforeChange(path);
     if (!renameFile(temp, target, &code))
         return fail(tempText(QStringLiteral("nem nevezhető át az adatállomány nevére"), code));
     ::close(tempFd);
@@ -401,6 +407,89 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+    return true;
+}
+
+bool replaceFiles(const QList<Replacement> &files, QString *error)
+{
+    std::vector<std::unique_ptr<QTemporaryFile>> temps;
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        for (auto &t : temps) {
+            t->close();
+            int ignored = 0;
+            removeFile(t->fileName(), &ignored);
+            t->setAutoRemove(false);
+        }
+        return false;
+    };
+
+    for (const Replacement &r : files) {
+        if (!r.bytes)
+            continue;
+        const QFileInfo target(r.path);
+        if (target.exists() && !target.isFile())
+            return fail(QStringLiteral("%1: ").arg(r.path) + fileErrorText(kx::NotRegularFile));
+        const QString folder = target.absolutePath();
+        if (!QFileInfo(folder).isDir()) {
+            if (!QDir().mkpath(folder))
+                return fail(QStringLiteral("A(z) %1 mappa nem hozható létre.").arg(folder));
+            undo::folderCreated(folder);
+        }
+        // QTemporaryFile creates its file exclusively under a new name, so a
+        // link or a leftover planted under a fixed name is never written through.
+        auto temp = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        if (!temp->open())
+            return fail(QStringLiteral("Nem hozható létre ideiglenes fájl itt: %1. %2").arg(folder, temp->errorString()));
+        temps.push_back(std::move(temp));
+        QTemporaryFile &file = *temps.back();
+        int code = 0;
+        if (!r.bytes->isEmpty() && !writeAt(file.handle(), 0, *r.bytes, &code))
+            return fail(QStringLiteral("Az ideiglenes fájl (%1) írása nem sikerült. ").arg(file.fileName()) + fileErrorText(code));
+        if (!syncFile(file.handle(), &code))
+            return fail(QStringLiteral("Az ideiglenes fájl (%1) nem írható lemezre. ").arg(file.fileName()) + fileErrorText(code));
+        // A replaced file keeps its permissions; a new one gets those of a new record file.
+        file.setPermissions(target.isFile() ? QFile::permissions(r.path)
+                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                  | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+
+    QStringList problems;
+    size_t next = 0;
+    QStringList folders;
+    for (const Replacement &r : files) {
+        undo::beforeChange(r.path);
+        int code = 0;
+        if (!r.bytes) {
+            if (!removeFile(r.path, &code))
+                problems << QStringLiteral("A(z) %1 nem törölhető. ").arg(r.path) + fileErrorText(code);
+            continue;
+        }
+        QTemporaryFile &temp = *temps[next++];
+        temp.close();
+        if (!renameFile(temp.fileName(), r.path, &code)) {
+            problems << QStringLiteral("A(z) %1 nem nevezhető át erre: %2. ").arg(temp.fileName(), r.path) + fileErrorText(code);
+            int ignored = 0;
+            removeFile(temp.fileName(), &ignored);
+        }
+        temp.setAutoRemove(false);
+        folders << QFileInfo(r.path).absolutePath();
+    }
+    // Make the renames durable; the files are in place already either way.
+    folders.removeDuplicates();
+    for (const QString &folder : folders) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    if (!problems.isEmpty()) {
+        if (error)
+            *error = problems.join(QStringLiteral(" "));
+        return false;
     }
     return true;
 }
