@@ -6,8 +6,8 @@
 class QAbstractItemView;
 class QPoint;
 
-// The whole text of a list's cut cells as a tooltip, for the item views that are
-// not a ReportList (those have their own headings to care for as well).
+// The whole text of a list's cut cells as a tooltip, for every item view: the
+// ReportList asks cellTip() too, and answers for its headings itself.
 namespace cuttext {
 
 // The tooltip for the cell under 'viewportPos': its whole text when the cell shows
