@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
+#include "controls/celltips.h"
 #include "controls/scaffold.h"
 #include "controls/window.h"
 #include "controls/messages.h"
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -79,6 +81,7 @@ frmKoltsegek::frmKoltsegek(const QString &plate, const costs::Report &report, QW
     twKoltsegek->setRootIsDecorated(true);
     twKoltsegek->setAlternatingRowColors(true);
     twKoltsegek->setUniformRowHeights(true);
+    cuttext::showCutCells(twKoltsegek);
     twKoltsegek->header()->setStretchLastSection(false);
     chKoltsegek = named(new QChartView, "chKoltsegek");
     chKoltsegek->setRenderHint(QPainter::Antialiasing);
@@ -145,6 +148,9 @@ void frmKoltsegek::fillChart()
         *sets[3] << double(y.figures.service);
     }
     auto *chart = new QChart;
+    // Axis figures grouped as every other figure of the program ("800 000").
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
     chart->addSeries(series);
     chart->setTitle(QStringLiteral("Éves költségek (Ft)"));
     auto *x = new QBarCategoryAxis;

@@ -1,5 +1,6 @@
 #include "setup/frmSetup.h"
 
+#include "controls/celltips.h"
 #include "controls/scaffold.h"
 #include "controls/window.h"
 #include "controls/messages.h"
@@ -125,6 +126,7 @@ QWidget *frmSetup::buildVehicles()
     cmdRendszamFelvesz->setEnabled(false);
     List1 = named(new QListWidget, "List1");
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cuttext::showCutCells(List1);
     cmdRendszamDel = named(new QPushButton(QStringLiteral("&Töröl")), "cmdRendszamDel");
     cmdRendszamDel->setToolTip(QStringLiteral("A kijelölt rendszám törlése"));
     cmdRendszamDel->setEnabled(false);
@@ -161,10 +163,12 @@ QWidget *frmSetup::buildPickLists()
 {
     listMegj = named(new QListWidget, "listMegj");
     listMegj->setSelectionMode(QAbstractItemView::SingleSelection);
+    cuttext::showCutCells(listMegj);
     cmdMegjDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdMegjDel");
     cmdMegjDel->setEnabled(false);
     listAlkatr = named(new QListWidget, "listAlkatr");
     listAlkatr->setSelectionMode(QAbstractItemView::SingleSelection);
+    cuttext::showCutCells(listAlkatr);
     cmdAlkatrDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdAlkatrDel");
     cmdAlkatrDel->setEnabled(false);
 

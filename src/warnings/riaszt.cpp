@@ -1,6 +1,7 @@
 #include "warnings/riaszt.h"
 
 #include "common/clock.h"
+#include "controls/celltips.h"
 #include "controls/scaffold.h"
 #include "controls/window.h"
 #include "controls/messages.h"
@@ -73,6 +74,7 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
     courier.setFixedPitch(true);
     List1 = named(new QListWidget, "List1");
     List1->setFont(courier);
+    cuttext::showCutCells(List1);
     cmd_torles = named(new QPushButton(QStringLiteral("&Törlés")), "cmd_torles");
     cmdElvegezve = named(new QPushButton(QStringLiteral("Elvégezve, újra")), "cmdElvegezve");
     cmdElvegezve->setToolTip(QStringLiteral("A munka elkészült: a figyelmeztetés a mostani km-től újraindul"));
