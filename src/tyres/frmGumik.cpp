@@ -301,17 +301,19 @@ qint64 frmGumik::selectedRecord(qint64 count) const
     return KijeloltRekord >= 1 && KijeloltRekord <= count ? KijeloltRekord : 0;
 }
 
-bool frmGumik::rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString &error)
+frmGumik::Rewrite frmGumik::rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString *error)
 {
     CountedFile register_ = GumiRekordszam(m_folder);
     const qint64 n = selectedRecord(register_.file.wholeCount());
     if (n == 0)
-        return false;
+        return Rewrite::NoneSelected;
     GumiRekord r = register_.file.read<GumiRekord>(n);
     edit(r);
-    if (!register_.file.write(n, r))
-        error = register_.file.errorString();
-    return true;
+    if (register_.file.write(n, r))
+        return Rewrite::Written;
+    if (error)
+        *error = register_.file.errorString();
+    return Rewrite::Failed;
 }
 
 void frmGumik::cmbRendszam_Click()
@@ -377,9 +379,8 @@ void frmGumik::cmdGumiRogzites_Click()
                                 chkGumiFentVan->isChecked(),
                                 txtGumiAzotaFutottKm->text()};
     GumiRekord r;
-    const QString problem = tyres::readBevitel(in, r);
-    if (!problem.isEmpty()) {
-        msg::error(this, problem + NemRogzitheto);
+    if (const std::optional<InputError> problem = tyres::readBevitel(in, r)) {
+        msg::error(this, problem->message + NemRogzitheto);
         return;
     }
 
@@ -402,10 +403,12 @@ void frmGumik::setFentVan(qint16 value)
 {
     const undo::Step step(value ? QStringLiteral("gumi felszerelése") : QStringLiteral("gumi leszerelése"));
     QString error;
-    if (!rewriteSelected([value](GumiRekord &r) { r.FentVan = value; }, error)) // the km fields stay as they are
+    // The km fields stay as they are.
+    const Rewrite done = rewriteSelected([value](GumiRekord &r) { r.FentVan = value; }, &error);
+    if (done == Rewrite::NoneSelected)
         return;
     BeolvasGumi();
-    if (!error.isEmpty())
+    if (done == Rewrite::Failed)
         msg::fileError(this, m_folder.file(files::Gumik), error);
 }
 
@@ -470,16 +473,21 @@ void frmGumik::cmdGumiModosit_Click()
                                   txtMKmFelszKor->text(), opMEszakGroup->checkedId(), txtMAzotaFutott->text()};
     // Checked before the register is opened: no file stays open behind the box.
     GumiRekord probe;
-    const QString problem = tyres::readModositas(in, probe);
-    if (!problem.isEmpty()) {
-        msg::error(this, problem + NemModosithato);
+    if (const std::optional<InputError> problem = tyres::readModositas(in, probe)) {
+        msg::error(this, problem->message + NemModosithato);
         return;
     }
 
     QString error;
-    if (!rewriteSelected([&in](GumiRekord &r) { tyres::readModositas(in, r); }, error))
+    const Rewrite done = rewriteSelected(
+        [&in](GumiRekord &r) {
+            // Checked above on a probe: the same fields read the same here.
+            [[maybe_unused]] const std::optional<InputError> checked = tyres::readModositas(in, r);
+        },
+        &error);
+    if (done == Rewrite::NoneSelected)
         return;
-    if (!error.isEmpty()) {
+    if (done == Rewrite::Failed) {
         // The frame stays open with what was typed, to try again.
         msg::fileError(this, m_folder.file(files::Gumik), error);
         return;

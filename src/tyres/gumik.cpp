@@ -132,19 +132,19 @@ std::optional<qint32> leadingWhole32(QStringView text)
     return qint32(whole);
 }
 
-QString readBevitel(const GumiBevitel &in, GumiRekord &out)
+std::optional<InputError> readBevitel(const GumiBevitel &in, GumiRekord &out)
 {
     QString problem;
     qint32 maxKm = 0;
     qint32 kmFelszerelKor = 0;
     if (!readKms(in.maxKm, in.kmFelszerelKor, maxKm, kmFelszerelKor, problem))
-        return problem;
+        return InputError{problem};
     // A set without a season would take whatever season was read last.
     if (in.evszak < 0 || in.evszak > 2)
-        return QStringLiteral("Nincs kiválasztva a gumi évszaka!");
+        return InputError{QStringLiteral("Nincs kiválasztva a gumi évszaka!")};
     const std::optional<qint32> azota = readLeading(in.azotaFutottKm, AzotaFutottNev, problem);
     if (!azota)
-        return problem;
+        return InputError{problem};
 
     out.Rendszam = in.rendszam;
     out.Tipus = in.tipus;
@@ -154,19 +154,19 @@ QString readBevitel(const GumiBevitel &in, GumiRekord &out)
     out.FentVan = in.fentVan ? 1 : 0;
     out.KmFelszerelKor = kmFelszerelKor;
     out.AzotaFutottKm = *azota;
-    return QString();
+    return std::nullopt;
 }
 
-QString readModositas(const GumiModositas &in, GumiRekord &rec)
+std::optional<InputError> readModositas(const GumiModositas &in, GumiRekord &rec)
 {
     QString problem;
     qint32 maxKm = 0;
     qint32 kmFelszerelKor = 0;
     if (!readKms(in.maxKm, in.kmFelszerelKor, maxKm, kmFelszerelKor, problem))
-        return problem;
+        return InputError{problem};
     const std::optional<qint32> azota = readLeading(in.azotaFutottKm, AzotaFutottNev, problem);
     if (!azota)
-        return problem;
+        return InputError{problem};
 
     rec.Tipus = in.tipus;
     rec.Meret = in.meret;
@@ -175,7 +175,7 @@ QString readModositas(const GumiModositas &in, GumiRekord &rec)
         rec.Evszak = qint16(in.evszak);
     rec.KmFelszerelKor = kmFelszerelKor;
     rec.AzotaFutottKm = *azota;
-    return QString();
+    return std::nullopt;
 }
 
 bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error)

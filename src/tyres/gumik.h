@@ -4,6 +4,7 @@
 // texts, the condition of a set, the list rows and the reading of the entry
 // and modify fields into a record.
 
+#include "common/inputerror.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
@@ -65,13 +66,13 @@ struct GumiModositas {
 };
 
 // Fills 'out' from the fields. On a field that cannot be stored returns the
-// first line of the error box naming it, and leaves 'out' as it was.
+// error naming it, and leaves 'out' as it was.
 // "Max. km" is the whole text read as a number of the locale; the other
 // number fields are read by their leading number.
-QString readBevitel(const GumiBevitel &in, GumiRekord &out);
+[[nodiscard]] std::optional<InputError> readBevitel(const GumiBevitel &in, GumiRekord &out);
 // Changes type, size, MaxKm, season (when one is chosen) and the two km fields
 // of 'rec'; plate and FentVan stay. Errors as readBevitel.
-QString readModositas(const GumiModositas &in, GumiRekord &rec);
+[[nodiscard]] std::optional<InputError> readModositas(const GumiModositas &in, GumiRekord &rec);
 
 
 // Adds 'distance' to the km run by the first mounted tyre set of the vehicle
