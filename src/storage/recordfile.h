@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 // A file of fixed-length records, record n (from 1) at byte (n - 1) * length.
@@ -73,15 +75,24 @@ private:
 // never making a missing file, and false for what is not a regular file.
 [[nodiscard]] bool openForReading(QFile &file, const QString &path);
 
-// Reads every whole record of a file in order; a missing or unopenable file gives none.
-template <class R> QList<R> readAll(const QString &path)
+// The one reader of whole files: every whole record of the file at 'path', in
+// order, a partial record at the end being none. A file that cannot be opened
+// or is not a regular file (a FIFO, a device, a folder) gives no records.
+// A missing file gives none too; with MissingFile::Create it is made empty
+// first, as opening a RecordFile makes it (the shared files of the data
+// folder), with MissingFile::Leave nothing is made (a vehicle's log, whose
+// folder may not exist). The file is read in large pieces, so a long log is
+// never held twice, as bytes and as records, at the same time.
+enum class MissingFile { Create, Leave };
+void readEachRecord(const QString &path, int recordLength, MissingFile missing,
+                    const std::function<void(qint64 count)> &reserve,
+                    const std::function<void(QByteArrayView)> &record);
+template <class R> QList<R> readAll(const QString &path, MissingFile missing = MissingFile::Create)
 {
     QList<R> out;
-    const QByteArray bytes = RecordFile(path, R::Length).readAllRaw();
-    const qsizetype n = bytes.size() / R::Length;
-    out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i)
-        out.append(R::decode(QByteArrayView(bytes).sliced(i * R::Length, R::Length)));
+    readEachRecord(
+        path, R::Length, missing, [&out](qint64 n) { out.reserve(n); },
+        [&out](QByteArrayView bytes) { out.append(R::decode(bytes)); });
     return out;
 }
 

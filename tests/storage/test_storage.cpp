@@ -130,6 +130,7 @@ private slots:
     void appendReplaceRead();
     void writeThatDoesNotReachTheFileFails();
     void partialTailIsNeverARecord();
+    void wholeFileReaderAndMissingFiles();
     void rangeReadsWholeRecordsOnly_data();
     void rangeReadsWholeRecordsOnly();
     void countFunctions_data();
@@ -865,6 +866,33 @@ void TestStorage::lockOfAnotherComputerIsAskedAbout()
     QCOMPARE(fileBytes(dir.filePath(files::Lock)), lines.join('\n'));
     QVERIFY(lock.takeOver());
     QCOMPARE(DataFolderLock(dir.path()).tryLock(), DataFolderLock::Result::HeldHere);
+}
+
+// One reader for whole files: the records in order across its read pieces, never
+// the partial tail; a missing file is made empty only when the caller says so.
+void TestStorage::wholeFileReaderAndMissingFiles()
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("made.dat"));
+    const QString left = dir.filePath(QStringLiteral("left.dat"));
+    QVERIFY(readAll<AlkatrRekord>(made).isEmpty());
+    QVERIFY(QFile::exists(made));
+    QVERIFY(readAll<AlkatrRekord>(left, MissingFile::Leave).isEmpty());
+    QVERIFY(!QFile::exists(left));
+    QVERIFY(readAll<AlkatrRekord>(dir.filePath(QStringLiteral("nofolder/x.dat")), MissingFile::Leave).isEmpty());
+
+    // More records than one piece holds, and a partial one after them.
+    const int count = 8192 + 3;
+    {
+        QFile f(left);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(numberedFile(AlkatrRekord::Length, count) + "cut") > 0);
+    }
+    const QList<AlkatrRekord> all = readAll<AlkatrRekord>(left, MissingFile::Leave);
+    QCOMPARE(all.size(), count);
+    QCOMPARE(all.first().encode(), numbered(AlkatrRekord::Length, 1));
+    QCOMPARE(all.at(8192).encode(), numbered(AlkatrRekord::Length, 8193));
+    QCOMPARE(all.last().encode(), numbered(AlkatrRekord::Length, count));
 }
 
 void TestStorage::rangeReadsWholeRecordsOnly_data()
