@@ -1,55 +1,14 @@
-// The main window's "Ny&omtatás" menu entry: prints the rows the list shows,
-// each from the log record it came from, on the default printer, or into a
-// PDF file when no printer is installed.
+// The main window's "Ny&omtatás" menu entry: checks that the list has rows and
+// a vehicle with a log, then prints it (print/printlist.h).
 
 #include "main/frmKordax.h"
 
-#include "common/clock.h"
-#include "common/numbers.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
-#include "print/listlayout.h"
-#include "print/listprinter.h"
-#include "print/printrows.h"
-#include "storage/recordfile.h"
+#include "print/printlist.h"
+#include "storage/datafolder.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QPrinter>
-#include <QStandardPaths>
-#include <QTemporaryFile>
-
-namespace {
-
-const QString PrintTitle = QStringLiteral("Listamező nyomtatása");
-
-// Where the PDF goes when there is no printer: asked with the standard file
-// dialog, proposing the plate and the day in the user's documents folder.
-// Empty when the user cancels.
-QString askPdfPath(QWidget *parent, const QString &plate)
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString name = (plate.isEmpty() ? QString() : plate + QStringLiteral("_"))
-        + kx::today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
-
-    // The title says why a file is asked for instead of a printout on paper.
-    QFileDialog dialog(parent, QStringLiteral("Nincs nyomtató – a lista PDF-fájlba kerül: hová mentsem?"), folder);
-    dialog.setObjectName(QStringLiteral("dlgPrintPdf"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(QDir(folder).filePath(name));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
-
-} // namespace
 
 void frmKordax::connectPrint()
 {
@@ -75,50 +34,5 @@ void frmKordax::mnuPrint_Click()
         return;
     }
 
-    // A cancelled box gives an empty header, and the printout goes on.
-    const QString header = msg::input(this, QStringLiteral("Kérem adja meg a fejléc szövegét..."), PrintTitle, plate);
-
-    std::unique_ptr<QPrinter> printer = kx::print::lookUpPrinter();
-    QString pdfPath;
-    // The PDF is written beside the chosen name and put in its place only
-    // once it is whole: a full disk never leaves a cut file under that name.
-    QTemporaryFile pdfTemp;
-    if (!printer) {
-        pdfPath = askPdfPath(this, plate);
-        if (pdfPath.isEmpty())
-            return;
-        const QFileInfo chosen(pdfPath);
-        pdfTemp.setFileTemplate(chosen.absoluteDir().filePath(QStringLiteral(".") + chosen.fileName()
-                                                              + QStringLiteral(".XXXXXX")));
-        if (!pdfTemp.open()) {
-            msg::fileError(this, pdfPath, QStringLiteral("A PDF-fájl nem hozható létre. ") + pdfTemp.errorString());
-            return;
-        }
-        pdfTemp.close();
-        printer = kx::print::pdfPrinter(pdfTemp.fileName());
-    }
-    kx::print::setUpPrinter(*printer);
-
-    const QList<kx::print::Row> rows = kx::print::printRows(*ListView1, *logPath);
-    const QFont font = kx::print::printFont();
-    const QList<kx::print::Page> pages = kx::print::layoutList(rows, header, kx::print::lineHeight(font, *printer),
-                                                               kx::print::printableHeight(*printer));
-    const bool printed = kx::print::drawPages(*printer, pages, font);
-    printer.reset();
-
-    QString pdfError;
-    if (printed && !pdfPath.isEmpty())
-        pdfError = kx::print::placePdf(pdfTemp.fileName(), pdfPath);
-    if (!printed || !pdfError.isEmpty()) {
-        if (pdfPath.isEmpty())
-            msg::error(this, QStringLiteral("A nyomtatás nem sikerült!\r\nÍgy nem nyomtatható..."));
-        else
-            msg::fileError(this, pdfPath, pdfError.isEmpty() ? QStringLiteral("A PDF-fájl nem hozható létre.") : pdfError);
-        return;
-    }
-    if (!pdfPath.isEmpty()) {
-        msg::info(this, PrintTitle,
-                  QStringLiteral("Nincs telepített nyomtató, ezért a lista PDF-fájlba került:\r\n")
-                      + QDir::toNativeSeparators(pdfPath));
-    }
+    kx::print::printList(this, *ListView1, *logPath, plate);
 }
