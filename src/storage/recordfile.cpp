@@ -527,8 +527,8 @@ bool replaceFiles(const QList<FileReplacement> &wanted, QString *error)
         if (!writeTemp(f.tempPath, f.bytes, &why))
             return fail(why);
     }
-    for (const FileReplacement &f : files)
-        undo::beforeChange(f.path);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        undo::beforeReplace(files[i].path, files[i].bytes, &former[i].bytes);
     for (qsizetype i = 0; i < files.size(); ++i) {
         int code = 0;
         if (renameFile(files[i].tempPath, files[i].path, &code)) {
@@ -551,7 +551,11 @@ bool replaceFiles(const QList<FileReplacement> &wanted, QString *error)
             }
             if (!restored)
                 failure += QStringLiteral(" A(z) %1 korábbi tartalma nem állítható vissza: %2").arg(files[j].path, back);
+            else
+                undo::changeNotMade(files[j].path);
         }
+        for (qsizetype k = i; k < files.size(); ++k)
+            undo::changeNotMade(files[k].path);
         return fail(failure);
     }
     return true;

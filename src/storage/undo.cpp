@@ -267,6 +267,10 @@ UndoResult History::undoLast()
             r.changedElsewhere.append(c.path);
             continue;
         }
+        // A file whose change did not happen (a rename that failed and was
+        // put back) is what the step before left: nothing to write.
+        if (c.pieces.isEmpty())
+            continue;
         QByteArray bytes = contentOf(c.path);
         if (!takeBack(bytes, c.pieces)) {
             r.changedElsewhere.append(c.path);
@@ -339,11 +343,11 @@ History *installed()
 
 namespace detail {
 
-void replacing(const QString &path, const std::optional<QByteArray> &bytes)
+void replacing(const QString &path, const std::optional<QByteArray> &bytes, const QByteArray *former)
 {
     if (active->paused())
         return;
-    const QByteArray old = contentOf(path);
+    const QByteArray old = former ? *former : contentOf(path);
     const bool existed = QFileInfo(path).isFile();
     QList<Piece> pieces;
     if (!bytes) {

@@ -160,7 +160,7 @@ History *installed();
 
 namespace detail {
 extern History *active;
-void replacing(const QString &path, const std::optional<QByteArray> &bytes);
+void replacing(const QString &path, const std::optional<QByteArray> &bytes, const QByteArray *former);
 void keepingAll(const QString &path);
 }
 
@@ -173,10 +173,12 @@ inline void beforeChange(const QString &path, QList<Piece> pieces)
 }
 // Before the file's whole content becomes 'bytes' (nullopt: the file is
 // removed); the history keeps the part of the old content that differs.
-inline void beforeReplace(const QString &path, const std::optional<QByteArray> &bytes)
+// 'former', when given, is the file's content now, read already by the caller.
+inline void beforeReplace(const QString &path, const std::optional<QByteArray> &bytes,
+                          const QByteArray *former = nullptr)
 {
     if (detail::active != nullptr) [[unlikely]]
-        detail::replacing(path, bytes);
+        detail::replacing(path, bytes, former);
 }
 // Before a change of unknown extent: the whole old content is kept.
 inline void beforeChange(const QString &path)
