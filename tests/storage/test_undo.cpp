@@ -293,6 +293,34 @@ private slots:
         QVERIFY(!m_history->canUndo());
     }
 
+    // A replacement whose second rename fails puts the first file back by a
+    // rename of its own: no step, and the step before still undoes.
+    void aFailedReplacementLeavesTheStepBeforeUndoable()
+    {
+        const QString a = m_dir->filePath(QStringLiteral("a.dat"));
+        const QString b = m_dir->filePath(QStringLiteral("b.dat"));
+        writeFile(a, numberedFile(L, 1));
+        writeFile(b, numberedFile(L, 1));
+        {
+            const undo::Step step(QStringLiteral("mentés"));
+            QVERIFY(RecordFile(a, L).writeRaw(2, numbered(L, 2)));
+        }
+        {
+            kx::faults::Scope renames([](kx::faults::Op op, int nth) {
+                return op == kx::faults::Op::Rename && nth == 2 ? kx::faults::Outcome::Fail : kx::faults::Outcome::Proceed;
+            });
+            const undo::Step step(QStringLiteral("importálás"));
+            QVERIFY(!replaceFiles(QList<FileReplacement>{{a, a + QStringLiteral(".tmp"), numberedFile(L, 5)},
+                                                         {b, b + QStringLiteral(".tmp"), numberedFile(L, 5)}}));
+        }
+        QCOMPARE(fileBytes(a), numberedFile(L, 2));
+        QCOMPARE(fileBytes(b), numberedFile(L, 1));
+        QCOMPARE(m_history->size(), 1);
+        const undo::UndoResult r = m_history->undoLast();
+        QVERIFY2(r.done, qPrintable(r.error + r.changedElsewhere.join(u',')));
+        QCOMPARE(fileBytes(a), numberedFile(L, 1));
+    }
+
     void aFolderMadeByTheStepGoesWithIt()
     {
         const DataFolder folder(m_dir->path());
