@@ -568,9 +568,24 @@ bool replaceFiles(const QList<FileReplacement> &wanted, QString *error)
     return true;
 }
 
-bool replaceFiles(const QList<Replacement> &files, QString *error)
+bool replaceFiles(const QList<Replacement> &wanted, QString *error)
 {
     std::vector<std::unique_ptr<QTemporaryFile>> temps;
+    // A data file kept elsewhere through a link gets its new bytes where it
+    // really is, so that a restore or an undo leaves the link a link.
+    QList<Replacement> files = wanted;
+    for (Replacement &r : files) {
+        const QFileInfo info(r.path);
+        if (!r.bytes || !info.isSymLink())
+            continue;
+        const QString target = info.canonicalFilePath();
+        if (target.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("A(z) %1 egy hivatkozás, amely nem létező fájlra mutat.").arg(r.path);
+            return false;
+        }
+        r.path = target;
+    }
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;

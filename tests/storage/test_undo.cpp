@@ -100,6 +100,35 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), existed ? QStringList{"f.dat"} : QStringList{});
     }
 
+    // A log kept elsewhere through a link: the change and its undo both go to
+    // the target, and the link stays a link.
+    void aLinkedFileStaysALink_data() { eachWriteGivesBackTheFormerBytes_data(); }
+    void aLinkedFileStaysALink()
+    {
+        QFETCH(bool, existed);
+        QFETCH(Change, change);
+        QFETCH(int, records);
+        if (!existed || QByteArray(QTest::currentDataTag()) == "remove file")
+            QSKIP("only changes of an existing file keep it");
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("valodi.dat"));
+        const QByteArray original = numberedFile(L, records);
+        writeFile(target, original);
+        const QString path = m_dir->filePath(QStringLiteral("f.dat"));
+        QVERIFY(QFile::link(target, path));
+        {
+            const undo::Step step(QStringLiteral("próba"));
+            QVERIFY(change(path, m_dir->filePath(QStringLiteral("t.dat"))));
+        }
+        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY(fileBytes(target) != original);
+
+        const undo::UndoResult r = m_history->undoLast();
+        QVERIFY2(r.done, qPrintable(r.error + r.changedElsewhere.join(u',')));
+        QVERIFY2(QFileInfo(path).isSymLink(), "the undo replaced the link with a file");
+        QCOMPARE(fileBytes(target), original);
+    }
+
     void stepsStackLastFirstAndGoDeep()
     {
         const QString path = m_dir->filePath(QStringLiteral("f.dat"));
