@@ -43,26 +43,26 @@ Fields withDefaults(Fields f)
     return f;
 }
 
-std::optional<QString> fillRecord(NapiadatRekord &r, const Fields &f, const kx::Locale &loc)
+std::optional<InputError> fillRecord(NapiadatRekord &r, const Fields &f, const kx::Locale &loc)
 {
     const std::optional<qint32> kmOra = kx::toInt32(f.kmOra, loc);
     if (!kmOra)
-        return QStringLiteral("Km óra állás");
+        return InputError{QStringLiteral("Km óra állás")};
     const std::optional<kx::Currency> litres = kx::toCurrency(f.tankoltLiter, loc);
     if (!litres)
-        return QStringLiteral("Liter");
+        return InputError{QStringLiteral("Liter")};
     const std::optional<qint32> cost = kx::toInt32(f.tankoltKtg, loc);
     if (!cost)
-        return QStringLiteral("Tankolt költség");
+        return InputError{QStringLiteral("Tankolt költség")};
     const std::optional<kx::Currency> price = kx::toCurrency(f.ftPerLiter, loc);
     if (!price)
-        return QStringLiteral("Üzemanyag ár");
+        return InputError{QStringLiteral("Üzemanyag ár")};
     const std::optional<qint32> partCost = kx::toInt32(f.alkatreszKtg, loc);
     if (!partCost)
-        return QStringLiteral("Alkatrész költség");
+        return InputError{QStringLiteral("Alkatrész költség")};
     const std::optional<qint32> noteCost = kx::toInt32(f.megjKtg, loc);
     if (!noteCost)
-        return QStringLiteral("Költség");
+        return InputError{QStringLiteral("Költség")};
 
     r.Alkatresz = f.alkatresz;
     r.AlkatreszKtg = *partCost;

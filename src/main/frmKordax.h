@@ -319,6 +319,8 @@ private:
     fuelentry::Fields fields() const;
     // False, after an error box naming the box, when a box holds no number its field can store.
     bool checkFields(const QString &notDone);
+    // Fills 'r' from the fields 'f', as checkFields checks them; false after the same box.
+    bool fillChecked(NapiadatRekord &r, const fuelentry::Fields &f, const QString &notDone);
     void setDefaults();
     // True when the new entry looks right, the check is switched off, or the
     // user confirms the findings; the log is closed while the question waits.

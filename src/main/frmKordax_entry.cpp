@@ -103,8 +103,13 @@ fuelentry::Fields frmKordax::fields() const
 bool frmKordax::checkFields(const QString &notDone)
 {
     NapiadatRekord probe;
-    if (const std::optional<QString> bad = fuelentry::fillRecord(probe, fuelentry::withDefaults(fields()))) {
-        msg::error(this, QStringLiteral("Nem tárolható szám a(z) „%1” mezőben!\r\n").arg(*bad) + notDone);
+    return fillChecked(probe, fuelentry::withDefaults(fields()), notDone);
+}
+
+bool frmKordax::fillChecked(NapiadatRekord &r, const fuelentry::Fields &f, const QString &notDone)
+{
+    if (const std::optional<InputError> bad = fuelentry::fillRecord(r, f)) {
+        msg::error(this, QStringLiteral("Nem tárolható szám a(z) „%1” mezőben!\r\n").arg(bad->message) + notDone);
         return false;
     }
     return true;
@@ -149,8 +154,10 @@ void frmKordax::cmd_rogzit_Click()
     if (kx::leadingNumber(txTankoltLiter->text()) == 0)
         ChkTeletank->setChecked(false);
     setDefaults();
+    // The fields were checked above; with their defaults they read the same.
     NapiadatRekord r;
-    fuelentry::fillRecord(r, fields());
+    if (!fillChecked(r, fields(), NotSaved))
+        return;
 
     fuelentry::Walk walk;
     QString error;
@@ -197,7 +204,9 @@ bool frmKordax::plausibleOrConfirmed(const QString &logPath)
     if (!extras::load(m_folder.file(extras::FileName)).checkBeforeSave)
         return true;
     NapiadatRekord entry;
-    fuelentry::fillRecord(entry, fuelentry::withDefaults(fields()));
+    // Fields that cannot be stored are told of by the save itself.
+    if (fuelentry::fillRecord(entry, fuelentry::withDefaults(fields())))
+        return true;
     const QStringList found
         = plausibility::findings(fuellog::readLog(logPath), entry,
                                  fuellog::tankSize(readAll<RendszRekord>(m_folder), currentPlate()));
@@ -235,15 +244,17 @@ void frmKordax::cmd_modosit_Click()
         return;
 
     setDefaults();
-    QString error;
+    // Every field but the consumption comes from the boxes, read before the log
+    // is opened: no file is open while a box tells of a field.
     NapiadatRekord r;
+    if (!fillChecked(r, fields(), NotSaved))
+        return;
+    QString error;
     qint64 count = 0;
     {
         RecordFile log = openLog(*path);
         count = log.wholeCount();
-        r = log.read<NapiadatRekord>(KijeloltRekord);
-        const double storedDay = r.Datum;
-        fuelentry::fillRecord(r, fields());
+        const double storedDay = log.read<NapiadatRekord>(KijeloltRekord).Datum;
         if (m_filledDay.isValid() && DTPicker1->day() == m_filledDay)
             r.Datum = storedDay;
         // The consumption shown for the entry when it was clicked; its messages store 0.

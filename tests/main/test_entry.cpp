@@ -175,7 +175,8 @@ private slots:
         *boxes[names.indexOf(field)] = text;
         NapiadatRekord r;
         r.KmOra = 77;
-        QCOMPARE(fuelentry::fillRecord(r, fuelentry::withDefaults(f)).value_or("<stored>"), caption);
+        const std::optional<InputError> bad = fuelentry::fillRecord(r, fuelentry::withDefaults(f));
+        QCOMPARE(bad ? bad->message : QStringLiteral("<stored>"), caption);
         QCOMPARE(r.KmOra, 77);
     }
 
