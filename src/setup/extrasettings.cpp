@@ -1,9 +1,10 @@
 #include "setup/extrasettings.h"
 
+#include "storage/recordfile.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace extras {
 
@@ -13,8 +14,10 @@ const QString CheckKey = QStringLiteral("ellenorzesRogzitesElott");
 
 QJsonObject readObject(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Never a FIFO (the open would wait for ever) nor a device (a read
+    // without end): those give the defaults, as a missing file does.
+    QFile f;
+    if (!openForReading(f, path))
         return {};
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
     return doc.isObject() ? doc.object() : QJsonObject();
@@ -36,13 +39,7 @@ bool save(const QString &path, const Settings &settings, QString *error)
 {
     QJsonObject o = readObject(path);
     o.insert(CheckKey, settings.checkBeforeSave);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson()) < 0 || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, QJsonDocument(o).toJson(), error);
 }
 
 } // namespace extras
