@@ -89,6 +89,9 @@ int main(int argc, char **argv)
         break;
     }
 
+    // Before anything is written: a copy of the files as they were when the program was last left.
+    backUpAtStartUp(folder);
+
     frmKordax window{folder};
     window.Form_Load();
     window.show();

@@ -10,6 +10,7 @@
 #include "storage/fileerrors.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -112,7 +113,9 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectCharts();
     connectPrint();
     connectService();
+    connectBackup();
     connectCosts();
+    connectData();
     buildHelpMenu();
     Timer1->start();
 }
@@ -141,6 +144,7 @@ void frmKordax::buildMenu()
     mnuGumik = add(QStringLiteral("&Gumik"), "mnuGumik");
     mnuSzerviz = add(QStringLiteral("&Javítások - Szervíz"), "mnuSzerviz");
     mnuPrint = add(QStringLiteral("Ny&omtatás"), "mnuPrint");
+    buildDataMenu();
     mnuKimutatas = menuBar()->addMenu(QStringLiteral("Ki&mutatás"));
     mnuKimutatas->setObjectName(QStringLiteral("mnuKimutatas"));
     mnuKimutatas->menuAction()->setObjectName(QStringLiteral("mnuKimutatas"));
@@ -527,6 +531,7 @@ void frmKordax::applySettings()
 
 void frmKordax::Check1_Click()
 {
+    const undo::Step step(QStringLiteral("figyelmeztetés be- vagy kikapcsolása"));
     const bool on = Check1->isChecked();
     SetRekord settings;
     bool unusable = false;

@@ -10,6 +10,7 @@
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -221,6 +222,7 @@ void frmSzerviz::cmdRogzitSzerviz_Click()
 {
     if (msg::refusedReadOnly(this, m_folder))
         return;
+    const undo::Step step(QStringLiteral("javítás rögzítése"));
     // Every question is settled before the log is opened.
     const std::optional<qint32> km = numberOf(txtKMora, QStringLiteral("A Km. óra állás"));
     if (!km)
@@ -264,6 +266,7 @@ void frmSzerviz::cmdDelSzerviz_Click()
         return;
     if (KijeloltRekord == 0)
         return;
+    const undo::Step step(QStringLiteral("javítás törlése"));
     QString error;
     const bool deleted = deleteByCopy(m_folder.file(files::Szerviz), m_folder.file(files::SharedTemp),
                                       SzervizRekord::Length, KijeloltRekord, &error);

@@ -1,6 +1,7 @@
 #include "setup/extrasettings.h"
 
 #include "storage/recordfile.h"
+#include "storage/undo.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -39,6 +40,8 @@ bool save(const QString &path, const Settings &settings, QString *error)
 {
     QJsonObject o = readObject(path);
     o.insert(CheckKey, settings.checkBeforeSave);
+    // "Visszavonás" takes this change back like those of the record files.
+    undo::beforeChange(path);
     return writeWholeFile(path, QJsonDocument(o).toJson(), error);
 }
 

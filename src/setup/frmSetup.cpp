@@ -9,6 +9,7 @@
 #include "setup/setuplogic.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/undo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,6 +257,7 @@ void frmSetup::cmdRendszamFelvesz_Click()
 {
     if (msg::refusedReadOnly(this, m_main->dataFolder()))
         return;
+    const undo::Step step(QStringLiteral("jármű felvétele"));
     const setup::TankSize tank = setup::readTankSize(txTank->text());
     if (tank.status == setup::TankSize::Status::Missing) {
         msg::error(this, QStringLiteral("Nincs megadva üzemanyag tank méret!\r\nPótold..."), ErrorTitle);
@@ -321,6 +323,7 @@ void frmSetup::cmdRendszamDel_Click()
 {
     if (msg::refusedReadOnly(this, m_main->dataFolder()))
         return;
+    const undo::Step step(QStringLiteral("jármű törlése"));
     const DataFolder &folder = m_main->dataFolder();
     const int number = selectedNumber(List1);
     QString error;
@@ -337,6 +340,7 @@ void frmSetup::cmdSetup_Click()
 {
     if (msg::refusedReadOnly(this, m_main->dataFolder()))
         return;
+    const undo::Step step(QStringLiteral("beállítások rögzítése"));
     const QString path = m_main->dataFolder().file(files::Set);
     QString error;
     {
@@ -358,6 +362,7 @@ void frmSetup::chkEllenorzes_Click()
         chkEllenorzes->setChecked(!chkEllenorzes->isChecked());
         return;
     }
+    const undo::Step step(QStringLiteral("ellenőrzés rögzítés előtt be- vagy kikapcsolása"));
     const QString path = m_main->dataFolder().file(extras::FileName);
     extras::Settings settings = extras::load(path);
     settings.checkBeforeSave = chkEllenorzes->isChecked();
@@ -422,6 +427,7 @@ void frmSetup::removeText(const setup::PickList &list, QListWidget *box, QPushBu
 {
     if (number == 0)
         return;
+    const undo::Step step(QStringLiteral("listaelem törlése"));
     if (!msg::question(this, QStringLiteral("Biztos T Ö R Ö L H E T Ő\n\ra kijelölt tétel? "),
                        QStringLiteral(" TÖRLÉS az adatállományból !"))) {
         if (QListWidgetItem *line = box->item(number - 1))

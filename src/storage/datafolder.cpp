@@ -1,6 +1,7 @@
 #include "storage/datafolder.h"
 
 #include "storage/fileerrors.h"
+#include "storage/undo.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,8 +54,10 @@ bool DataFolder::createVehicleFolder(const QString &plate, QString *error) const
         return false;
     }
     const QByteArray name = QFile::encodeName(*folder);
-    if (::mkdir(name.constData(), 0777) == 0)
+    if (::mkdir(name.constData(), 0777) == 0) {
+        undo::folderCreated(*folder);
         return true;
+    }
     const int code = errno;
     struct stat st {};
     if (code == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))

@@ -2,9 +2,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 
+#include <optional>
+
 // A file of fixed-length records, record n (from 1) at byte (n - 1) * length.
+// Every change below (a record written, a delete by copy, files replaced) first
+// tells the undo history (storage/undo.h) which file it is about to change.
 // Opens (creating an empty file when missing) on construction, closes on
 // destruction. Keep one alive only for one operation, and never across a
 // message box or a modal window.
@@ -93,3 +98,34 @@ template <class R> QList<R> readAll(const QString &path)
 // target, so that the link stays a link.
 bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
                   QString *error = nullptr);
+
+// One file to be replaced as a whole: its new bytes, written first into
+// 'tempPath' beside it.
+struct FileReplacement {
+    QString path;
+    QString tempPath;
+    QByteArray bytes;
+};
+
+// Replaces every file in 'files' with its new bytes: each is written in full
+// into its temporary file and flushed to disk first, then each temporary file
+// is renamed over its file. When anything fails, every file is left as it was
+// (files already renamed get their former bytes back, missing ones are removed
+// again), the temporary files are removed and 'error' says what failed. A
+// temporary file is made new (a leftover at its name is removed, never
+// followed); a file that is a link has its target replaced.
+bool replaceFiles(const QList<FileReplacement> &files, QString *error = nullptr);
+
+// One file's new content for replaceFiles: its bytes, or nullopt to remove the file.
+struct Replacement {
+    QString path;
+    std::optional<QByteArray> bytes;
+};
+
+// Replaces whole files together: every new content is first written into a
+// fresh temporary file beside its file (created anew, never through an
+// existing name) and flushed to disk; only when all are written are they
+// renamed over their files and the removals made. A failure while writing
+// (a full disk) changes nothing: the temporary files are removed and 'error'
+// says what failed. Missing folders are made first.
+bool replaceFiles(const QList<Replacement> &files, QString *error = nullptr);

@@ -11,6 +11,7 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <algorithm>
@@ -318,6 +319,7 @@ void figy::cmd_rogzit_Click()
 {
     if (msg::refusedReadOnly(this, m_folder))
         return;
+    const undo::Step step(QStringLiteral("km-figyelmeztetés rögzítése"));
     FigyelRekord r;
     if (!kmValue(tx_km_allas, QStringLiteral("Km. óra állása:"), &r.KmAllas)
         || !kmValue(tx_km_mulva, QStringLiteral("Hány km. után:"), &r.KmMulva))
@@ -344,6 +346,7 @@ void figy::cmdRogzit2_Click()
 {
     if (msg::refusedReadOnly(this, m_folder))
         return;
+    const undo::Step step(QStringLiteral("dátum-figyelmeztetés rögzítése"));
     const QString vehicle = m_vehicleText();
     if (!msg::question(this, RecordQuestion + vehicle + QStringLiteral(" kordaxra?"), RecordTitle))
         return;
@@ -369,6 +372,7 @@ void figy::cmd_del_Click()
 {
     if (msg::refusedReadOnly(this, m_folder))
         return;
+    const undo::Step step(QStringLiteral("km-figyelmeztetés törlése"));
     if (KijeloltRekord == 0) {
         msg::error(this, NoSelection);
         return;
@@ -401,6 +405,7 @@ void figy::cmdDel2_Click()
 {
     if (msg::refusedReadOnly(this, m_folder))
         return;
+    const undo::Step step(QStringLiteral("dátum-figyelmeztetés törlése"));
     if (KijeloltDatumRekord == 0) {
         msg::error(this, NoSelection);
         return;

@@ -8,6 +8,7 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -192,6 +193,7 @@ void riaszt::cmd_torles_Click()
 {
     if (msg::refusedReadOnly(this, m_folder))
         return;
+    const undo::Step step(QStringLiteral("km-figyelmeztetés törlése"));
     if (KijeloltRekord == 0) {
         msg::error(this, QStringLiteral("A listáról nincs kijelőlve\n\ra törölni kívánt sor !"));
         return;
@@ -220,6 +222,7 @@ void riaszt::cmdElvegezve_Click()
 {
     if (msg::refusedReadOnly(this, m_folder))
         return;
+    const undo::Step step(QStringLiteral("km-figyelmeztetés elvégezve"));
     if (KijeloltRekord == 0) {
         msg::error(this, warn::NothingDoneSelected);
         return;

@@ -19,7 +19,9 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "testhelpers.h"
+#include "storage/undo.h"
 #include "service/frmSzerviz.h"
+#include "setup/extrasettings.h"
 #include "setup/frmSetup.h"
 #include "tyres/frmGumik.h"
 #include "warnings/figy.h"
@@ -275,6 +277,17 @@ Operation operationNamed(const QString &name)
     return {};
 }
 
+const char *const OperationNames[] = {
+    "tyres: record a set", "tyres: mount a set", "tyres: modify a set", "tyres: delete a set",
+    "fuel log: save", "fuel log: modify", "fuel log: delete", "main window: warnings switch",
+    "main window: add a part name", "main window: add a note text", "setup: add a vehicle",
+    "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
+    "setup: remove a note text", "warnings: record a km warning",
+    "warnings: delete a km warning", "warnings: record a date warning",
+    "warnings: delete a date warning", "km alarm: delete the warning",
+    "date alarm: delete the warning", "km alarm: done, again", "date alarm: done, again",
+    "service: record a job", "service: delete a job"};
+
 } // namespace
 
 class TestWindowFaults : public QObject {
@@ -288,23 +301,57 @@ private slots:
     void cleanup() { kx::setFixedNow({}); }
     void failureAtEveryStep_data();
     void failureAtEveryStep();
+    void undoGivesBackTheFormerBytes_data()
+    {
+        failureAtEveryStep_data();
+        QTest::newRow("setup: check before saving") << QStringLiteral("setup: check before saving");
+    }
+    void undoGivesBackTheFormerBytes();
     void readOnlyFolderRefusesEveryWrite_data();
     void readOnlyFolderRefusesEveryWrite();
     void oddFileHarmsNothing_data();
     void oddFileHarmsNothing();
 };
 
-// Every writing operation of the windows.
-const char *const OperationNames[] = {
-    "tyres: record a set", "tyres: mount a set", "tyres: modify a set", "tyres: delete a set",
-    "fuel log: save", "fuel log: modify", "fuel log: delete", "main window: warnings switch",
-    "main window: add a part name", "main window: add a note text", "setup: add a vehicle",
-    "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
-    "setup: remove a note text", "warnings: record a km warning",
-    "warnings: delete a km warning", "warnings: record a date warning",
-    "warnings: delete a date warning", "km alarm: delete the warning",
-    "date alarm: delete the warning", "km alarm: done, again", "date alarm: done, again",
-    "service: record a job", "service: delete a job"};
+// Each operation is one step of the undo history, and taking it back leaves
+// every file as it was before, byte for byte.
+void TestWindowFaults::undoGivesBackTheFormerBytes()
+{
+    QFETCH(QString, operation);
+    const Operation op = operationNamed(operation);
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    makeFolder(folder);
+    QMap<QString, QByteArray> before, changed, after;
+    // The settings that live beside the record files are taken back too.
+    const QStringList watched = Watched + QStringList{extras::FileName};
+    for (const QString &name : watched)
+        before[name] = fileBytes(dir.filePath(name));
+    // The windows without a main window report to this one; a main window installs its own.
+    undo::History history;
+    history.install();
+    ModalAnswers answers;
+    for (int i = 0; i < op.questions; ++i)
+        answers.push(QMessageBox::Yes);
+    int steps = 0;
+    undo::UndoResult undone;
+    op.run(folder, [&](const std::function<void()> &clicks) {
+        clicks();
+        for (const QString &name : watched)
+            changed[name] = fileBytes(dir.filePath(name));
+        undo::History *h = undo::installed();
+        QVERIFY(h);
+        steps = h->size();
+        undone = h->undoLast();
+    });
+    QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+    QVERIFY(changed != before);
+    QCOMPARE(steps, 1);
+    QVERIFY2(undone.done, qPrintable(undone.error + undone.changedElsewhere.join(u',')));
+    for (const QString &name : watched)
+        after[name] = fileBytes(dir.filePath(name));
+    QCOMPARE(after, before);
+}
 
 void TestWindowFaults::failureAtEveryStep_data()
 {
