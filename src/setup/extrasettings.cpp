@@ -40,9 +40,14 @@ bool save(const QString &path, const Settings &settings, QString *error)
 {
     QJsonObject o = readObject(path);
     o.insert(CheckKey, settings.checkBeforeSave);
+    const QByteArray bytes = QJsonDocument(o).toJson();
     // "Visszavonás" takes this change back like those of the record files.
-    undo::beforeChange(path);
-    return writeWholeFile(path, QJsonDocument(o).toJson(), error);
+    undo::beforeReplace(path, bytes);
+    if (!writeWholeFile(path, bytes, error)) {
+        undo::changeNotMade(path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace extras
