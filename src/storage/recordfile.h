@@ -75,6 +75,13 @@ private:
 // never making a missing file, and false for what is not a regular file.
 [[nodiscard]] bool openForReading(QFile &file, const QString &path);
 
+// Writes a small file of our own (settings, an export) whole or not at all:
+// into a new temporary file beside it, made by us alone, then flushed to disk
+// and renamed over the old one in one step. A link at 'path' is followed, so
+// it stays a link and its target gets the new bytes. On failure 'path' is as
+// it was, no temporary file is left and 'error' says why, in Hungarian.
+[[nodiscard]] bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 // The one reader of whole files: every whole record of the file at 'path', in
 // order, a partial record at the end being none. A file that cannot be opened
 // or is not a regular file (a FIFO, a device, a folder) gives no records.
