@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
@@ -324,6 +325,9 @@ private:
     void showChange(const std::optional<int> &removed, const std::optional<int> &inserted, int changedFirst,
                     int changedLast);
     std::shared_ptr<fuellog::Listing> m_listing;
+    // Record files already named in a box as not regular files: each is named once a run.
+    QSet<QString> m_toldIrregular;
+    void tellIrregular(const QStringList &paths);
     // No entry selected: record number 0, modify and delete disabled.
     void endSelection();
     // False when the vehicle has no tank size or no entry is selected.

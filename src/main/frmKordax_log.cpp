@@ -66,6 +66,11 @@ void frmKordax::beolvas()
     m_listing = std::make_shared<fuellog::Listing>(std::move(log), fuellog::Filter(SzuroMod), DTPSzürö->day());
     ListView1->setSource(m_listing);
     setSummary(m_listing->summary());
+    // A log that is a FIFO, a device or a folder lists as empty; the user
+    // hears of it once, the first time its vehicle is listed.
+    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat);
+        path && !m_toldIrregular.contains(*path) && DataFolder::isIrregular(*path))
+        tellIrregular({*path});
 }
 
 fuellog::Listing *frmKordax::keptListing(const QString &path, qint64 records) const
