@@ -288,6 +288,10 @@ private:
     // The log ListView1 shows, kept as read, when it still is what the file at
     // 'path' holds and what beolvas() would list now; nullptr otherwise.
     fuellog::Listing *keptListing(const QString &path, qint64 records) const;
+    // The whole log of the listed vehicle as kept, whatever the filter, while
+    // the file at 'path' is that vehicle's log and still has its length; the
+    // file read anew otherwise.
+    QList<NapiadatRekord> logOf(const QString &path) const;
     // After a change the window made to the kept log itself: the list and the
     // summary follow by one row instead of a new read.
     void showChange(const std::optional<int> &removed, const std::optional<int> &inserted, int changedFirst,
