@@ -38,6 +38,9 @@ class Listing;
 namespace fuelentry {
 struct Fields;
 } // namespace fuelentry
+namespace kx::print {
+struct Row;
+} // namespace kx::print
 
 // The main window: the vehicle chooser, the entry panel, the fuel-log list with
 // its filter and summary, the statistics of the selected entry, the chart panel
@@ -235,6 +238,8 @@ private:
 public:
     void connectPrint();
     Q_SLOT void mnuPrint_Click();
+    // The rows the printout is made of, each with its record of the log at 'logPath'.
+    QList<kx::print::Row> printedRows(const QString &logPath) const;
 
     // Service log: the menu entry opens the service window.
 public:
