@@ -13,6 +13,7 @@
 #include "loggen.h"
 #include "xwindows.h"
 
+#include "backup/backup.h"
 #include "common/clock.h"
 #include "common/locale.h"
 #include "common/numbers.h"
@@ -639,6 +640,36 @@ void programStartupEmpty(benchmark::State &state, const Log &)
     startProgram(state, empty.path());
 }
 
+// The automatic backup at start-up when the files changed since the last one:
+// every record file read, hashed, zipped and written through a rename.
+void automaticBackupWritten(benchmark::State &state, const Log &log)
+{
+    const DataFolder folder(log.folder.root);
+    const QString backups = backup::backupFolder(folder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(backups).removeRecursively();
+        state.ResumeTiming();
+        if (backup::automatic(folder, kx::now()).kind != backup::AutoResult::Kind::Written)
+            state.SkipWithError("no backup was written");
+    }
+    QDir(backups).removeRecursively();
+}
+
+// The same when nothing changed: the files hashed and the newest manifest read.
+void automaticBackupUnchanged(benchmark::State &state, const Log &log)
+{
+    const DataFolder folder(log.folder.root);
+    const QString backups = backup::backupFolder(folder);
+    QDir(backups).removeRecursively();
+    backup::automatic(folder, kx::now());
+    for (auto _ : state) {
+        if (backup::automatic(folder, kx::now()).kind != backup::AutoResult::Kind::Unchanged)
+            state.SkipWithError("a backup was written for unchanged files");
+    }
+    QDir(backups).removeRecursively();
+}
+
 struct Operation {
     const char *name;
     void (*run)(benchmark::State &, const Log &);
@@ -673,6 +704,8 @@ const Operation Operations[] = {
     {"cost_report", &costReport},
     {"km_check_tick", &kmCheckTick},
     {"window_startup", &windowStartup},
+    {"backup_automatic", &automaticBackupWritten},
+    {"backup_unchanged", &automaticBackupUnchanged},
     {"program_startup", &programStartup, true, 3},
     {"program_startup_empty", &programStartupEmpty, true, 3},
 };

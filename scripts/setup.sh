@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-translations-l10n qt6-qpa-plugins
   libgl1-mesa-dri
   libbenchmark-dev
+  libzip-dev pkg-config
   xvfb xauth
   fonts-dejavu-core
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
@@ -35,6 +36,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
-JOBS="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+JOBS="${KORDAX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# KORDAX_CMAKE_ARGS: further cmake settings of the caller (scripts/test --sanitize).
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KORDAX_CMAKE_ARGS[@]+"${KORDAX_CMAKE_ARGS[@]}"} >/dev/null
 cmake --build "$BUILD" -j "$JOBS"

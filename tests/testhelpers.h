@@ -20,8 +20,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
 #include <initializer_list>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The whole file; empty when it cannot be read.
 inline QByteArray fileBytes(const QString &path)
@@ -138,3 +142,63 @@ template <class W> void onModalWindow(std::function<void(W *)> act)
             act(w);
     });
 }
+
+// What a file name in the data folder can be besides a regular file.
+enum class Odd { LinkOutside, HardLinkToData, Fifo, Folder, LinkToDevice };
+inline constexpr Odd EveryOdd[] = {Odd::LinkOutside, Odd::HardLinkToData, Odd::Fifo, Odd::Folder, Odd::LinkToDevice};
+
+inline const char *oddName(Odd odd)
+{
+    switch (odd) {
+    case Odd::LinkOutside: return "link outside";
+    case Odd::HardLinkToData: return "hard link to the data file";
+    case Odd::Fifo: return "FIFO";
+    case Odd::Folder: return "folder";
+    case Odd::LinkToDevice: return "link to a device";
+    }
+    return "";
+}
+
+// Puts 'odd' at 'path': a link to 'outside' (a file out of the data folder),
+// a second name of 'dataFile', a FIFO, a folder, or a link to /dev/zero.
+inline bool makeOdd(Odd odd, const QString &path, const QString &dataFile, const QString &outside)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (odd) {
+    case Odd::LinkOutside: return ::symlink(QFile::encodeName(outside).constData(), name.constData()) == 0;
+    case Odd::HardLinkToData: return ::link(QFile::encodeName(dataFile).constData(), name.constData()) == 0;
+    case Odd::Fifo: return ::mkfifo(name.constData(), 0666) == 0;
+    case Odd::Folder: return ::mkdir(name.constData(), 0777) == 0;
+    case Odd::LinkToDevice: return ::symlink("/dev/zero", name.constData()) == 0;
+    }
+    return false;
+}
+
+// While alive, this process cannot write files past 'bytes': a disk that is
+// full from that offset on. Writes past it fail with EFBIG instead of a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
+            return;
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_saved {};
+    bool m_set = false;
+    void (*m_previousHandler)(int) = nullptr;
+};

@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QLabel>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -70,6 +72,15 @@ private:
         if (++m_seenTicks < 4)
             return;
         m_seen = nullptr;
+        // No picture is of a message: one coming up means the window did not open.
+        if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            std::fprintf(stderr, "unexpected message: %s\n", qPrintable(box->text()));
+            ++failures;
+            if (!m_queue.isEmpty())
+                m_queue.dequeue();
+            box->reject();
+            return;
+        }
         if (m_queue.isEmpty()) {
             std::fprintf(stderr, "unexpected window: %s\n", qPrintable(w->windowTitle()));
             ++failures;
@@ -128,8 +139,33 @@ int main(int argc, char **argv)
     // The same day on every run, so the pictures change only when the program does.
     kx::setFixedNow(QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
 
-    // A fixed name: the about window shows the folder.
+    // The very first start: an empty folder, the list showing where to add a vehicle.
+    {
+        const QString empty = QDir::temp().filePath(QStringLiteral("kordax-ures"));
+        QDir(empty).removeRecursively();
+        if (!QDir().mkpath(empty)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(empty));
+            return 1;
+        }
+        frmKordax first{DataFolder(empty)};
+        first.Form_Load();
+        first.show();
+        settle();
+        ModalShots(out).save(&first, QStringLiteral("elsoinditas"));
+        first.hide();
+        QDir(empty).removeRecursively();
+    }
+
+    // A fixed name: the about window shows the folder. Another run at the same
+    // time (another checkout on this machine) would delete it under this one,
+    // and the pictures would show the error boxes instead of the windows.
     const QString sample = QDir::temp().filePath(QStringLiteral("kordax-minta"));
+    QLockFile sampleLock(sample + QStringLiteral(".lock"));
+    sampleLock.setStaleLockTime(0);
+    if (!sampleLock.lock()) {
+        std::fprintf(stderr, "cannot lock %s\n", qPrintable(sampleLock.fileName()));
+        return 1;
+    }
     QDir(sample).removeRecursively();
     kx::bench::LogPlan plan;
     plan.entries = 45;

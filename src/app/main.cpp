@@ -4,8 +4,10 @@
 #include "main/frmKordax.h"
 #include "storage/datafolder.h"
 #include "storage/lock.h"
+#include "storage/recordfile.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
@@ -62,13 +64,35 @@ int main(int argc, char **argv)
     }
 
     // Two programs writing the same record files would overwrite each other's records.
+    DataFolder folder(root);
     DataFolderLock lock(root);
-    if (!lock.tryLock()) {
+    switch (lock.tryLock()) {
+    case DataFolderLock::Result::Locked:
+        break;
+    case DataFolderLock::Result::HeldHere:
         msg::error(nullptr, QStringLiteral("A program már fut ezzel az adatmappával:\r\n") + QDir::toNativeSeparators(root));
         return 1;
+    case DataFolderLock::Result::HeldElsewhere:
+        if (!msg::question(nullptr, lockQuestion(lock.holderHost(), lock.lockedSince(), QDateTime::currentDateTime()),
+                           QStringLiteral(" Foglalt adatmappa ")))
+            return 1;
+        if (!lock.takeOver()) {
+            msg::error(nullptr, QStringLiteral("A foglalás nem vehető át:\r\n") + QDir::toNativeSeparators(lock.lockFilePath()));
+            return 1;
+        }
+        break;
+    case DataFolderLock::Result::CannotWrite:
+        // A folder nothing can be written to (a read-only medium, a full
+        // disk) is still worth looking at: it opens for viewing only.
+        folder.setReadOnly(true);
+        RecordFile::setCreateMissing(false);
+        break;
     }
 
-    frmKordax window{DataFolder(root)};
+    // Before anything is written: a copy of the files as they were when the program was last left.
+    backUpAtStartUp(folder);
+
+    frmKordax window{folder};
     window.Form_Load();
     window.show();
     return app.exec();

@@ -626,9 +626,10 @@ void ChartControl::drawBars3D()
         // Seen from the left and above without perspective, so that the labels
         // at the far end are as large as those in front. A bar graph's camera
         // always aims at its floor, so the bars stand in the upper part of the
-        // chart; this distance keeps the tallest bar inside it for any number of bars.
+        // chart; this distance keeps the tallest bar and the top figure of the
+        // wall inside it for any number of bars.
         m_bars->setOrthoProjection(true);
-        m_bars->scene()->activeCamera()->setCameraPosition(-35, 22, 90);
+        m_bars->scene()->activeCamera()->setCameraPosition(-35, 22, 80);
         m_bars->setBarThickness(1.0);
         m_bars->setBarSpacing(QSizeF(0.3, 0.6));
         m_bars->setAspectRatio(2.0);
@@ -705,10 +706,11 @@ void ChartControl::drawSurface3D(bool area)
         plainTheme(m_surface);
         m_surface->setSelectionMode(QAbstract3DGraph::SelectionItem);
         // As the bars: from the left and above, without perspective; aimed
-        // below the middle so that the turned labels under the strip stay inside.
+        // below the middle and far enough away that the turned date labels
+        // under the strip stay whole.
         m_surface->setOrthoProjection(true);
-        m_surface->scene()->activeCamera()->setCameraPosition(-35, 22, 90);
-        m_surface->scene()->activeCamera()->setTarget(QVector3D(0.0f, -0.45f, 0.0f));
+        m_surface->scene()->activeCamera()->setCameraPosition(-35, 22, 72);
+        m_surface->scene()->activeCamera()->setTarget(QVector3D(0.0f, -0.7f, 0.0f));
         m_surface->setHorizontalAspectRatio(2.0);
         m_surface->setAxisX(new QValue3DAxis);
         m_surface->setAxisY(new QValue3DAxis);

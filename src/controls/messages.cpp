@@ -1,5 +1,7 @@
 #include "controls/messages.h"
 
+#include "storage/datafolder.h"
+
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -118,6 +120,16 @@ void fileError(QWidget *parent, const QString &file, const QString &reason)
     if (!reason.isEmpty())
         text += QStringLiteral("\r\n") + reason;
     error(parent, text);
+}
+
+bool refusedReadOnly(QWidget *parent, const DataFolder &folder)
+{
+    if (!folder.isReadOnly())
+        return false;
+    error(parent, QStringLiteral("Az adatmappa csak olvasható, ezért ez a művelet nem végezhető el:\r\n")
+                      + QDir::toNativeSeparators(folder.root())
+                      + QStringLiteral("\r\nA program semmit sem írt az adatállományokba."));
+    return true;
 }
 
 QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DataFolder;
 class QWidget;
 
 // The program's message boxes and input box: real QMessageBox / QInputDialog
@@ -27,6 +28,13 @@ bool questionWithOption(QWidget *parent, const QString &text, const QString &tit
 
 // A write, rename or delete that failed: a " H i b a !" box naming the file and the reason.
 void fileError(QWidget *parent, const QString &file, const QString &reason);
+
+// Every action that would write asks this first: true, after one " H i b a !"
+// box saying the data folder is read-only, when nothing may be written.
+bool refusedReadOnly(QWidget *parent, const DataFolder &folder);
+
+// The window title's tail on a read-only data folder.
+inline const QString ReadOnlyTitle = QStringLiteral(" – csak olvasható");
 
 // The least width of a window whose title bar shows 'title' whole, in its font, bold
 // as most window managers draw it, with their buttons beside it.

@@ -7,14 +7,17 @@
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/fileerrors.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +29,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -109,6 +113,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectCharts();
     connectPrint();
     connectService();
+    connectBackup();
     connectCosts();
     buildHelpMenu();
     Timer1->start();
@@ -138,6 +143,7 @@ void frmKordax::buildMenu()
     mnuGumik = add(QStringLiteral("&Gumik"), "mnuGumik");
     mnuSzerviz = add(QStringLiteral("&Javítások - Szervíz"), "mnuSzerviz");
     mnuPrint = add(QStringLiteral("Ny&omtatás"), "mnuPrint");
+    buildDataMenu();
     mnuKimutatas = menuBar()->addMenu(QStringLiteral("Ki&mutatás"));
     mnuKimutatas->setObjectName(QStringLiteral("mnuKimutatas"));
     mnuKimutatas->menuAction()->setObjectName(QStringLiteral("mnuKimutatas"));
@@ -457,7 +463,7 @@ void frmKordax::Form_Load()
 {
     // The window is as high as it always was and stands in the middle of the screen.
     resize(qMax(width(), kx::twipsToPixelsX(16000, this)), kx::twipsToPixelsY(10600, this));
-    setWindowTitle(titleText(kx::programVersion()));
+    setWindowTitle(titleText(kx::programVersion()) + (m_folder.isReadOnly() ? msg::ReadOnlyTitle : QString()));
     ensurePolished();
     kx::centerOnScreen(this);
 
@@ -466,6 +472,22 @@ void frmKordax::Form_Load()
     Combo2->addItems({QStringLiteral("2D terület"), QStringLiteral("2D oszlop"), QStringLiteral("2D vonal"),
                       QStringLiteral("3D terület"), QStringLiteral("3D oszlop"), QStringLiteral("3D vonal")});
     Combo2->setCurrentIndex(1);
+
+    // A record file that is a FIFO, a device or a folder is left alone;
+    // the user hears of all of them at once, before anything reads them.
+    QString startPlate;
+    {
+        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
+        startPlate = set.read<SetRekord>(1).UtolsoRendszam;
+    }
+    if (const QStringList odd = m_folder.irregularFiles(startPlate); !odd.isEmpty()) {
+        QStringList shown;
+        for (const QString &path : odd)
+            shown << QDir::toNativeSeparators(path);
+        msg::error(this, QStringLiteral("Nem szabályos fájl (hanem mappa, eszköz vagy csővezeték), ezért a program "
+                                        "nem olvassa és nem írja:\r\n")
+                             + shown.join(QStringLiteral("\r\n")));
+    }
 
     // Date-based warnings due soon or overdue, of any vehicle, before anything else is shown.
     DatumFigyelmeztetesEllenorzes();
@@ -508,11 +530,26 @@ void frmKordax::applySettings()
 
 void frmKordax::Check1_Click()
 {
+    const undo::Step step(QStringLiteral("figyelmeztetés be- vagy kikapcsolása"));
     const bool on = Check1->isChecked();
-    QString error;
+    SetRekord settings;
+    bool unusable = false;
     {
         RecordFile set(m_folder.file(files::Set), SetRekord::Length);
-        SetRekord settings = set.read<SetRekord>(1);
+        settings = set.read<SetRekord>(1);
+        unusable = set.openError() == kx::NotRegularFile;
+    }
+    // Showing the stored setting at start-up is no change where nothing may
+    // be written (a read-only folder, a settings file that is not a file):
+    // the start-up has told of that already.
+    QString error;
+    if (settings.Riasztas != on || !(m_folder.isReadOnly() || unusable)) {
+        if (msg::refusedReadOnly(this, m_folder)) {
+            const QSignalBlocker quiet(Check1);
+            Check1->setChecked(!on);
+            return;
+        }
+        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
         settings.Riasztas = on;
         if (!set.write(1, settings))
             error = set.errorString();

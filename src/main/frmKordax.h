@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/datafolder.h"
+#include "storage/undo.h"
 
 #include <QDate>
 #include <QHash>
@@ -247,6 +248,24 @@ public:
 public slots:
     void mnuSzerviz_Click();
 
+    // "Adatok": backups, restore and undo (src/backup/frmKordax_backup.cpp).
+public:
+    QMenu *mnuAdatok = nullptr;
+    QAction *mnuMentes = nullptr;
+    QAction *mnuVisszaallit = nullptr;
+    QAction *mnuVisszavon = nullptr;
+    // What "Visszavonás" takes back: every change to the files in this run.
+    undo::History &undoHistory() { return m_undo; }
+    // Reads the pick-lists, the vehicles, the settings and the list again, after the files changed under them.
+    void reloadAll();
+public slots:
+    void mnuMentes_Click();
+    void mnuVisszaallit_Click();
+    void mnuVisszavon_Click();
+private:
+    void buildDataMenu();
+    void connectBackup();
+
     // "Kimutatás" -> "Költségek": the cost report of the current vehicle (src/costs/frmKordax_costs.cpp).
 public:
     void connectCosts();
@@ -335,4 +354,9 @@ private:
     QDate m_filledDay;
     // Per vehicle, the reading at which its km alarm was closed with warnings still due.
     QHash<QString, qint32> m_quietKm;
+    undo::History m_undo;
 };
+
+// Start-up, before the main window reads or writes anything: an automatic
+// backup when the files changed since the newest one; a failure is one box.
+void backUpAtStartUp(const DataFolder &folder);

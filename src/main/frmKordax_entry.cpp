@@ -16,6 +16,7 @@
 #include "setup/extrasettings.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
+#include "storage/undo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,6 +121,9 @@ void frmKordax::setDefaults()
 
 void frmKordax::cmd_rogzit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("bejegyzés rögzítése (%1)").arg(currentPlate()));
     if (txKmOra->text().trimmed().isEmpty()) {
         msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
         txKmOra->setFocus();
@@ -199,6 +203,9 @@ bool frmKordax::plausibleOrConfirmed(const QString &logPath)
 
 void frmKordax::cmd_modosit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("bejegyzés módosítása (%1)").arg(listPlate.trimmed()));
     if (txKmOra->text().trimmed().isEmpty()) {
         msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
         txKmOra->setFocus();
@@ -257,6 +264,9 @@ void frmKordax::cmd_modosit_Click()
 
 void frmKordax::cmd_del_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("bejegyzés törlése (%1)").arg(listPlate.trimmed()));
     if (KijeloltRekord == 0)
         return;
     if (currentPlate().isEmpty()) {

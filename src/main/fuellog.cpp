@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/numbers.h"
+#include "storage/recordfile.h"
 
 #include <QFile>
 
@@ -51,8 +52,9 @@ qint64 lastFuelEntry(const QList<NapiadatRekord> &log)
 QList<NapiadatRekord> readLog(const QString &path)
 {
     QList<NapiadatRekord> log;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device is not read: opening one would wait, reading one might never end.
+    QFile file;
+    if (!openForReading(file, path))
         return log;
     // A partial record at the end is not a record.
     const qint64 n = file.size() / NapiadatRekord::Length;

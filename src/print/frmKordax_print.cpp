@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -90,11 +91,22 @@ void frmKordax::mnuPrint_Click()
 
     std::unique_ptr<QPrinter> printer = kx::print::lookUpPrinter();
     QString pdfPath;
+    // The PDF is written beside the chosen name and put in its place only
+    // once it is whole: a full disk never leaves a cut file under that name.
+    QTemporaryFile pdfTemp;
     if (!printer) {
         pdfPath = askPdfPath(this, plate);
         if (pdfPath.isEmpty())
             return;
-        printer = kx::print::pdfPrinter(pdfPath);
+        const QFileInfo chosen(pdfPath);
+        pdfTemp.setFileTemplate(chosen.absoluteDir().filePath(QStringLiteral(".") + chosen.fileName()
+                                                              + QStringLiteral(".XXXXXX")));
+        if (!pdfTemp.open()) {
+            msg::fileError(this, pdfPath, QStringLiteral("A PDF-fájl nem hozható létre. ") + pdfTemp.errorString());
+            return;
+        }
+        pdfTemp.close();
+        printer = kx::print::pdfPrinter(pdfTemp.fileName());
     }
     kx::print::setUpPrinter(*printer);
 
@@ -104,11 +116,14 @@ void frmKordax::mnuPrint_Click()
     const bool printed = kx::print::drawPages(*printer, layout, font);
     printer.reset();
 
-    if (!printed) {
+    QString pdfError;
+    if (printed && !pdfPath.isEmpty())
+        pdfError = kx::print::placePdf(pdfTemp.fileName(), pdfPath);
+    if (!printed || !pdfError.isEmpty()) {
         if (pdfPath.isEmpty())
             msg::error(this, QStringLiteral("A nyomtatás nem sikerült!\r\nÍgy nem nyomtatható..."));
         else
-            msg::fileError(this, pdfPath, QStringLiteral("A PDF-fájl nem hozható létre."));
+            msg::fileError(this, pdfPath, pdfError.isEmpty() ? QStringLiteral("A PDF-fájl nem hozható létre.") : pdfError);
         return;
     }
     if (!pdfPath.isEmpty()) {

@@ -1,5 +1,8 @@
 #include "print/listprinter.h"
 
+#include "storage/fileerrors.h"
+
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -15,6 +18,10 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace kx::print {
 
@@ -189,6 +196,23 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString &path)
     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                        QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
     return printer;
+}
+
+QString placePdf(const QString &temp, const QString &path)
+{
+    QFile pdf(temp);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return QStringLiteral("A PDF-fájl nem olvasható vissza. ") + kx::fileErrorText(errno);
+    const qint64 size = pdf.size();
+    const qint64 tail = qMin<qint64>(size, 64);
+    pdf.seek(size - tail);
+    if (size == 0 || !pdf.read(tail).trimmed().endsWith("%%EOF"))
+        return QStringLiteral("A PDF-fájl nem íródott ki teljesen; lehet, hogy megtelt a lemez.");
+    if (::fsync(pdf.handle()) != 0)
+        return QStringLiteral("A PDF-fájl nem került ki a lemezre. ") + kx::fileErrorText(errno);
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
+        return QStringLiteral("A PDF-fájl nem kaphatta meg a választott nevet. ") + kx::fileErrorText(errno);
+    return {};
 }
 
 std::unique_ptr<QPrinter> defaultPrinter()

@@ -44,6 +44,10 @@ void setUpPrinter(QPrinter &printer);
 // A printer that writes the printout to a PDF file: A4 with narrow margins,
 // so the 280 mm wide table fits across the landscape page.
 std::unique_ptr<QPrinter> pdfPrinter(const QString &path);
+// Puts the PDF the printer wrote at 'temp' under 'path' once it is whole (it
+// ends with the closing mark a cut file lacks) and on the disk. Empty when
+// done, else what went wrong, in Hungarian; 'path' is then untouched.
+QString placePdf(const QString &temp, const QString &path);
 
 // The system's default printer, or nullptr when no printer is installed.
 std::unique_ptr<QPrinter> defaultPrinter();

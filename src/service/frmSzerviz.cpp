@@ -10,6 +10,7 @@
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -219,6 +220,9 @@ std::optional<qint32> frmSzerviz::numberOf(QLineEdit *box, const QString &field)
 
 void frmSzerviz::cmdRogzitSzerviz_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("javítás rögzítése"));
     // Every question is settled before the log is opened.
     const std::optional<qint32> km = numberOf(txtKMora, QStringLiteral("A Km. óra állás"));
     if (!km)
@@ -258,8 +262,11 @@ void frmSzerviz::cmdRogzitSzerviz_Click()
 
 void frmSzerviz::cmdDelSzerviz_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     if (KijeloltRekord == 0)
         return;
+    const undo::Step step(QStringLiteral("javítás törlése"));
     QString error;
     const bool deleted = deleteByCopy(m_folder.file(files::Szerviz), m_folder.file(files::SharedTemp),
                                       SzervizRekord::Length, KijeloltRekord, &error);

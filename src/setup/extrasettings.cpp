@@ -1,5 +1,7 @@
 #include "setup/extrasettings.h"
 
+#include "storage/undo.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,6 +38,8 @@ bool save(const QString &path, const Settings &settings, QString *error)
 {
     QJsonObject o = readObject(path);
     o.insert(CheckKey, settings.checkBeforeSave);
+    // "Visszavonás" takes this change back like those of the record files.
+    undo::beforeChange(path);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson()) < 0 || !f.commit()) {
         if (error)

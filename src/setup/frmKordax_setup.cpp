@@ -8,6 +8,7 @@
 #include "setup/frmSetup.h"
 #include "setup/picklistfile.h"
 #include "setup/setuplogic.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,6 +62,7 @@ void fillBox(QComboBox *box, QStringList texts, const QString &text)
 
 void addText(frmKordax &window, const setup::PickList &list, QComboBox *box)
 {
+    const undo::Step step(QStringLiteral("listaelem felvétele"));
     if (!msg::question(&window, QStringLiteral("Biztos JÓ az adat ?\r\nMehet a rögzítés ?"),
                        QStringLiteral(" Rögzítés az adatállományba !")))
         return;
@@ -131,11 +133,15 @@ void frmKordax::mnuSetup_Click()
 
 void frmKordax::cmdAlkatresz_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     addText(*this, setup::partNames(), txAlkatresz);
 }
 
 void frmKordax::cmdMegjegyzes_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     addText(*this, setup::noteTexts(), txMegjegyzes);
 }
 

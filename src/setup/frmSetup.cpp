@@ -9,9 +9,12 @@
 #include "setup/setuplogic.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/undo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -252,6 +255,9 @@ void frmSetup::txRendszam_Change()
 
 void frmSetup::cmdRendszamFelvesz_Click()
 {
+    if (msg::refusedReadOnly(this, m_main->dataFolder()))
+        return;
+    const undo::Step step(QStringLiteral("jármű felvétele"));
     const setup::TankSize tank = setup::readTankSize(txTank->text());
     if (tank.status == setup::TankSize::Status::Missing) {
         msg::error(this, QStringLiteral("Nincs megadva üzemanyag tank méret!\r\nPótold..."), ErrorTitle);
@@ -264,23 +270,25 @@ void frmSetup::cmdRendszamFelvesz_Click()
         txTank->setFocus();
         return;
     }
-    if (txRendszam->text().trimmed().isEmpty()) {
-        msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\nPótold..."), ErrorTitle);
+    if (const QString problem = setup::plateProblem(txRendszam->text()); !problem.isEmpty()) {
+        msg::error(this, problem, ErrorTitle);
         txRendszam->setFocus();
         return;
     }
     // The folder is named after the plate as the vehicle file gives it back,
     // so the log is found again through the stored plate.
     const QString plate = setup::storedPlate(txRendszam->text());
-    if (!DataFolder::isSafePlate(plate)) {
-        msg::error(this, QStringLiteral("A rendszám nem lehet mappa neve!\r\nJavítsd..."), ErrorTitle);
-        txRendszam->setFocus();
-        return;
-    }
 
+    // The folder first: a vehicle stored without one would have nowhere to
+    // keep its log. An existing folder is the vehicle's own from before.
     const DataFolder &folder = m_main->dataFolder();
     const bool noPlateShown = m_main->currentPlate().isEmpty();
     QString error;
+    const bool folderWasThere = QFileInfo(*folder.vehicleFolder(plate)).isDir();
+    if (!folder.createVehicleFolder(plate, &error)) {
+        msg::fileError(this, *folder.vehicleFolder(plate), error + QStringLiteral("\r\nA jármű nincs felvéve."));
+        return;
+    }
     {
         RecordFile f(folder.file(files::Rendsz), RendszRekord::Length);
         RendszRekord r;
@@ -290,16 +298,13 @@ void frmSetup::cmdRendszamFelvesz_Click()
             error = f.errorString();
     }
     if (!error.isEmpty()) {
+        // Nothing of the vehicle stays behind: the folder goes too.
+        if (!folderWasThere)
+            QDir(folder.root()).rmdir(plate.trimmed());
         msg::fileError(this, folder.file(files::Rendsz), error);
         return;
     }
     fillVehicles(true, true);
-    // An existing folder is the vehicle's own from before. A folder that cannot
-    // be made is said at once: the vehicle is listed, but its log has nowhere to go.
-    if (!folder.createVehicleFolder(plate, &error)) {
-        msg::fileError(this, folder.root() + QLatin1Char('/') + plate.trimmed(), error);
-        return;
-    }
     // A first vehicle, or one added while none was chosen, becomes the main
     // window's vehicle, ready for its first entry.
     if (noPlateShown) {
@@ -316,6 +321,9 @@ void frmSetup::List1_Click()
 
 void frmSetup::cmdRendszamDel_Click()
 {
+    if (msg::refusedReadOnly(this, m_main->dataFolder()))
+        return;
+    const undo::Step step(QStringLiteral("jármű törlése"));
     const DataFolder &folder = m_main->dataFolder();
     const int number = selectedNumber(List1);
     QString error;
@@ -330,6 +338,9 @@ void frmSetup::cmdRendszamDel_Click()
 
 void frmSetup::cmdSetup_Click()
 {
+    if (msg::refusedReadOnly(this, m_main->dataFolder()))
+        return;
+    const undo::Step step(QStringLiteral("beállítások rögzítése"));
     const QString path = m_main->dataFolder().file(files::Set);
     QString error;
     {
@@ -346,6 +357,12 @@ void frmSetup::cmdSetup_Click()
 
 void frmSetup::chkEllenorzes_Click()
 {
+    if (msg::refusedReadOnly(this, m_main->dataFolder())) {
+        const QSignalBlocker quiet(chkEllenorzes);
+        chkEllenorzes->setChecked(!chkEllenorzes->isChecked());
+        return;
+    }
+    const undo::Step step(QStringLiteral("ellenőrzés rögzítés előtt be- vagy kikapcsolása"));
     const QString path = m_main->dataFolder().file(extras::FileName);
     extras::Settings settings = extras::load(path);
     settings.checkBeforeSave = chkEllenorzes->isChecked();
@@ -393,11 +410,15 @@ void frmSetup::listMegj_Click()
 
 void frmSetup::cmdAlkatrDel_Click()
 {
+    if (msg::refusedReadOnly(this, m_main->dataFolder()))
+        return;
     removeText(setup::partNames(), listAlkatr, cmdAlkatrDel, AlkatrKijelolt);
 }
 
 void frmSetup::cmdMegjDel_Click()
 {
+    if (msg::refusedReadOnly(this, m_main->dataFolder()))
+        return;
     cmdMegjDel->setEnabled(false);
     removeText(setup::noteTexts(), listMegj, cmdMegjDel, MegjKijelolt);
 }
@@ -406,6 +427,7 @@ void frmSetup::removeText(const setup::PickList &list, QListWidget *box, QPushBu
 {
     if (number == 0)
         return;
+    const undo::Step step(QStringLiteral("listaelem törlése"));
     if (!msg::question(this, QStringLiteral("Biztos T Ö R Ö L H E T Ő\n\ra kijelölt tétel? "),
                        QStringLiteral(" TÖRLÉS az adatállományból !"))) {
         if (QListWidgetItem *line = box->item(number - 1))

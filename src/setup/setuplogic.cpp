@@ -1,6 +1,7 @@
 #include "setup/setuplogic.h"
 
 #include "common/numbers.h"
+#include "storage/codepage.h"
 #include "storage/datafolder.h"
 
 #include <QCollator>
@@ -21,6 +22,22 @@ QString storedPlate(const QString &typed)
     RendszRekord r;
     r.Rendszam = typed;
     return RendszRekord::decode(r.encode()).Rendszam;
+}
+
+QString plateProblem(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return QStringLiteral("Nincs megadva rendszám!\r\nPótold...");
+    if (const QString bad = kx::firstUnencodable(typed); !bad.isEmpty())
+        return QStringLiteral("A rendszámban lévő „%1” karakter nem tárolható!\r\nJavítsd...").arg(bad);
+    const QString plate = storedPlate(typed);
+    if (!DataFolder::isSafePlate(plate))
+        return QStringLiteral("A rendszám nem lehet mappa neve!\r\nJavítsd...");
+    const QString name = plate.trimmed();
+    for (const QString &own : files::all())
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("A rendszám nem lehet a program saját fájljának neve (%1)!\r\nJavítsd...").arg(own);
+    return {};
 }
 
 TankSize readTankSize(QStringView text)

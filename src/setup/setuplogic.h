@@ -21,6 +21,13 @@ QString vehicleLine(const RendszRekord &r);
 // is what later readers of the file get back.
 QString storedPlate(const QString &typed);
 
+// Why a typed plate cannot name a vehicle, for the "HIBA" box; empty when
+// it can. A plate is its folder's name, so it must be one (no '/', not
+// "..") that none of the program's own files in the data folder has, letter
+// case aside; and every character must fit the code page, or two vehicles
+// could end up under one stored plate.
+QString plateProblem(const QString &typed);
+
 struct TankSize {
     enum class Status { Ok, Missing, OutOfRange };
     Status status = Status::Missing;

@@ -38,6 +38,20 @@ QByteArray encodeCodePage(QStringView text)
 
 } // namespace
 
+QString firstUnencodable(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len =
+            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        QStringEncoder one(CodePage);
+        const QByteArray bytes = one.encode(text.mid(i, len)); // encodes only when converted
+        if (one.hasError() || bytes.isEmpty())
+            return text.mid(i, len).toString();
+        i += len;
+    }
+    return {};
+}
+
 QByteArray encodeText(const QString &text, int width)
 {
     if (width <= 0)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace kx {
 
@@ -10,6 +11,9 @@ namespace kx {
 // 'width' bytes when longer and padded with spaces when shorter. A character
 // the code page cannot hold is stored as '?'.
 QByteArray encodeText(const QString &text, int width);
+// The first character of 'text' the code page cannot hold (a surrogate pair
+// as one), or an empty string when it holds them all.
+QString firstUnencodable(QStringView text);
 // The field's bytes decoded as they are, padding included.
 QString decodeText(QByteArrayView bytes);
 

@@ -1,8 +1,15 @@
 #include "storage/datafolder.h"
 
+#include "storage/fileerrors.h"
+#include "storage/undo.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 DataFolder::DataFolder(QString root) : m_root(std::move(root)) {}
 
@@ -38,15 +45,47 @@ bool DataFolder::createVehicleFolder(const QString &plate, QString *error) const
     const auto folder = vehicleFolder(plate);
     if (!folder) {
         if (error)
-            *error = QStringLiteral("unsafe plate for a folder name: \"%1\"").arg(plate);
+            *error = QStringLiteral("A rendszám nem lehet mappa neve: „%1”.").arg(plate);
         return false;
     }
-    if (!QDir().mkpath(*folder)) {
+    if (!QDir().mkpath(m_root)) {
         if (error)
-            *error = QStringLiteral("cannot create folder %1").arg(*folder);
+            *error = QStringLiteral("Az adatmappa nem hozható létre. ") + kx::fileErrorText(ENOENT);
         return false;
     }
-    return true;
+    const QByteArray name = QFile::encodeName(*folder);
+    if (::mkdir(name.constData(), 0777) == 0) {
+        undo::folderCreated(*folder);
+        return true;
+    }
+    const int code = errno;
+    struct stat st {};
+    if (code == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    if (error)
+        *error = QStringLiteral("A jármű mappája nem hozható létre. ")
+                 + kx::fileErrorText(code == EEXIST ? kx::NotRegularFile : code);
+    return false;
+}
+
+QStringList DataFolder::irregularFiles(const QString &plate) const
+{
+    QStringList paths;
+    for (const QString &name : {files::Rendsz, files::Set, files::Figyel, files::FigyDatum, files::Alkatr,
+                                files::Megjegyz, files::Gumik, files::Szerviz})
+        paths << file(name);
+    if (const auto log = vehicleFile(plate, files::Napiadat))
+        paths << *log;
+    QStringList odd;
+    for (const QString &path : paths) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0)
+            continue; // missing: made when first written
+        if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            odd << path;
+    }
+    return odd;
 }
 
 QString DataFolder::defaultRoot()

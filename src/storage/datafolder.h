@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The one folder all record files live in: the program's folder and the
@@ -24,11 +25,24 @@ public:
     // Creates the vehicle's folder (and the data folder) when missing.
     bool createVehicleFolder(const QString &plate, QString *error = nullptr) const;
 
+    // The record files, shared ones and the vehicle's log, whose names are
+    // taken by something other than a regular file (a FIFO, a device, a
+    // folder, a link to one of those or to nothing). Nothing is read from or
+    // written to them.
+    QStringList irregularFiles(const QString &plate) const;
+
     // The per-user data folder used when no --data-dir is given.
     static QString defaultRoot();
 
+    // A folder the program may not write (a read-only medium, no room for
+    // the lock): everything is shown, and every writing action is refused
+    // before it asks anything (msg::refusedReadOnly).
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
 private:
     QString m_root;
+    bool m_readOnly = false;
 };
 
 // File names of the record files and their temporary files.
@@ -48,4 +62,11 @@ inline const QString FigyDatumTemp = QStringLiteral("fD.dat");
 inline const QString Rendsz = QStringLiteral("rendsz.dat");
 inline const QString RendszTemp = QStringLiteral("rendszxx.dat");
 inline const QString Set = QStringLiteral("set.dat");
+inline const QString Lock = QStringLiteral("kordax.lock");
+// Every name above: no vehicle folder may take one of them.
+inline QStringList all()
+{
+    return {Napiadat, NapiadatTemp, Gumik, Szerviz, SharedTemp, Alkatr, AlkatrTemp, Megjegyz, MegjegyzTemp,
+            Figyel, FigyDatum, FigyDatumTemp, Rendsz, RendszTemp, Set, Lock};
+}
 } // namespace files

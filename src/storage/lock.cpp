@@ -1,9 +1,16 @@
 #include "storage/lock.h"
 
+#include "storage/datafolder.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <signal.h>
 
 DataFolderLock::DataFolderLock(const QString &root)
-    : m_path(QDir(root).filePath(QStringLiteral("kordax.lock")))
+    : m_path(QDir(root).filePath(files::Lock))
 {
     m_lock = std::make_unique<QLockFile>(m_path);
     // A lock is stale only when its program is gone: a program left running
@@ -12,12 +19,52 @@ DataFolderLock::DataFolderLock(const QString &root)
     m_lock->setStaleLockTime(0);
 }
 
-bool DataFolderLock::tryLock()
+DataFolderLock::Result DataFolderLock::tryLock()
 {
-    return m_lock->tryLock(0);
+    if (m_lock->tryLock(0))
+        return Result::Locked;
+    if (m_lock->error() != QLockFile::LockFailedError)
+        return Result::CannotWrite;
+
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (m_lock->getLockInfo(&pid, &host, &app) && !host.isEmpty() && host != QSysInfo::machineHostName()) {
+        m_host = host;
+        m_since = QFileInfo(m_path).lastModified();
+        return Result::HeldElsewhere;
+    }
+    // The lock of a program of this computer that is gone, which QLockFile
+    // could not remove: the folder cannot be written.
+    if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return Result::CannotWrite;
+    return Result::HeldHere;
+}
+
+bool DataFolderLock::takeOver()
+{
+    return m_lock->removeStaleLockFile() && m_lock->tryLock(0);
 }
 
 QString DataFolderLock::lockFilePath() const
 {
     return m_path;
+}
+
+QString lockQuestion(const QString &host, const QDateTime &since, const QDateTime &now)
+{
+    const qint64 minutes = since.isValid() ? qMax<qint64>(0, since.secsTo(now) / 60) : -1;
+    QString age;
+    if (minutes < 0)
+        age = QStringLiteral("ismeretlen ideje");
+    else if (minutes < 60)
+        age = QStringLiteral("%1 perce").arg(minutes);
+    else if (minutes < 48 * 60)
+        age = QStringLiteral("%1 órája").arg(minutes / 60);
+    else
+        age = QStringLiteral("%1 napja").arg(minutes / (24 * 60));
+    return QStringLiteral("Az adatmappát egy másik számítógép (%1) programja foglalta le, %2.\r\n"
+                          "Ha azon a számítógépen a program már nem fut, a foglalás átvehető.\r\n\r\n"
+                          "Átveszi a foglalást?")
+        .arg(host, age);
 }

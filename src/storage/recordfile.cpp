@@ -1,129 +1,199 @@
 #include "storage/recordfile.h"
 
 #include "storage/faults.h"
+#include "storage/fileerrors.h"
+#include "storage/undo.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Unbuffered: a write either reaches the file or fails right there, with no
-// bytes left behind in a buffer to land later at a position nobody checked.
-constexpr QIODevice::OpenMode RecordMode = QIODevice::ReadWrite | QIODevice::Unbuffered;
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-QString errorText(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
+using kx::fileErrorText;
 
 // The file operations below all ask the fault seam first, so that tests can
-// fail any one of them; in a normal run they are the plain calls.
+// fail any one of them; in a normal run they are the plain calls. Each gives
+// an errno value (or one of our own codes) for the user's message.
 using kx::faults::Op;
 using kx::faults::Outcome;
 
-bool writeBytes(QFile &file, QByteArrayView bytes, QString *why)
+// Writes all of 'bytes' at 'offset' with the system's own calls, so that a
+// failure comes with the system's reason (a full disk, an I/O error).
+bool writeAt(int fd, qint64 offset, QByteArrayView bytes, int *code)
 {
+    qsizetype size = bytes.size();
     switch (kx::faults::before(Op::Write)) {
     case Outcome::Proceed:
         break;
     case Outcome::Fail:
-        *why = errorText(EIO);
+        *code = EIO;
         return false;
     case Outcome::FailAfterPart:
-        file.write(bytes.data(), bytes.size() / 2);
-        *why = errorText(ENOSPC);
-        return false;
+        size /= 2;
+        *code = ENOSPC;
+        break;
     }
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        *why = file.errorString();
-        return false;
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *code = n < 0 ? errno : kx::ShortWrite;
+            return false;
+        }
+        done += n;
     }
-    return true;
+    return size == bytes.size();
 }
 
-// Hands the written bytes to the system, and with 'toDisk' waits until they are on the disk.
-bool flushFile(QFile &file, bool toDisk, QString *why)
+// The writes above go straight to the system; this is where a buffered
+// write would be handed over, and where a test may fail that step.
+bool handedOver(int *code)
 {
     if (kx::faults::before(Op::Flush) != Outcome::Proceed) {
-        *why = errorText(EIO);
-        return false;
-    }
-    if (!file.flush()) {
-        *why = file.errorString();
-        return false;
-    }
-    if (toDisk && ::fsync(file.handle()) != 0) {
-        *why = systemError();
+        *code = EIO;
         return false;
     }
     return true;
 }
 
-bool renameFile(const QString &from, const QString &to, QString *why)
+// Waits until the written bytes are on the disk.
+bool syncFile(int fd, int *code)
+{
+    if (kx::faults::before(Op::Flush) != Outcome::Proceed) {
+        *code = EIO;
+        return false;
+    }
+    if (::fsync(fd) != 0) {
+        *code = errno;
+        return false;
+    }
+    return true;
+}
+
+bool renameFile(const QString &from, const QString &to, int *code)
 {
     if (kx::faults::before(Op::Rename) != Outcome::Proceed) {
-        *why = errorText(EIO);
+        *code = EIO;
         return false;
     }
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        *why = systemError();
+        *code = errno;
         return false;
     }
     return true;
 }
 
-bool removeFile(const QString &path, QString *why)
+bool removeFile(const QString &path, int *code)
 {
     if (kx::faults::before(Op::Remove) != Outcome::Proceed) {
-        *why = errorText(EIO);
+        *code = EIO;
         return false;
     }
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
-        *why = systemError();
+        *code = errno;
         return false;
     }
     return true;
 }
 
+// Opens a record file: only ever a regular file (or a link to one), and
+// never waiting, as opening a FIFO would until someone writes into it. A
+// device is not even opened. With O_CREAT a missing file is made, but never
+// through a link that leads nowhere: that would make a file elsewhere.
+// -1 with *code set on failure.
+int openRegular(const QString &path, int flags, int *code)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            *code = kx::NotRegularFile;
+            return -1;
+        }
+    } else if (errno == ENOENT && ::lstat(name.constData(), &st) == 0) {
+        flags &= ~O_CREAT; // a dangling link
+    }
+    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *code = errno == EISDIR || errno == ENXIO ? kx::NotRegularFile : errno;
+        return -1;
+    }
+    // It may have been swapped for something else since the look above.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *code = kx::NotRegularFile;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool createMissing = true;
+
 } // namespace
+
+void RecordFile::setCreateMissing(bool create)
+{
+    createMissing = create;
+}
 
 RecordFile::RecordFile(const QString &path, int recordLength)
     : m_path(path), m_length(recordLength), m_file(path)
 {
-    // ReadWrite creates a missing file but never a missing folder.
     if (m_length <= 0)
-        m_error = QStringLiteral("record length %1 for %2").arg(m_length).arg(m_path);
-    else if (!m_file.open(RecordMode)) {
-        m_error = QStringLiteral("cannot open %1: %2").arg(m_path, m_file.errorString());
-        // A file the user may read but not write still shows its records;
-        // writes to it then fail and are reported as such.
-        if (QFileInfo::exists(m_path) && m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            m_error.clear();
+        m_error = QStringLiteral("Hibás rekordhossz (%1): %2").arg(m_length).arg(m_path);
+    else
+        open();
+}
+
+void RecordFile::open()
+{
+    int code = 0;
+    int fd = openRegular(m_path, createMissing ? O_RDWR | O_CREAT : O_RDWR, &code);
+    bool writable = fd >= 0;
+    // A file the user may read but not write still shows its records;
+    // writes to it then fail and are reported as such.
+    if (fd < 0 && code != kx::NotRegularFile && QFileInfo::exists(m_path)) {
+        int readCode = 0;
+        fd = openRegular(m_path, O_RDONLY, &readCode);
+        if (fd < 0)
+            code = readCode;
+    }
+    m_openError = code;
+    if (fd < 0) {
+        m_error = QStringLiteral("A fájl nem nyitható meg. ") + fileErrorText(code);
+        return;
+    }
+    const QIODevice::OpenMode mode = writable ? QIODevice::ReadWrite : QIODevice::ReadOnly;
+    // Unbuffered: reads come straight from the file; writes go through the
+    // system's calls below, never through a buffer that could land later.
+    if (!m_file.open(fd, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_openError = EIO;
+        m_error = QStringLiteral("A fájl nem nyitható meg. ") + fileErrorText(EIO);
     }
 }
 
 RecordFile::~RecordFile() = default;
 
 RecordFile::RecordFile(RecordFile &&other) noexcept
-    : m_path(std::move(other.m_path)), m_length(other.m_length), m_error(std::move(other.m_error))
+    : m_path(std::move(other.m_path)), m_length(other.m_length), m_file(m_path), m_error(std::move(other.m_error)),
+      m_openError(other.m_openError)
 {
     // A QFile cannot be moved: close it there and open the same file here.
     if (other.m_file.isOpen()) {
         other.m_file.close();
-        m_file.setFileName(m_path);
-        // A file that could only be opened for reading is reopened the same way.
-        if (!m_file.open(RecordMode) && !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            m_error = QStringLiteral("cannot reopen %1: %2").arg(m_path, m_file.errorString());
+        open();
     }
 }
 
@@ -176,116 +246,250 @@ QByteArray RecordFile::readAllRaw() const
 bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
 {
     m_error.clear();
-    if (!isOpen()) {
-        m_error = QStringLiteral("%1 is not open").arg(m_path);
+    if (!isOpen() || !m_file.isWritable()) {
+        m_error = QStringLiteral("A fájl nem írható. ") + fileErrorText(m_openError ? m_openError : EBADF);
         return false;
     }
     if (bytes.size() != m_length) {
-        m_error = QStringLiteral("a record of %1 bytes for %2, whose records are %3 bytes")
-                      .arg(bytes.size())
-                      .arg(m_path)
-                      .arg(m_length);
+        m_error = QStringLiteral("%1 bájtos rekord %2 bájtos rekordok közé.").arg(bytes.size()).arg(m_length);
         return false;
     }
     const qint64 next = wholeCount() + 1;
     if (n < 1 || n > next) {
-        m_error = QStringLiteral("record %1 is outside 1..%2 of %3").arg(n).arg(next).arg(m_path);
+        m_error = QStringLiteral("A(z) %1. rekord nincs az 1–%2. rekord között.").arg(n).arg(next);
         return false;
     }
     // Always at the record's own offset: behind a partial tail this
     // overwrites the tail instead of shifting the records after it.
     const qint64 offset = (n - 1) * m_length;
     const qint64 oldSize = m_file.size();
+    const int fd = m_file.handle();
     // What the write replaces, so that a write that fails half-way (a full
     // disk) can be taken back: the file is then the old one, byte for byte,
     // just as the failure reported to the caller says.
-    QByteArray replaced;
-    if (offset < oldSize && (!m_file.seek(offset) || (replaced = m_file.read(m_length)).isEmpty())) {
-        m_error = QStringLiteral("cannot read record %1 of %2: %3").arg(n).arg(m_path, m_file.errorString());
+    QByteArray replaced(qMin<qint64>(m_length, qMax<qint64>(0, oldSize - offset)), Qt::Uninitialized);
+    if (!replaced.isEmpty() && ::pread(fd, replaced.data(), size_t(replaced.size()), off_t(offset)) != replaced.size()) {
+        m_error = QStringLiteral("A(z) %1. rekord nem olvasható. ").arg(n) + fileErrorText(errno);
         return false;
     }
-    QString why;
-    if (!m_file.seek(offset))
-        why = m_file.errorString();
-    else if (writeBytes(m_file, bytes, &why) && flushFile(m_file, false, &why))
+    undo::beforeChange(m_path);
+    int code = 0;
+    if (writeAt(fd, offset, bytes, &code) && handedOver(&code))
         return true;
 
-    m_error = QStringLiteral("cannot write record %1 of %2: %3").arg(n).arg(m_path, why);
-    const bool restored = m_file.seek(offset) && m_file.write(replaced) == replaced.size()
-                          && (m_file.size() <= oldSize || m_file.resize(oldSize));
+    m_error = QStringLiteral("A(z) %1. rekord írása nem sikerült. ").arg(n) + fileErrorText(code);
+    // Put back only what really changed: a write that never reached the
+    // file leaves nothing to undo, and saying otherwise would alarm for nothing.
+    QByteArray now(replaced.size(), Qt::Uninitialized);
+    const bool sameBytes = replaced.isEmpty()
+                           || (::pread(fd, now.data(), size_t(now.size()), off_t(offset)) == now.size() && now == replaced);
+    if (sameBytes && m_file.size() == oldSize)
+        return false;
+    int restoreCode = 0;
+    const bool restored = (replaced.isEmpty() || writeAt(fd, offset, replaced, &restoreCode))
+                          && (m_file.size() <= oldSize || ::ftruncate(fd, off_t(oldSize)) == 0 || (restoreCode = errno, false));
     if (!restored)
-        m_error += QStringLiteral("; the record's old bytes could not be put back: %1").arg(m_file.errorString());
+        m_error += QStringLiteral(" A rekord korábbi tartalma sem állítható vissza: ") + fileErrorText(restoreCode);
     return false;
+}
+
+bool openForReading(QFile &file, const QString &path)
+{
+    int code = 0;
+    const int fd = openRegular(path, O_RDONLY, &code);
+    if (fd < 0)
+        return false;
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
                   QString *error)
 {
-    QFile temp(tempPath);
-    bool tempOpened = false;
+    QString target = path;
+    QString temp = tempPath;
+    int tempFd = -1;
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
-        if (tempOpened) {
-            temp.close();
+        if (tempFd >= 0) {
+            ::close(tempFd);
             // A temporary file left behind is harmless: the next delete
-            // writes it from empty.
-            QString leftover;
-            if (!removeFile(tempPath, &leftover) && error)
-                *error += QStringLiteral("; %1 was left behind: %2").arg(tempPath, leftover);
+            // removes it first.
+            int code = 0;
+            if (!removeFile(temp, &code) && error)
+                *error += QStringLiteral(" Az ideiglenes fájl (%1) megmaradt: ").arg(QDir::toNativeSeparators(temp))
+                          + fileErrorText(code);
         }
         return false;
     };
+    auto tempText = [&](const QString &what, int code) {
+        return QStringLiteral("Az ideiglenes fájl (%1) %2. ").arg(QDir::toNativeSeparators(temp), what)
+               + fileErrorText(code);
+    };
 
     if (recordLength <= 0)
-        return fail(QStringLiteral("record length %1").arg(recordLength));
-    // Only a regular file (or none) may be truncated and, on failure, removed.
-    const QFileInfo tempInfo(tempPath);
-    if (tempInfo.exists() && !tempInfo.isFile())
-        return fail(QStringLiteral("the temporary path %1 is not a regular file").arg(tempPath));
-    if (tempInfo.exists() && tempInfo == QFileInfo(path))
-        return fail(QStringLiteral("the temporary file %1 is the file itself").arg(tempPath));
+        return fail(QStringLiteral("Hibás rekordhossz (%1).").arg(recordLength));
 
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot open %1: %2").arg(path, source.errorString()));
+    // A data file kept elsewhere through a link (a synced folder) is
+    // replaced where it really is, so that the link stays a link.
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        target = info.canonicalFilePath();
+        if (target.isEmpty())
+            return fail(QStringLiteral("A fájl egy hivatkozás, amely nem létező fájlra mutat."));
+        temp = QFileInfo(target).dir().filePath(QFileInfo(tempPath).fileName());
+    }
+
+    int code = 0;
+    const int sourceFd = openRegular(target, O_RDONLY, &code);
+    if (sourceFd < 0)
+        return fail(QStringLiteral("A fájl nem nyitható meg. ") + fileErrorText(code));
+    QFile source;
+    source.open(sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     const qint64 count = source.size() / recordLength;
     if (number < 1 || number > count)
-        return fail(QStringLiteral("record %1 is outside 1..%2 of %3").arg(number).arg(count).arg(path));
+        return fail(QStringLiteral("A(z) %1. rekord nincs az 1–%2. rekord között.").arg(number).arg(count));
 
-    // From empty: a longer leftover temporary file must not keep stale records.
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return fail(QStringLiteral("cannot create %1: %2").arg(tempPath, temp.errorString()));
-    tempOpened = true;
+    // Whatever is left at the temporary name goes first: a link there could
+    // lead the copy anywhere, a hard link to the file itself would empty it.
+    // Removing a link removes the link, never what it points to.
+    if (QDir::cleanPath(QFileInfo(temp).absoluteFilePath()) == QDir::cleanPath(QFileInfo(target).absoluteFilePath()))
+        return fail(QStringLiteral("Az ideiglenes fájl maga az adatállomány."));
+    const QByteArray tempName = QFile::encodeName(temp);
+    struct stat st {};
+    if (::lstat(tempName.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return fail(tempText(QStringLiteral("helyén mappa van"), kx::NotRegularFile));
+        if (::unlink(tempName.constData()) != 0 && errno != ENOENT)
+            return fail(tempText(QStringLiteral("nem törölhető"), errno));
+    }
+    // New, and made by us alone: never through a link, never an existing file.
+    tempFd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (tempFd < 0)
+        return fail(tempText(QStringLiteral("nem hozható létre"), errno));
+    if (::fstat(tempFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+        return fail(tempText(QStringLiteral("nem önálló fájl"), S_ISREG(st.st_mode) ? kx::SeveralLinks : kx::NotRegularFile));
 
     // The records before the deleted one and those after it, each in one
     // write: a long log is copied in two system calls, not one per record.
     const QByteArray records = source.read(count * recordLength);
     if (records.size() != count * recordLength)
-        return fail(QStringLiteral("cannot read %1: %2").arg(path, source.errorString()));
+        return fail(QStringLiteral("A fájl nem olvasható. ") + fileErrorText(EIO));
     const qint64 cut = (number - 1) * recordLength;
-    QString why;
+    qint64 written = 0;
     for (const QByteArrayView piece : {QByteArrayView(records).first(cut), QByteArrayView(records).sliced(cut + recordLength)}) {
-        if (!piece.isEmpty() && !writeBytes(temp, piece, &why))
-            return fail(QStringLiteral("cannot write %1: %2").arg(tempPath, why));
+        if (piece.isEmpty())
+            continue;
+        if (!writeAt(tempFd, written, piece, &code))
+            return fail(tempText(QStringLiteral("írása nem sikerült"), code));
+        written += piece.size();
     }
-    if (!flushFile(temp, true, &why))
-        return fail(QStringLiteral("cannot flush %1 to disk: %2").arg(tempPath, why));
+    if (!syncFile(tempFd, &code))
+        return fail(tempText(QStringLiteral("nem került ki a lemezre"), code));
     source.close();
 
     // POSIX rename replaces the original in one step: at any moment either
     // the old or the new file is there whole.
-    if (!renameFile(tempPath, path, &why))
-        return fail(QStringLiteral("cannot rename %1 to %2: %3").arg(tempPath, path, why));
-    temp.close();
+    undo::beforeChange(path);
+    if (!renameFile(temp, target, &code))
+        return fail(tempText(QStringLiteral("nem nevezhető át az adatállomány nevére"), code));
+    ::close(tempFd);
 
     // Make the rename itself durable. The new file is in place already, so a
     // failure here changes nothing the caller could act on.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+    return true;
+}
+
+bool replaceFiles(const QList<Replacement> &files, QString *error)
+{
+    std::vector<std::unique_ptr<QTemporaryFile>> temps;
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        for (auto &t : temps) {
+            t->close();
+            int ignored = 0;
+            removeFile(t->fileName(), &ignored);
+            t->setAutoRemove(false);
+        }
+        return false;
+    };
+
+    for (const Replacement &r : files) {
+        if (!r.bytes)
+            continue;
+        const QFileInfo target(r.path);
+        if (target.exists() && !target.isFile())
+            return fail(QStringLiteral("%1: ").arg(r.path) + fileErrorText(kx::NotRegularFile));
+        const QString folder = target.absolutePath();
+        if (!QFileInfo(folder).isDir()) {
+            if (!QDir().mkpath(folder))
+                return fail(QStringLiteral("A(z) %1 mappa nem hozható létre.").arg(folder));
+            undo::folderCreated(folder);
+        }
+        // QTemporaryFile creates its file exclusively under a new name, so a
+        // link or a leftover planted under a fixed name is never written through.
+        auto temp = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        if (!temp->open())
+            return fail(QStringLiteral("Nem hozható létre ideiglenes fájl itt: %1. %2").arg(folder, temp->errorString()));
+        temps.push_back(std::move(temp));
+        QTemporaryFile &file = *temps.back();
+        int code = 0;
+        if (!r.bytes->isEmpty() && !writeAt(file.handle(), 0, *r.bytes, &code))
+            return fail(QStringLiteral("Az ideiglenes fájl (%1) írása nem sikerült. ").arg(file.fileName()) + fileErrorText(code));
+        if (!syncFile(file.handle(), &code))
+            return fail(QStringLiteral("Az ideiglenes fájl (%1) nem írható lemezre. ").arg(file.fileName()) + fileErrorText(code));
+        // A replaced file keeps its permissions; a new one gets those of a new record file.
+        file.setPermissions(target.isFile() ? QFile::permissions(r.path)
+                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                  | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+
+    QStringList problems;
+    size_t next = 0;
+    QStringList folders;
+    for (const Replacement &r : files) {
+        undo::beforeChange(r.path);
+        int code = 0;
+        if (!r.bytes) {
+            if (!removeFile(r.path, &code))
+                problems << QStringLiteral("A(z) %1 nem törölhető. ").arg(r.path) + fileErrorText(code);
+            continue;
+        }
+        QTemporaryFile &temp = *temps[next++];
+        temp.close();
+        if (!renameFile(temp.fileName(), r.path, &code)) {
+            problems << QStringLiteral("A(z) %1 nem nevezhető át erre: %2. ").arg(temp.fileName(), r.path) + fileErrorText(code);
+            int ignored = 0;
+            removeFile(temp.fileName(), &ignored);
+        }
+        temp.setAutoRemove(false);
+        folders << QFileInfo(r.path).absolutePath();
+    }
+    // Make the renames durable; the files are in place already either way.
+    folders.removeDuplicates();
+    for (const QString &folder : folders) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    if (!problems.isEmpty()) {
+        if (error)
+            *error = problems.join(QStringLiteral(" "));
+        return false;
     }
     return true;
 }

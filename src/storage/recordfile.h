@@ -2,9 +2,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 
+#include <optional>
+
 // A file of fixed-length records, record n (from 1) at byte (n - 1) * length.
+// Every change below (a record written, a delete by copy, files replaced) first
+// tells the undo history (storage/undo.h) which file it is about to change.
 // Opens (creating an empty file when missing) on construction, closes on
 // destruction. Keep one alive only for one operation, and never across a
 // message box or a modal window.
@@ -16,8 +21,13 @@ public:
     RecordFile &operator=(const RecordFile &) = delete;
     RecordFile(RecordFile &&) noexcept;
 
-    // False when the file could not be opened or created (e.g. its folder is missing).
+    // False when the file could not be opened or created (e.g. its folder is
+    // missing) or is not a regular file: a FIFO, a device or a folder is
+    // never read nor written, and opening one never waits.
     bool isOpen() const;
+    // Why the file is not open, or why it is open for reading only: an errno
+    // value or one of kx::NotRegularFile etc.; 0 when it opened for writing.
+    int openError() const { return m_openError; }
     const QString &path() const { return m_path; }
     int recordLength() const { return m_length; }
 
@@ -38,14 +48,26 @@ public:
     template <class R> bool write(qint64 n, const R &record) { return writeRaw(n, record.encode()); }
     template <class R> bool append(const R &record) { return writeRaw(wholeCount() + 1, record.encode()); }
 
+    // For the whole program: whether a missing file is made on opening. Off
+    // on a read-only data folder, where opening to look must leave no file.
+    static void setCreateMissing(bool create);
+
+    // In Hungarian, for the user: what failed and why.
     QString errorString() const { return m_error; }
 
 private:
+    void open();
+
     QString m_path;
     int m_length;
     mutable QFile m_file;
     QString m_error;
+    int m_openError = 0;
 };
+
+// Opens a record file for reading only, as RecordFile does: never waiting,
+// never making a missing file, and false for what is not a regular file.
+bool openForReading(QFile &file, const QString &path);
 
 // Reads every whole record of a file in order; a missing or unopenable file gives none.
 template <class R> QList<R> readAll(const QString &path)
@@ -60,8 +82,26 @@ template <class R> QList<R> readAll(const QString &path)
 }
 
 // Deletes record 'number' of the file by copying every other record, in order,
-// into 'tempPath' written from empty, flushing it to disk and renaming it over
-// the file in one step. The original stays whole until the rename; on failure
-// it is untouched, the temporary file is removed and 'error' says what failed.
+// into 'tempPath' made new, flushing it to disk and renaming it over the file
+// in one step. The original stays whole until the rename; on failure it is
+// untouched, the temporary file is removed and 'error' says what failed.
+// A leftover at 'tempPath' is removed first, whatever it is (a link is
+// removed, never followed); a folder there is an error. When the file is a
+// symbolic link, its target is replaced, with the temporary file beside the
+// target, so that the link stays a link.
 bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
                   QString *error = nullptr);
+
+// One file's new content for replaceFiles: its bytes, or nullopt to remove the file.
+struct Replacement {
+    QString path;
+    std::optional<QByteArray> bytes;
+};
+
+// Replaces whole files together: every new content is first written into a
+// fresh temporary file beside its file (created anew, never through an
+// existing name) and flushed to disk; only when all are written are they
+// renamed over their files and the removals made. A failure while writing
+// (a full disk) changes nothing: the temporary files are removed and 'error'
+// says what failed. Missing folders are made first.
+bool replaceFiles(const QList<Replacement> &files, QString *error = nullptr);

@@ -9,6 +9,7 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "tyres/gumik.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -367,6 +368,9 @@ void frmGumik::ListViewGumi_ItemClick(int row)
 
 void frmGumik::cmdGumiRogzites_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("gumi rögzítése"));
     const tyres::GumiBevitel in{cmbRendszam->currentText(),
                                 txtGumiTipusa->text(),
                                 txtGumiMeret->text(),
@@ -399,6 +403,7 @@ void frmGumik::cmdGumiRogzites_Click()
 
 void frmGumik::setFentVan(qint16 value)
 {
+    const undo::Step step(value ? QStringLiteral("gumi felszerelése") : QStringLiteral("gumi leszerelése"));
     QString error;
     if (!rewriteSelected([value](GumiRekord &r) { r.FentVan = value; }, error)) // the km fields stay as they are
         return;
@@ -409,16 +414,22 @@ void frmGumik::setFentVan(qint16 value)
 
 void frmGumik::cmdGumiFel_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     setFentVan(1);
 }
 
 void frmGumik::cmdGumiLe_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     setFentVan(0);
 }
 
 void frmGumik::cmdGumiDel_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
     qint64 count = 0;
     {
         CountedFile register_ = GumiRekordszam(m_folder);
@@ -426,6 +437,7 @@ void frmGumik::cmdGumiDel_Click()
     }
     if (selectedRecord(count) == 0)
         return;
+    const undo::Step step(QStringLiteral("gumi törlése"));
     QString error;
     if (!deleteByCopy(m_folder.file(files::Gumik), m_folder.file(files::SharedTemp), GumiRekord::Length,
                       KijeloltRekord, &error)) {
@@ -452,6 +464,9 @@ void frmGumik::cmdGumiModositMegsem_Click()
 
 void frmGumik::cmdGumiModosit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("gumi módosítása"));
     if (frameGumiModosit->isHidden())
         return;
     const tyres::GumiModositas in{txtMtipus->text(),      txtMMeret->text(),     txtMMaxKm->text(),

@@ -11,6 +11,7 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <algorithm>
@@ -316,6 +317,9 @@ bool figy::kmValue(QLineEdit *box, const QString &name, qint32 *value)
 
 void figy::cmd_rogzit_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("km-figyelmeztetés rögzítése"));
     FigyelRekord r;
     if (!kmValue(tx_km_allas, QStringLiteral("Km. óra állása:"), &r.KmAllas)
         || !kmValue(tx_km_mulva, QStringLiteral("Hány km. után:"), &r.KmMulva))
@@ -340,6 +344,9 @@ void figy::cmd_rogzit_Click()
 
 void figy::cmdRogzit2_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("dátum-figyelmeztetés rögzítése"));
     const QString vehicle = m_vehicleText();
     if (!msg::question(this, RecordQuestion + vehicle + QStringLiteral(" kordaxra?"), RecordTitle))
         return;
@@ -363,6 +370,9 @@ void figy::cmdRogzit2_Click()
 
 void figy::cmd_del_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("km-figyelmeztetés törlése"));
     if (KijeloltRekord == 0) {
         msg::error(this, NoSelection);
         return;
@@ -393,6 +403,9 @@ void figy::cmd_del_Click()
 
 void figy::cmdDel2_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("dátum-figyelmeztetés törlése"));
     if (KijeloltDatumRekord == 0) {
         msg::error(this, NoSelection);
         return;

@@ -12,6 +12,7 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
+#include "storage/undo.h"
 
 #include <QGridLayout>
 #include <algorithm>
@@ -145,6 +146,9 @@ void frmDatumFigyelmeztetes::ListView1_ItemClick(int row)
 
 void frmDatumFigyelmeztetes::cmdDel_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("dátum-figyelmeztetés törlése"));
     if (!msg::question(this, QStringLiteral("Biztos TÖRÖLHETŐ\n\ra figyelmeztetés ?"),
                        QStringLiteral(" Törlés az adatállományból !")))
         return;
@@ -162,6 +166,9 @@ void frmDatumFigyelmeztetes::cmdDel_Click()
 
 void frmDatumFigyelmeztetes::cmdElvegezve_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("dátum-figyelmeztetés elvégezve"));
     if (KijeloltRekord == 0) {
         msg::error(this, warn::NothingDoneSelected);
         return;

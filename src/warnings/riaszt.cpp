@@ -8,6 +8,7 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
+#include "storage/undo.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -190,6 +191,9 @@ void riaszt::List1_Click()
 
 void riaszt::cmd_torles_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("km-figyelmeztetés törlése"));
     if (KijeloltRekord == 0) {
         msg::error(this, QStringLiteral("A listáról nincs kijelőlve\n\ra törölni kívánt sor !"));
         return;
@@ -216,6 +220,9 @@ void riaszt::refill()
 
 void riaszt::cmdElvegezve_Click()
 {
+    if (msg::refusedReadOnly(this, m_folder))
+        return;
+    const undo::Step step(QStringLiteral("km-figyelmeztetés elvégezve"));
     if (KijeloltRekord == 0) {
         msg::error(this, warn::NothingDoneSelected);
         return;

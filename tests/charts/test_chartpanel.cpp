@@ -639,6 +639,59 @@ private slots:
             QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag ár: %1 - 400,00 Ft.").arg(labelOf(7)));
         }
     }
+
+    // The turned date labels under a 3D graph and the figures on its walls stay
+    // inside the panel: ink on the panel's edge is a label cut in half.
+    void labels3DInside_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("dateFormat"); // another than "yyyy.MM.dd.": longer labels
+        QTest::newRow("3D terület") << 3 << QSize(1067, 707) << QString();
+        QTest::newRow("3D oszlop") << 4 << QSize(1067, 707) << QString();
+        QTest::newRow("3D vonal") << 5 << QSize(1067, 707) << QString();
+        QTest::newRow("3D vonal, wide") << 5 << QSize(1360, 700) << QString();
+        QTest::newRow("3D terület, narrow") << 3 << QSize(900, 760) << QString();
+        QTest::newRow("3D vonal, month names") << 5 << QSize(1067, 707) << "d MMM yyyy";
+        QTest::newRow("3D terület, spaced") << 3 << QSize(1067, 707) << "yyyy. MM. dd.";
+        QTest::newRow("3D oszlop, month names") << 4 << QSize(1067, 707) << "d MMM yyyy";
+    }
+    void labels3DInside()
+    {
+        QFETCH(int, position);
+        QFETCH(QSize, window);
+        QFETCH(QString, dateFormat);
+        if (!ChartControl::openGLAvailable())
+            QSKIP("no OpenGL here");
+        if (!dateFormat.isEmpty()) {
+            kx::Locale locale = kx::Locale::hungarian();
+            locale.shortDateFormat = dateFormat;
+            kx::setLocale(locale);
+        }
+        makeLog(50);
+        w->resize(window);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        press(1);
+        pickType(position);
+        QVERIFY(w->MSChart1->Drawn3D());
+        const QImage image = w->MSChart1->picture();
+        const QWidget *box = w->MSChart1->findChild<QWidget *>(position == 4 ? QStringLiteral("chart3DBars")
+                                                                            : QStringLiteral("chart3DSurface"));
+        QVERIFY(box);
+        const QRect r(box->mapTo(w->MSChart1, QPoint(0, 0)), box->size());
+        const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+        QStringList cut;
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y : {r.top() + 1, r.bottom() - 1})
+                if (inked(x, y))
+                    cut << QStringLiteral("%1,%2").arg(x).arg(y);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x : {r.left() + 1, r.right() - 1})
+                if (inked(x, y))
+                    cut << QStringLiteral("%1,%2").arg(x).arg(y);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.mid(0, 10).join(u' ')));
+    }
 };
 
 QTEST_MAIN(TestChartPanel)

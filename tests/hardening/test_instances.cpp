@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int WindowTimeoutMs = 30000;
@@ -80,6 +83,8 @@ private slots:
     void initTestCase() { QVERIFY2(m_x.isConnected(), "needs an X display"); }
     void secondStartIsRefusedAndTouchesNothing();
     void startAfterKilledProgramSucceeds();
+    void fullDiskOpensReadOnly();
+    void lockOfAnotherComputerIsAskedAbout();
 
 private:
     XWindows m_x;
@@ -137,6 +142,59 @@ void TestInstances::startAfterKilledProgramSucceeds()
     QVERIFY(lock.open(QIODevice::ReadOnly));
     QCOMPARE(lock.readLine().trimmed().toLongLong(), next.processId());
     endProgram(next);
+}
+
+void TestInstances::fullDiskOpensReadOnly()
+{
+    // No file may grow (as on a full disk), so the lock cannot be written:
+    // the program opens for viewing only and says so in its title.
+    XWindows &x = m_x;
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    QVERIFY(folder.createVehicleFolder(QStringLiteral("ABC-123")));
+    writeVehicles(folder, {QStringLiteral("ABC-123")});
+    const auto before = snapshot(dir.path());
+
+    QProcess p;
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none {0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+    });
+    QVERIFY(startProgram(p, dir.path()));
+    const qint64 pid = p.processId();
+    const auto window = x.waitFor(
+        [pid](const XWindow &w) { return w.pid == pid && w.title.startsWith(mainTitle()); }, WindowTimeoutMs);
+    QVERIFY2(window, "the program showed no main window");
+    QVERIFY2(window->title.endsWith(msg::ReadOnlyTitle), qPrintable(window->title));
+    endProgram(p);
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestInstances::lockOfAnotherComputerIsAskedAbout()
+{
+    XWindows &x = m_x;
+    QTemporaryDir dir;
+    writeVehicles(DataFolder(dir.path()), {QStringLiteral("ABC-123")});
+    {
+        QFile lock(dir.filePath(QStringLiteral("kordax.lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nkordax\nmasik-gep\n");
+    }
+    const auto before = snapshot(dir.path());
+
+    QProcess p;
+    QVERIFY(startProgram(p, dir.path()));
+    const qint64 pid = p.processId();
+    const auto question = x.waitFor(
+        [pid](const XWindow &w) { return w.pid == pid && w.title == QStringLiteral(" Foglalt adatmappa "); },
+        WindowTimeoutMs);
+    QVERIFY2(question, "the program asked nothing");
+    // Only the question: no main window comes up behind it.
+    for (const XWindow &w : x.mapped())
+        QVERIFY2(w.pid != pid || !w.title.startsWith(mainTitle()), qPrintable(w.title));
+    endProgram(p);
+    QCOMPARE(snapshot(dir.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestInstances)

@@ -18,7 +18,10 @@
 #include "storage/faults.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "testhelpers.h"
+#include "storage/undo.h"
 #include "service/frmSzerviz.h"
+#include "setup/extrasettings.h"
 #include "setup/frmSetup.h"
 #include "tyres/frmGumik.h"
 #include "warnings/figy.h"
@@ -28,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -40,6 +44,8 @@
 
 using kx::faults::Op;
 using kx::faults::Outcome;
+
+Q_DECLARE_METATYPE(Odd)
 
 namespace {
 
@@ -128,6 +134,26 @@ Operation operationNamed(const QString &name)
                             w.cmd_torles_Click();
                         });
                 }};
+    if (name == "km alarm: done, again")
+        return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
+                    riaszt w(folder, Plate, 1600);
+                    w.show();
+                    if (QTest::qWaitForWindowExposed(&w))
+                        underFaults([&] {
+                            w.KijeloltRekord = 1;
+                            w.cmdElvegezve_Click();
+                        });
+                }};
+    if (name == "date alarm: done, again")
+        return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
+                    frmDatumFigyelmeztetes w(folder);
+                    w.show();
+                    if (QTest::qWaitForWindowExposed(&w))
+                        underFaults([&] {
+                            w.KijeloltRekord = 3;
+                            w.cmdElvegezve_Click();
+                        });
+                }};
     if (name == "date alarm: delete the warning")
         return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
                     frmDatumFigyelmeztetes w(folder);
@@ -177,6 +203,8 @@ Operation operationNamed(const QString &name)
                     w.chkRiaszt->setChecked(true);
                     w.cmdSetup->click();
                 })};
+    if (name == "setup: check before saving")
+        return {0, setupWindow([](frmSetup &w) { w.chkEllenorzes->click(); })};
     if (name == "setup: remove a part name")
         return {1, setupWindow([](frmSetup &w) {
                     w.listAlkatr->item(1)->setSelected(true);
@@ -249,6 +277,17 @@ Operation operationNamed(const QString &name)
     return {};
 }
 
+const char *const OperationNames[] = {
+    "tyres: record a set", "tyres: mount a set", "tyres: modify a set", "tyres: delete a set",
+    "fuel log: save", "fuel log: modify", "fuel log: delete", "main window: warnings switch",
+    "main window: add a part name", "main window: add a note text", "setup: add a vehicle",
+    "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
+    "setup: remove a note text", "warnings: record a km warning",
+    "warnings: delete a km warning", "warnings: record a date warning",
+    "warnings: delete a date warning", "km alarm: delete the warning",
+    "date alarm: delete the warning", "km alarm: done, again", "date alarm: done, again",
+    "service: record a job", "service: delete a job"};
+
 } // namespace
 
 class TestWindowFaults : public QObject {
@@ -262,20 +301,97 @@ private slots:
     void cleanup() { kx::setFixedNow({}); }
     void failureAtEveryStep_data();
     void failureAtEveryStep();
+    void undoGivesBackTheFormerBytes_data()
+    {
+        failureAtEveryStep_data();
+        QTest::newRow("setup: check before saving") << QStringLiteral("setup: check before saving");
+    }
+    void undoGivesBackTheFormerBytes();
+    void readOnlyFolderRefusesEveryWrite_data();
+    void readOnlyFolderRefusesEveryWrite();
+    void oddFileHarmsNothing_data();
+    void oddFileHarmsNothing();
 };
+
+// Each operation is one step of the undo history, and taking it back leaves
+// every file as it was before, byte for byte.
+void TestWindowFaults::undoGivesBackTheFormerBytes()
+{
+    QFETCH(QString, operation);
+    const Operation op = operationNamed(operation);
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    makeFolder(folder);
+    QMap<QString, QByteArray> before, changed, after;
+    // The settings that live beside the record files are taken back too.
+    const QStringList watched = Watched + QStringList{extras::FileName};
+    for (const QString &name : watched)
+        before[name] = fileBytes(dir.filePath(name));
+    // The windows without a main window report to this one; a main window installs its own.
+    undo::History history;
+    history.install();
+    ModalAnswers answers;
+    for (int i = 0; i < op.questions; ++i)
+        answers.push(QMessageBox::Yes);
+    int steps = 0;
+    undo::UndoResult undone;
+    op.run(folder, [&](const std::function<void()> &clicks) {
+        clicks();
+        for (const QString &name : watched)
+            changed[name] = fileBytes(dir.filePath(name));
+        undo::History *h = undo::installed();
+        QVERIFY(h);
+        steps = h->size();
+        undone = h->undoLast();
+    });
+    QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+    QVERIFY(changed != before);
+    QCOMPARE(steps, 1);
+    QVERIFY2(undone.done, qPrintable(undone.error + undone.changedElsewhere.join(u',')));
+    for (const QString &name : watched)
+        after[name] = fileBytes(dir.filePath(name));
+    QCOMPARE(after, before);
+}
 
 void TestWindowFaults::failureAtEveryStep_data()
 {
     QTest::addColumn<QString>("operation");
-    for (const char *name : {"tyres: record a set", "tyres: mount a set", "tyres: modify a set", "tyres: delete a set",
-                             "fuel log: save", "fuel log: modify", "fuel log: delete", "main window: warnings switch",
-                             "main window: add a part name", "main window: add a note text", "setup: add a vehicle",
-                             "setup: remove a vehicle", "setup: settings", "setup: remove a part name",
-                             "setup: remove a note text", "warnings: record a km warning",
-                             "warnings: delete a km warning", "warnings: record a date warning",
-                             "warnings: delete a date warning", "km alarm: delete the warning",
-                             "date alarm: delete the warning", "service: record a job", "service: delete a job"})
+    for (const char *name : OperationNames)
         QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TestWindowFaults::readOnlyFolderRefusesEveryWrite_data()
+{
+    failureAtEveryStep_data();
+    // Written whole through a save file, outside the record layer's steps.
+    QTest::newRow("setup: check before saving") << QStringLiteral("setup: check before saving");
+}
+
+void TestWindowFaults::readOnlyFolderRefusesEveryWrite()
+{
+    // On a folder that cannot be written, each operation says so in one box,
+    // before any question of its own, and no file changes.
+    QFETCH(QString, operation);
+    const Operation op = operationNamed(operation);
+    QVERIFY(op.run);
+    QTemporaryDir dir;
+    DataFolder folder(dir.path());
+    makeFolder(folder);
+    folder.setReadOnly(true);
+    QMap<QString, QByteArray> before;
+    for (const QString &name : Watched)
+        before[name] = fileBytes(dir.filePath(name));
+    ModalAnswers answers;
+    answers.push(QMessageBox::Ok);
+    op.run(folder, [](const std::function<void()> &clicks) { clicks(); });
+    QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(answers.seen(0).title, msg::ErrorTitle);
+    QVERIFY2(answers.seen(0).text.contains(QStringLiteral("csak olvasható")), qPrintable(answers.seen(0).text));
+    for (const QString &name : Watched)
+        QVERIFY2(fileBytes(dir.filePath(name)) == before[name], qPrintable(name + " changed"));
+    for (const QString &name : Temporary)
+        QVERIFY2(!QFileInfo::exists(dir.filePath(name)), qPrintable(name));
 }
 
 void TestWindowFaults::failureAtEveryStep()
@@ -348,6 +464,128 @@ void TestWindowFaults::failureAtEveryStep()
         }
     }
     QVERIFY(tried >= 2);
+}
+
+// Each temporary file with the data file it is the copy of, and the
+// operations that write it.
+struct OddCase {
+    QString file;
+    QString dataFile;
+    QStringList operations;
+};
+
+QList<OddCase> oddCases()
+{
+    const QString log = Plate + u'/' + files::Napiadat;
+    return {
+        {files::SharedTemp, files::Gumik, {"tyres: delete a set", "service: delete a job"}},
+        {Plate + u'/' + files::NapiadatTemp, log, {"fuel log: delete"}},
+        {files::RendszTemp, files::Rendsz, {"setup: remove a vehicle"}},
+        {files::AlkatrTemp, files::Alkatr, {"setup: remove a part name"}},
+        {files::MegjegyzTemp, files::Megjegyz, {"setup: remove a note text"}},
+        {files::FigyDatumTemp, files::FigyDatum, {"warnings: delete a date warning", "date alarm: delete the warning"}},
+        // The data files themselves; an operation that acts on a listed row
+        // of the file cannot start when nothing is listed.
+        {files::Gumik, files::Gumik, {"tyres: record a set", "fuel log: save"}},
+        {log, log, {"fuel log: save"}},
+        {files::Rendsz, files::Rendsz, {"setup: add a vehicle"}},
+        {files::Set, files::Set, {"setup: settings", "main window: warnings switch"}},
+        {files::Alkatr, files::Alkatr, {"main window: add a part name"}},
+        {files::Megjegyz, files::Megjegyz, {"main window: add a note text"}},
+        {files::Figyel, files::Figyel, {"warnings: record a km warning"}},
+        {files::FigyDatum, files::FigyDatum, {"warnings: record a date warning"}},
+        {files::Szerviz, files::Szerviz, {"service: record a job"}},
+    };
+}
+
+void TestWindowFaults::oddFileHarmsNothing_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<Odd>("odd");
+    const QList<OddCase> cases = oddCases();
+    for (int i = 0; i < cases.size(); ++i) {
+        const bool isData = cases[i].file == cases[i].dataFile;
+        for (Odd odd : EveryOdd) {
+            // A data file reached through a link or another name is followed
+            // on purpose (a log kept in a synced folder).
+            if (isData && (odd == Odd::LinkOutside || odd == Odd::HardLinkToData))
+                continue;
+            QTest::addRow("%s, %s", qPrintable(cases[i].file), oddName(odd)) << i << odd;
+        }
+    }
+}
+
+void TestWindowFaults::oddFileHarmsNothing()
+{
+    // Every operation on a folder where one name is taken by something odd:
+    // it never hangs, leaves the file outside the folder as it was and every
+    // data file either the old one or the one it makes on a sound folder,
+    // and says so in at most one box of its own.
+    QFETCH(int, which);
+    QFETCH(Odd, odd);
+    const OddCase c = oddCases().at(which);
+    const QString &file = c.file;
+    const QString &dataOf = c.dataFile;
+    const bool isData = file == dataOf;
+
+    for (const QString &operation : c.operations) {
+        const Operation op = operationNamed(operation);
+        auto attempt = [&](bool withOdd, int *ownBoxes, QByteArray *outsideAfter) {
+            QTemporaryDir dir;
+            QTemporaryDir elsewhere;
+            const DataFolder folder(dir.path());
+            makeFolder(folder);
+            const QString outside = elsewhere.filePath(QStringLiteral("idegen.dat"));
+            {
+                QFile f(outside);
+                f.open(QIODevice::WriteOnly);
+                f.write("nem a programé");
+            }
+            if (withOdd) {
+                if (isData)
+                    QFile::remove(dir.filePath(file));
+                makeOdd(odd, dir.filePath(file), dir.filePath(dataOf), outside);
+            }
+            // Questions are answered Yes, boxes OK; a box the operation did not
+            // ask for is closed soon, so an odd file costs no long wait.
+            ModalAnswers answers(300);
+            if (withOdd && isData && (operation.startsWith("main window") || operation.startsWith("fuel log")
+                                      || operation.startsWith("setup")))
+                answers.push(QMessageBox::Ok); // the start-up box naming the odd file
+            const int startUp = answers.pending();
+            for (int i = 0; i < op.questions; ++i)
+                answers.push(QMessageBox::Yes);
+            answers.push(QMessageBox::Ok);
+            op.run(folder, [](const std::function<void()> &clicks) { clicks(); });
+            QMap<QString, QByteArray> after;
+            for (const QString &n : Watched)
+                after[n] = QFileInfo(dir.filePath(n)).isFile() ? fileBytes(dir.filePath(n)) : QByteArray("odd");
+            *ownBoxes = 0;
+            for (int i = startUp; i < answers.count(); ++i)
+                *ownBoxes += answers.seen(i).icon == QMessageBox::Question ? 0 : 1;
+            *outsideAfter = fileBytes(outside);
+            return after;
+        };
+        int boxes = 0;
+        QByteArray outside;
+        QMap<QString, QByteArray> before;
+        {
+            QTemporaryDir dir;
+            makeFolder(DataFolder(dir.path()));
+            for (const QString &n : Watched)
+                before[n] = fileBytes(dir.filePath(n));
+        }
+        const QMap<QString, QByteArray> sound = attempt(false, &boxes, &outside);
+        const QMap<QString, QByteArray> odded = attempt(true, &boxes, &outside);
+        QVERIFY2(outside == "nem a programé", qPrintable(operation + ": the file outside changed"));
+        QVERIFY2(boxes <= 1, qPrintable(operation + QStringLiteral(": %1 boxes").arg(boxes)));
+        for (const QString &n : Watched) {
+            if (n == file)
+                continue;
+            QVERIFY2(odded[n] == before[n] || odded[n] == sound[n],
+                     qPrintable(operation + ": " + n + " is neither the old nor the new file"));
+        }
+    }
 }
 
 QTEST_MAIN(TestWindowFaults)

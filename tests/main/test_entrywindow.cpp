@@ -354,15 +354,19 @@ private slots:
         QFile::remove(fx.logPath());
         QVERIFY(QDir().mkdir(fx.logPath())); // a folder where the file should be
         frmKordax w{fx.folder};
-        w.Form_Load();
         ModalAnswers answers;
-        answers.push(QMessageBox::Yes).push(QMessageBox::Ok);
+        // Said once at start-up, and again by the save that cannot reach it.
+        answers.push(QMessageBox::Ok).push(QMessageBox::Yes).push(QMessageBox::Ok);
+        w.Form_Load();
         type(w.txKmOra, "1000");
         type(w.txTankoltLiter, "30");
         w.cmd_rogzit->click();
         ANSWERED(answers);
-        QCOMPARE(answers.seen(1).title, QStringLiteral(" H i b a !"));
-        QVERIFY(answers.seen(1).text.contains(fx.logPath()));
+        for (int i : {0, 2}) {
+            QCOMPARE(answers.seen(i).title, QStringLiteral(" H i b a !"));
+            QVERIFY(answers.seen(i).text.contains(fx.logPath()));
+            QVERIFY2(answers.seen(i).text.contains(QStringLiteral("Nem szabályos fájl")), qPrintable(answers.seen(i).text));
+        }
         QCOMPARE(w.txKmOra->text(), QStringLiteral("1000"));
         QCOMPARE(w.txTankoltLiter->text(), QStringLiteral("30"));
     }

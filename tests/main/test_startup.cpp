@@ -158,7 +158,7 @@ private slots:
         for (QAction *a : w.menuBar()->actions())
             menu << a->text() + "=" + a->objectName();
         QCOMPARE(menu, (QStringList{"&Kilépés=mnuKilep", "&Beállítások=mnuSetup", "&Gumik=mnuGumik",
-                                    "&Javítások - Szervíz=mnuSzerviz", "Ny&omtatás=mnuPrint",
+                                    "&Javítások - Szervíz=mnuSzerviz", "Ny&omtatás=mnuPrint", "&Adatok=mnuAdatok",
                                     "Ki&mutatás=mnuKimutatas", "&Súgó=mnuSugo"}));
 
         // The fuel price is worked out on leaving the cost box: litres come first.

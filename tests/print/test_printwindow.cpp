@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -353,22 +354,31 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("written");
-        QTest::newRow("written") << "lista.pdf" << true;
-        QTest::newRow("folder missing") << "nincs/lista.pdf" << false;
+        QTest::addColumn<int>("room"); // bytes a file may grow to, 0 for no limit
+        QTest::newRow("written") << "lista.pdf" << true << 0;
+        QTest::newRow("folder missing") << "nincs/lista.pdf" << false << 0;
+        QTest::newRow("disk full") << "lista.pdf" << false << 2000;
     }
     void noPrinterWritesAPdf()
     {
         QFETCH(QString, file);
         QFETCH(bool, written);
+        QFETCH(int, room);
         frmKordax &w = window(41);
         kx::print::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
         const QString path = QDir(m_dir->path()).filePath(file);
+        const QStringList before = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
         FileDialogAnswer dialog;
         dialog.arm(path);
         ModalAnswers answers;
         answers.pushText(QStringLiteral("fejléc"));
         answers.push(QMessageBox::Ok);
-        w.mnuPrint->trigger();
+        {
+            std::optional<FileSizeLimit> full;
+            if (room > 0)
+                QVERIFY(full.emplace(room).isSet());
+            w.mnuPrint->trigger();
+        }
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QVERIFY(dialog.seen);
         QCOMPARE(QFileInfo(dialog.proposed).fileName(), QStringLiteral("ABC-123_2013-03-15.pdf"));
@@ -387,6 +397,8 @@ private slots:
             QCOMPARE(report.title, QStringLiteral(" H i b a !"));
             QVERIFY2(report.text.contains(QDir::toNativeSeparators(path)), qPrintable(report.text));
         }
+        // No half-written file is left beside it.
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), before.size() + (written ? 1 : 0));
     }
 
     void cancelledFileDialogPrintsNothing()

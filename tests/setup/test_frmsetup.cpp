@@ -209,6 +209,20 @@ private slots:
         QTest::newRow("plate with a slash") << "AB/12" << "45" << badPlate << "txRendszam" << "" << 0 << "";
         QTest::newRow("plate with a backslash") << "AB\\12" << "45" << badPlate << "txRendszam" << "" << 0 << "";
         QTest::newRow("plate of two dots") << " .. " << "45" << badPlate << "txRendszam" << "" << 0 << "";
+        // The program's own file names, letter case aside, and characters the code page cannot hold.
+        const QString ownName = QStringLiteral("A rendszám nem lehet a program saját fájljának neve (%1)!\r\nJavítsd...");
+        const QString lost = QStringLiteral("A rendszámban lévő „%1” karakter nem tárolható!\r\nJavítsd...");
+        QTest::newRow("temporary file name") << "xx.dat" << "45" << ownName.arg("xx.dat") << "txRendszam" << "" << 0 << "";
+        QTest::newRow("settings file, capitals") << " SET.DAT" << "45" << ownName.arg("set.dat") << "txRendszam" << ""
+                                                 << 0 << "";
+        QTest::newRow("date warnings' temporary file") << "FD.dat" << "45" << ownName.arg("fD.dat") << "txRendszam"
+                                                       << "" << 0 << "";
+        QTest::newRow("emoji") << QString::fromUtf8("AB\U0001F697") << "45" << lost.arg(QString::fromUtf8("\U0001F697"))
+                               << "txRendszam" << "" << 0 << "";
+        QTest::newRow("Chinese letter") << QString::fromUtf8("京A-123") << "45" << lost.arg(QString::fromUtf8("京"))
+                                        << "txRendszam" << "" << 0 << "";
+        QTest::newRow("Hungarian letters fit") << QString::fromUtf8("ŐÜ-123") << "45" << "" << "" << QString::fromUtf8("ŐÜ-123  ")
+                                               << 45 << QString::fromUtf8("ŐÜ-123");
     }
 
     void addVehicle()
@@ -345,7 +359,8 @@ private slots:
         QCOMPARE(s.txRendszam->text(), QStringLiteral("ABC-123"));
     }
 
-    // A folder that cannot be made for the new vehicle is reported; the vehicle stays listed.
+    // A folder that cannot be made for the new vehicle is reported, and the
+    // vehicle is not stored: its log would have nowhere to go.
     void addVehicleFolderFails()
     {
         QTemporaryDir dir;
@@ -363,8 +378,9 @@ private slots:
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.seen(0).title, QStringLiteral(" H i b a !"));
         QVERIFY(answers.seen(0).text.contains(QStringLiteral("ABC-123")));
-        QCOMPARE(storedVehicles(folder).size(), 1);
-        QCOMPARE(linesOf(s.List1), QStringList{"ABC-123  - 45"});
+        QVERIFY2(answers.seen(0).text.contains(QStringLiteral("nincs felvéve")), qPrintable(answers.seen(0).text));
+        QCOMPARE(storedVehicles(folder).size(), 0);
+        QVERIFY(linesOf(s.List1).isEmpty());
     }
 
     // Enter in a box or on a list line presses no button: it adds, removes or stores nothing.

@@ -7,6 +7,7 @@
 #include "storage/codepage.h"
 #include "storage/counts.h"
 #include "storage/datafolder.h"
+#include "storage/fileerrors.h"
 #include "storage/lock.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -26,6 +27,7 @@ using kx::Currency;
 
 using CountFunction = CountedFile (*)(const DataFolder &);
 Q_DECLARE_METATYPE(CountFunction)
+Q_DECLARE_METATYPE(Odd)
 
 namespace {
 
@@ -48,35 +50,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     QCOMPARE(f.write(bytes), bytes.size());
 }
-
-// While alive, this process cannot write files past 'bytes': a disk that is
-// full from that offset on. Writes past it fail with EFBIG instead of a signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
-            return;
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_set)
-            setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_saved {};
-    bool m_set = false;
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 // The fields of each record type as "name=value" lines, so that a failing
 // comparison names the field. Texts are trimmed: padding is checked apart.
@@ -163,6 +136,11 @@ private slots:
     void deleteByCopyFailureKeepsOriginal_data();
     void deleteByCopyFailureKeepsOriginal();
     void deleteByCopyWriteFailureKeepsOriginal();
+    void deleteByCopyPastOddTemporary_data();
+    void deleteByCopyPastOddTemporary();
+    void linkedDataFileStaysLinked();
+    void oddDataFileIsNeverOpened_data();
+    void oddDataFileIsNeverOpened();
 
     void plateWithSpacesReachesSameFolder();
     void unsafePlateReachesNoFolder_data();
@@ -170,6 +148,7 @@ private slots:
 
     void secondLockFailsWhileHeld();
     void lockOfDeadProgramIsTakenOver();
+    void lockOfAnotherComputerIsAskedAbout();
 };
 
 void TestStorage::recordBytes_data()
@@ -469,7 +448,9 @@ void TestStorage::writeThatDoesNotReachTheFileFails()
         appended = file.append(FigyelRekord::blank());
     }
     QVERIFY(!appended);
-    QVERIFY(!file.errorString().isEmpty());
+    // The system's reason in Hungarian, and no word of putting back what was never changed.
+    QVERIFY2(file.errorString().contains(kx::fileErrorText(EFBIG)), qPrintable(file.errorString()));
+    QVERIFY2(!file.errorString().contains(QStringLiteral("visszaállítható")), qPrintable(file.errorString()));
     QCOMPARE(fileBytes(path), two);
     // The same write goes through once there is room again.
     QVERIFY(file.append(FigyelRekord::blank()));
@@ -656,6 +637,114 @@ void TestStorage::deleteByCopyWriteFailureKeepsOriginal()
     QVERIFY(!QFileInfo::exists(tempPath));
 }
 
+void TestStorage::deleteByCopyPastOddTemporary_data()
+{
+    QTest::addColumn<Odd>("odd");
+    for (Odd odd : EveryOdd)
+        QTest::newRow(oddName(odd)) << odd;
+}
+
+void TestStorage::deleteByCopyPastOddTemporary()
+{
+    // Whatever a leftover temporary name is, the copy never goes through it:
+    // the file outside keeps its bytes and the log is whole. A folder there
+    // cannot be removed, so that delete fails and says why.
+    QFETCH(Odd, odd);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString path = dir.filePath(files::Napiadat);
+    const QString tempPath = dir.filePath(files::NapiadatTemp);
+    const QString outside = elsewhere.filePath(QStringLiteral("idegen.txt"));
+    const QByteArray original = numberedFile(NapiadatRekord::Length, 3);
+    writeFile(path, original);
+    writeFile(outside, "nem a programé");
+    QVERIFY(makeOdd(odd, tempPath, path, outside));
+
+    QString error;
+    const bool ok = ::deleteByCopy(path, tempPath, NapiadatRekord::Length, 2, &error);
+    QCOMPARE(fileBytes(outside), QByteArray("nem a programé"));
+    if (odd == Odd::Folder) {
+        QVERIFY(!ok);
+        QVERIFY2(error.contains(QStringLiteral("Nem szabályos fájl")), qPrintable(error));
+        QCOMPARE(fileBytes(path), original);
+        return;
+    }
+    QVERIFY2(ok, qPrintable(error));
+    QCOMPARE(fileBytes(path), numbered(NapiadatRekord::Length, 1) + numbered(NapiadatRekord::Length, 3));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{files::Napiadat});
+}
+
+void TestStorage::linkedDataFileStaysLinked()
+{
+    // A log kept in another folder through a link: saves and deletes both
+    // reach the target, and the link is still a link afterwards.
+    QTemporaryDir dir;
+    QTemporaryDir synced;
+    const QString link = dir.filePath(files::Napiadat);
+    const QString target = synced.filePath(QStringLiteral("log.dat"));
+    writeFile(target, numberedFile(NapiadatRekord::Length, 3));
+    QVERIFY(QFile::link(target, link));
+
+    QString error;
+    QVERIFY2(::deleteByCopy(link, dir.filePath(files::NapiadatTemp), NapiadatRekord::Length, 1, &error),
+             qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(fileBytes(target), numbered(NapiadatRekord::Length, 2) + numbered(NapiadatRekord::Length, 3));
+    {
+        RecordFile log(link, NapiadatRekord::Length);
+        QVERIFY(log.writeRaw(3, numbered(NapiadatRekord::Length, 9)));
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(fileBytes(target).size(), 3 * NapiadatRekord::Length);
+    QCOMPARE(QDir(synced.path()).entryList(QDir::Files), QStringList{"log.dat"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{files::Napiadat});
+}
+
+void TestStorage::oddDataFileIsNeverOpened_data()
+{
+    QTest::addColumn<Odd>("odd");
+    QTest::addColumn<bool>("opens"); // a regular file behind it
+    for (Odd odd : EveryOdd)
+        QTest::newRow(oddName(odd)) << odd << (odd == Odd::LinkOutside || odd == Odd::HardLinkToData);
+    QTest::newRow("link to nowhere") << Odd::LinkOutside << false;
+}
+
+void TestStorage::oddDataFileIsNeverOpened()
+{
+    // A FIFO would block the open for ever, /dev/zero would be read without
+    // end: neither is opened, read nor written, and the reason says so.
+    // A link leading nowhere is not followed to make a file elsewhere.
+    QFETCH(Odd, odd);
+    QFETCH(bool, opens);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString path = dir.filePath(files::Set);
+    const QString outside = elsewhere.filePath(QStringLiteral("idegen.dat"));
+    const QString source = dir.filePath(QStringLiteral("forras.dat"));
+    writeFile(source, numberedFile(SetRekord::Length, 1));
+    const bool nowhere = QByteArray(QTest::currentDataTag()) == "link to nowhere";
+    if (!nowhere)
+        writeFile(outside, numberedFile(SetRekord::Length, 2));
+    QVERIFY(makeOdd(odd, path, source, outside));
+
+    RecordFile file(path, SetRekord::Length);
+    QCOMPARE(file.isOpen(), opens);
+    if (opens)
+        return;
+    QCOMPARE(file.wholeCount(), 0);
+    QVERIFY(readAll<SetRekord>(path).isEmpty());
+    QVERIFY(!file.writeRaw(1, numbered(SetRekord::Length, 5)));
+    if (odd != Odd::LinkOutside) {
+        QCOMPARE(file.openError(), kx::NotRegularFile);
+        QVERIFY2(file.errorString().contains(QStringLiteral("Nem szabályos fájl")), qPrintable(file.errorString()));
+    }
+    QCOMPARE(QFileInfo::exists(outside), !nowhere);
+    QCOMPARE(fileBytes(source), numberedFile(SetRekord::Length, 1));
+}
+
 void TestStorage::plateWithSpacesReachesSameFolder()
 {
     QTemporaryDir dir;
@@ -709,13 +798,13 @@ void TestStorage::secondLockFailsWhileHeld()
 {
     QTemporaryDir dir;
     auto first = std::make_unique<DataFolderLock>(dir.path());
-    QVERIFY(first->tryLock());
+    QCOMPARE(first->tryLock(), DataFolderLock::Result::Locked);
     QCOMPARE(first->lockFilePath(), dir.filePath(QStringLiteral("kordax.lock")));
 
     DataFolderLock second(dir.path());
-    QVERIFY(!second.tryLock());
+    QCOMPARE(second.tryLock(), DataFolderLock::Result::HeldHere);
     first.reset();
-    QVERIFY(second.tryLock());
+    QCOMPARE(second.tryLock(), DataFolderLock::Result::Locked);
 }
 
 void TestStorage::lockOfDeadProgramIsTakenOver()
@@ -727,7 +816,7 @@ void TestStorage::lockOfDeadProgramIsTakenOver()
     QVERIFY(child >= 0);
     if (child == 0) {
         DataFolderLock lock(dir.path());
-        _exit(lock.tryLock() ? 0 : 1); // leaves without unlocking
+        _exit(lock.tryLock() == DataFolderLock::Result::Locked ? 0 : 1); // leaves without unlocking
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
@@ -735,7 +824,40 @@ void TestStorage::lockOfDeadProgramIsTakenOver()
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("kordax.lock"))));
 
     DataFolderLock lock(dir.path());
-    QVERIFY(lock.tryLock());
+    QCOMPARE(lock.tryLock(), DataFolderLock::Result::Locked);
+}
+
+void TestStorage::lockOfAnotherComputerIsAskedAbout()
+{
+    // The same folder used from another computer (a shared drive): the lock
+    // file names that computer, whose processes this one cannot see.
+    QTemporaryDir dir;
+    QByteArray contents;
+    {
+        DataFolderLock mine(dir.path());
+        QCOMPARE(mine.tryLock(), DataFolderLock::Result::Locked);
+        contents = fileBytes(mine.lockFilePath());
+    }
+    QList<QByteArray> lines = contents.split('\n');
+    QVERIFY(lines.size() > 3);
+    lines[2] = "masik-gep";
+    writeFile(dir.filePath(files::Lock), lines.join('\n'));
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-3 * 3600 - 60);
+    QFile lockFile(dir.filePath(files::Lock));
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QVERIFY(lockFile.setFileTime(since, QFileDevice::FileModificationTime));
+    lockFile.close();
+
+    DataFolderLock lock(dir.path());
+    QCOMPARE(lock.tryLock(), DataFolderLock::Result::HeldElsewhere);
+    QCOMPARE(lock.holderHost(), QStringLiteral("masik-gep"));
+    const QString question = lockQuestion(lock.holderHost(), lock.lockedSince(), QDateTime::currentDateTime());
+    QVERIFY2(question.contains(QStringLiteral("(masik-gep)")) && question.contains(QStringLiteral("3 órája")),
+             qPrintable(question));
+    // Not taken over, it is left as it was.
+    QCOMPARE(fileBytes(dir.filePath(files::Lock)), lines.join('\n'));
+    QVERIFY(lock.takeOver());
+    QCOMPARE(DataFolderLock(dir.path()).tryLock(), DataFolderLock::Result::HeldHere);
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

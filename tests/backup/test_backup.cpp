@@ -1,0 +1,319 @@
+// Backups as zips: what goes in, that a damaged data folder comes back byte
+// for byte, that a zip that is not ours (or is damaged, or would write outside
+// the data folder) is refused naming why, the automatic backups and their
+// rotation, and full disks.
+
+#include "testhelpers.h"
+
+#include "backup/backup.h"
+#include "common/dates.h"
+#include "setup/extrasettings.h"
+#include "storage/faults.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+const QDateTime When(QDate(2026, 3, 14), QTime(9, 26, 53));
+
+NapiadatRekord entry(qint32 km, QDate day)
+{
+    NapiadatRekord r;
+    r.KmOra = km;
+    r.Datum = kx::toDateValue(day);
+    return r;
+}
+
+// A data folder with shared files and two vehicles, one with an empty folder.
+struct Folder {
+    QTemporaryDir dir;
+    DataFolder folder{dir.path()};
+
+    Folder()
+    {
+        writeVehicles(folder, {QStringLiteral("ABC-123"), QStringLiteral("XYZ-999"), QStringLiteral("ÚJ-1")});
+        writeSettings(folder, true, QStringLiteral("ABC-123"));
+        writeVehicleLog(folder, QStringLiteral("ABC-123"), {entry(1000, QDate(2026, 1, 2)), entry(1500, QDate(2026, 2, 9))});
+        writeVehicleLog(folder, QStringLiteral("XYZ-999"), {entry(70, QDate(2026, 2, 1))});
+        QVERIFY(folder.createVehicleFolder(QStringLiteral("ÚJ-1")));
+        put(files::Gumik, numberedFile(GumiRekord::Length, 2));
+        put(files::Alkatr, numberedFile(AlkatrRekord::Length, 3));
+        put(extras::FileName, "{\"ellenorzesRogzitesElott\": false}\n");
+    }
+    void put(const QString &rel, const QByteArray &bytes) const
+    {
+        QFile f(folder.file(rel));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    // Every file under the data folder but the backups, with its bytes.
+    QMap<QString, QByteArray> contents() const
+    {
+        QMap<QString, QByteArray> out;
+        const QDir root(dir.path());
+        for (const QString &name : root.entryList(QDir::Files))
+            out.insert(name, fileBytes(root.filePath(name)));
+        for (const QString &sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (sub == backup::FolderName)
+                continue;
+            out.insert(sub + u'/', {});
+            for (const QString &name : QDir(root.filePath(sub)).entryList(QDir::Files))
+                out.insert(sub + u'/' + name, fileBytes(root.filePath(sub + u'/' + name)));
+        }
+        return out;
+    }
+};
+
+struct Member {
+    QByteArray name;
+    QByteArray bytes;
+    bool link = false;
+};
+
+// A zip written here entry by entry, to make the zips no backup of ours would be.
+QByteArray zipOf(const QList<Member> &members)
+{
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    zip_t *za = zip_open_from_source(buffer, ZIP_TRUNCATE, &ze);
+    zip_source_keep(buffer);
+    for (const Member &m : members) {
+        zip_source_t *s = zip_source_buffer(za, m.bytes.constData(), zip_uint64_t(m.bytes.size()), 0);
+        const zip_int64_t i = zip_file_add(za, m.name.constData(), s, 0);
+        if (m.link)
+            zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFLNK | 0777) << 16);
+    }
+    zip_close(za);
+    QByteArray out;
+    zip_source_open(buffer);
+    zip_source_seek(buffer, 0, SEEK_END);
+    out.resize(qsizetype(zip_source_tell(buffer)));
+    zip_source_seek(buffer, 0, SEEK_SET);
+    zip_source_read(buffer, out.data(), zip_uint64_t(out.size()));
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    return out;
+}
+
+QByteArray manifestFor(const QList<Member> &members, const QString &program = QStringLiteral("kordax"))
+{
+    QJsonArray list;
+    for (const Member &m : members)
+        list.append(QJsonObject{{"path", QString::fromUtf8(m.name)}, {"size", m.bytes.size()},
+                                {"sha256", QString::fromLatin1(QCryptographicHash::hash(m.bytes, QCryptographicHash::Sha256).toHex())}});
+    return QJsonDocument(QJsonObject{{"program", program}, {"version", "1.0.0"}, {"created", "2026-03-14T09:26:53"},
+                                     {"files", list}}).toJson();
+}
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void backupDamageRestoreGivesTheOriginalBytes()
+    {
+        Folder f;
+        const auto original = f.contents();
+        QString error;
+        const auto zip = backup::pack(backup::collect(f.folder), When, &error);
+        QVERIFY2(zip, qPrintable(error));
+
+        // Damage: a changed file, a lost log, a cut file, a file the backup never had.
+        f.put(files::Rendsz, numberedFile(RendszRekord::Length, 1));
+        QVERIFY(QFile::remove(*f.folder.vehicleFile(QStringLiteral("XYZ-999"), files::Napiadat)));
+        f.put(files::Gumik, numberedFile(GumiRekord::Length, 2).left(100));
+        f.put(files::Szerviz, numberedFile(SzervizRekord::Length, 1));
+        f.put(extras::FileName, "{}");
+        QVERIFY(QDir(f.folder.file(QStringLiteral("ÚJ-1"))).removeRecursively());
+        QVERIFY(f.contents() != original);
+
+        const auto found = backup::unpack(*zip, &error);
+        QVERIFY2(found, qPrintable(error));
+        QCOMPARE(found->created, When);
+        QVERIFY2(backup::restore(f.folder, *found, &error), qPrintable(error));
+        QCOMPARE(f.contents(), original);
+    }
+
+    void theZipHoldsTheFilesUnderTheirPathsAndAManifest()
+    {
+        Folder f;
+        QString error;
+        const auto zip = backup::pack(backup::collect(f.folder), When, &error);
+        QVERIFY(zip);
+        zip_error_t ze;
+        zip_source_t *src = zip_source_buffer_create(zip->constData(), zip_uint64_t(zip->size()), 0, &ze);
+        zip_t *za = zip_open_from_source(src, ZIP_RDONLY, &ze);
+        QVERIFY(za);
+        QStringList names;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+            names << QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+        zip_close(za);
+        names.sort();
+        QStringList expected{"ABC-123/", "ABC-123/napiadat.dat", "XYZ-999/", "XYZ-999/napiadat.dat",
+                             "alkatr.dat", "manifest.json", "rendsz.dat", "set.dat", "Gumik.dat", "ÚJ-1/",
+                             "kordax-beallitasok.json"};
+        expected.sort();
+        QCOMPARE(names, expected);
+    }
+
+    void aZipThatIsNotARestorableBackupIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("zip");
+        QTest::addColumn<QString>("why");
+        const Member vehicles{"rendsz.dat", numberedFile(RendszRekord::Length, 2)};
+        auto withManifest = [](QList<Member> files, QList<Member> listed) {
+            files.append(Member{"manifest.json", manifestFor(listed)});
+            return zipOf(files);
+        };
+        QTest::newRow("not a zip") << QByteArray("PK\x03\x04 but nothing after") << "nem zip";
+        QTest::newRow("another program's zip") << zipOf({{"readme.txt", "hello"}}) << "Ismeretlen állomány";
+        QTest::newRow("no manifest") << zipOf({vehicles}) << "hiányzik belőle a manifest.json";
+        QTest::newRow("manifest of another program")
+            << zipOf({vehicles, {"manifest.json", manifestFor({vehicles}, "other")}}) << "másik programé";
+        QTest::newRow("manifest not JSON") << zipOf({vehicles, {"manifest.json", "{nope"}}) << "nem olvasható";
+        QTest::newRow("path leaving the folder")
+            << withManifest({vehicles, {"../rendsz.dat", vehicles.bytes}}, {vehicles}) << "kívülre";
+        QTest::newRow("path leaving from a folder")
+            << withManifest({vehicles, {"ABC/../../x.dat", "x"}}, {vehicles}) << "kívülre";
+        QTest::newRow("absolute path") << withManifest({vehicles, {"/etc/rendsz.dat", "x"}}, {vehicles}) << "kívülre";
+        QTest::newRow("link")
+            << withManifest({vehicles, {"ABC-123/napiadat.dat", "/etc/passwd", true}}, {vehicles}) << "link";
+        QTest::newRow("bytes not those listed")
+            << withManifest({{"rendsz.dat", numberedFile(RendszRekord::Length, 3)}}, {vehicles}) << "ellenőrzőösszege";
+        QTest::newRow("not whole records")
+            << withManifest({{"rendsz.dat", "123"}}, {{"rendsz.dat", "123"}}) << "nem egész számú rekord";
+        QTest::newRow("settings that are not JSON")
+            << withManifest({{"kordax-beallitasok.json", "{nope"}}, {{"kordax-beallitasok.json", "{nope"}}) << "nem JSON";
+        QTest::newRow("listed file missing")
+            << withManifest({vehicles}, {vehicles, {"set.dat", numberedFile(SetRekord::Length, 1)}}) << "Hiányzik a mentésből: set.dat";
+        QTest::newRow("file not listed")
+            << withManifest({vehicles, {"set.dat", numberedFile(SetRekord::Length, 1)}}, {vehicles}) << "nem szereplő";
+        QTest::newRow("log of an unsafe folder")
+            << withManifest({vehicles, {"Biztonsági mentések/napiadat.dat", numberedFile(156, 1)}}, {vehicles}) << "Ismeretlen";
+    }
+    void aZipThatIsNotARestorableBackupIsRefused()
+    {
+        QFETCH(QByteArray, zip);
+        QFETCH(QString, why);
+        QString error;
+        QVERIFY(!backup::unpack(zip, &error));
+        QVERIFY2(error.contains(why), qPrintable(error));
+    }
+
+    void automaticBackupsOnlyWhenChangedAndTheNewestTwentyKept()
+    {
+        Folder f;
+        auto run = [&](int minute) { return backup::automatic(f.folder, When.addSecs(60 * minute)); };
+        const backup::AutoResult first = run(0);
+        QCOMPARE(first.kind, backup::AutoResult::Kind::Written);
+        QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("kordax-2026-03-14-092653.zip"));
+        QCOMPARE(QFileInfo(first.path).absolutePath(), QDir(f.dir.path()).filePath(QStringLiteral("Biztonsági mentések")));
+        QCOMPARE(run(1).kind, backup::AutoResult::Kind::Unchanged);
+
+        for (int i = 2; i <= 26; ++i) {
+            f.put(files::Alkatr, numberedFile(AlkatrRekord::Length, i));
+            QCOMPARE(run(i).kind, backup::AutoResult::Kind::Written);
+        }
+        const QStringList kept = backup::automaticBackups(f.folder);
+        QCOMPARE(kept.size(), 20);
+        QCOMPARE(kept.constFirst(), backup::automaticName(When.addSecs(60 * 7)));
+        QCOMPARE(kept.constLast(), backup::automaticName(When.addSecs(60 * 26)));
+        // Another file of the user's in the folder is never counted or removed.
+        f.put(backup::FolderName + QStringLiteral("/kordax-mentes-2020-01-01.zip"), "mine");
+        f.put(files::Alkatr, numberedFile(AlkatrRekord::Length, 1));
+        QCOMPARE(run(27).kind, backup::AutoResult::Kind::Written);
+        QVERIFY(QFileInfo::exists(f.folder.file(backup::FolderName + QStringLiteral("/kordax-mentes-2020-01-01.zip"))));
+        // Two in one second keep both.
+        f.put(files::Alkatr, numberedFile(AlkatrRekord::Length, 2));
+        QCOMPARE(QFileInfo(run(27).path).fileName(), backup::automaticName(When.addSecs(60 * 27 + 1)));
+    }
+
+    void anEmptyDataFolderHasNothingToBackUp()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(backup::automatic(DataFolder(dir.path()), When).kind, backup::AutoResult::Kind::Nothing);
+        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath(backup::FolderName)));
+    }
+
+    void aFullDiskLeavesNoHalfWrittenZip()
+    {
+        Folder f;
+        kx::faults::Scope full([](kx::faults::Op op, int) {
+            return op == kx::faults::Op::Write ? kx::faults::Outcome::FailAfterPart : kx::faults::Outcome::Proceed;
+        });
+        const backup::AutoResult r = backup::automatic(f.folder, When);
+        QCOMPARE(r.kind, backup::AutoResult::Kind::Failed);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(QDir(f.folder.file(backup::FolderName)).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
+    void aFullDiskDuringRestoreChangesNothing()
+    {
+        Folder f;
+        QString error;
+        const auto found = backup::unpack(*backup::pack(backup::collect(f.folder), When, &error), &error);
+        QVERIFY(found);
+        f.put(files::Rendsz, numberedFile(RendszRekord::Length, 1));
+        f.put(files::Alkatr, numberedFile(AlkatrRekord::Length, 1));
+        const auto damaged = f.contents();
+        {
+            kx::faults::Scope full([](kx::faults::Op op, int nth) {
+                return op == kx::faults::Op::Write && nth == 3 ? kx::faults::Outcome::FailAfterPart
+                                                               : kx::faults::Outcome::Proceed;
+            });
+            QVERIFY(!backup::restore(f.folder, *found, &error));
+        }
+        QCOMPARE(f.contents(), damaged);
+    }
+
+    void aVehicleFolderThatIsALinkIsNotWrittenThrough()
+    {
+        Folder f;
+        QString error;
+        const auto found = backup::unpack(*backup::pack(backup::collect(f.folder), When, &error), &error);
+        QTemporaryDir outside;
+        const QString log = *f.folder.vehicleFile(QStringLiteral("XYZ-999"), files::Napiadat);
+        QVERIFY(QFile::rename(log, outside.filePath(files::Napiadat)));
+        QVERIFY(QDir(f.folder.file(QStringLiteral("XYZ-999"))).removeRecursively());
+        QVERIFY(QFile::link(outside.path(), f.folder.file(QStringLiteral("XYZ-999"))));
+        f.put(files::Rendsz, numberedFile(RendszRekord::Length, 1));
+        const auto damaged = f.contents();
+        const QByteArray elsewhere = fileBytes(outside.filePath(files::Napiadat));
+
+        QVERIFY(!backup::restore(f.folder, *found, &error));
+        QVERIFY2(error.contains(QStringLiteral("link")), qPrintable(error));
+        QCOMPARE(f.contents(), damaged);
+        QCOMPARE(fileBytes(outside.filePath(files::Napiadat)), elsewhere);
+    }
+
+    void theSummaryNamesTimeVehiclesEntriesAndTheNewest()
+    {
+        Folder f;
+        QString error;
+        const auto found = backup::unpack(*backup::pack(backup::collect(f.folder), When, &error), &error);
+        const backup::Summary s = backup::summarize(*found);
+        QCOMPARE(s.vehicles.size(), 3);
+        QCOMPARE(s.vehicles.at(0).plate, QStringLiteral("ABC-123"));
+        QCOMPARE(s.vehicles.at(0).entries, 2);
+        QCOMPARE(s.vehicles.at(1).entries, 1);
+        QCOMPARE(s.vehicles.at(2).entries, 0);
+        QCOMPARE(s.newest, QDate(2026, 2, 9));
+        QCOMPARE(s.newestPlate, QStringLiteral("ABC-123"));
+        const QString text = backup::summaryText(s);
+        QVERIFY2(text.contains(QStringLiteral("A mentés ideje: 2026.03.14. 09:26:53")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("XYZ-999: 1 bejegyzés")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "test_backup.moc"
