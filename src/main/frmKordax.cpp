@@ -115,6 +115,7 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectService();
     connectBackup();
     connectCosts();
+    connectData();
     buildHelpMenu();
     Timer1->start();
 }

@@ -250,7 +250,6 @@ public slots:
 
     // "Adatok": backups, restore and undo (src/backup/frmKordax_backup.cpp).
 public:
-    QMenu *mnuAdatok = nullptr;
     QAction *mnuMentes = nullptr;
     QAction *mnuVisszaallit = nullptr;
     QAction *mnuVisszavon = nullptr;
@@ -271,6 +270,19 @@ public:
     void connectCosts();
 public slots:
     void mnuKoltsegek_Click();
+
+    // Data in and out: the "Adatok" menu with the CSV export and import (src/transfer/frmKordax_data.cpp).
+public:
+    QMenu *mnuAdatok = nullptr;
+    QAction *mnuExport = nullptr;
+    QAction *mnuImport = nullptr;
+    // The file dialogs of the export and the import; tests put their own answers here.
+    std::function<QString(const QString &suggested)> chooseExportFile;
+    std::function<QString()> chooseImportFile;
+    void connectData();
+public slots:
+    void mnuExport_Click();
+    void mnuImport_Click();
 
     // "Súgó": the user guide and the about window (src/help/frmKordax_help.cpp).
 public:

@@ -411,6 +411,130 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     return true;
 }
 
+namespace {
+
+// Writes 'bytes' into 'tempPath' made new and flushes it to disk. Whatever
+// is left at the name goes first (a link is removed, never followed).
+bool writeTemp(const QString &tempPath, const QByteArray &bytes, QString *error)
+{
+    auto fail = [&](const QString &what, int code) {
+        *error = QStringLiteral("Az ideiglenes fájl (%1) %2. ").arg(tempPath, what) + fileErrorText(code);
+        return false;
+    };
+    const QByteArray name = QFile::encodeName(tempPath);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return fail(QStringLiteral("helyén mappa van"), kx::NotRegularFile);
+        if (::unlink(name.constData()) != 0 && errno != ENOENT)
+            return fail(QStringLiteral("nem törölhető"), errno);
+    }
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(QStringLiteral("nem hozható létre"), errno);
+    int code = 0;
+    const bool ok = (bytes.isEmpty() || writeAt(fd, 0, bytes, &code)) && syncFile(fd, &code);
+    ::close(fd);
+    if (!ok)
+        return fail(QStringLiteral("írása nem sikerült"), code);
+    return true;
+}
+
+void syncFolderOf(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool replaceFiles(const QList<FileReplacement> &wanted, QString *error)
+{
+    // A data file kept elsewhere through a link is replaced where it really
+    // is, with its temporary file beside it, so that the link stays a link.
+    QList<FileReplacement> files = wanted;
+    for (FileReplacement &f : files) {
+        const QFileInfo info(f.path);
+        if (!info.isSymLink())
+            continue;
+        const QString target = info.canonicalFilePath();
+        if (target.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("A(z) %1 egy hivatkozás, amely nem létező fájlra mutat.").arg(f.path);
+            return false;
+        }
+        f.tempPath = QFileInfo(target).dir().filePath(QFileInfo(f.tempPath).fileName());
+        f.path = target;
+    }
+    QString why;
+    auto removeTemps = [&files] {
+        int ignored = 0;
+        for (const FileReplacement &f : files)
+            removeFile(f.tempPath, &ignored);
+    };
+    auto fail = [&](const QString &what) {
+        if (error)
+            *error = what;
+        removeTemps();
+        return false;
+    };
+
+    // The former bytes, to put back should a later rename fail.
+    struct Former {
+        bool existed = false;
+        QByteArray bytes;
+    };
+    QList<Former> former;
+    for (const FileReplacement &f : files) {
+        Former was;
+        if (QFileInfo(f.path).exists() || QFileInfo(f.path).isSymLink()) {
+            QFile file;
+            if (!openForReading(file, f.path))
+                return fail(QStringLiteral("A(z) %1 fájl nem nyitható meg.").arg(f.path));
+            was.existed = true;
+            was.bytes = file.readAll();
+        }
+        former.append(was);
+    }
+
+    for (const FileReplacement &f : files) {
+        if (!writeTemp(f.tempPath, f.bytes, &why))
+            return fail(why);
+    }
+    for (const FileReplacement &f : files)
+        undo::beforeChange(f.path);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        int code = 0;
+        if (renameFile(files[i].tempPath, files[i].path, &code)) {
+            syncFolderOf(files[i].path);
+            continue;
+        }
+        QString failure = QStringLiteral("Az ideiglenes fájl (%1) nem nevezhető át a(z) %2 nevére. ")
+                              .arg(files[i].tempPath, files[i].path) + fileErrorText(code);
+        // Undo the renames already made, newest first.
+        for (qsizetype j = i - 1; j >= 0; --j) {
+            QString back;
+            int backCode = 0;
+            bool restored = false;
+            if (former[j].existed) {
+                restored = writeTemp(files[j].tempPath, former[j].bytes, &back);
+                if (restored && !(restored = renameFile(files[j].tempPath, files[j].path, &backCode)))
+                    back = fileErrorText(backCode);
+            } else if (!(restored = removeFile(files[j].path, &backCode))) {
+                back = fileErrorText(backCode);
+            }
+            if (!restored)
+                failure += QStringLiteral(" A(z) %1 korábbi tartalma nem állítható vissza: %2").arg(files[j].path, back);
+        }
+        return fail(failure);
+    }
+    return true;
+}
+
 bool replaceFiles(const QList<Replacement> &files, QString *error)
 {
     std::vector<std::unique_ptr<QTemporaryFile>> temps;

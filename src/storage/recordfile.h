@@ -92,6 +92,23 @@ template <class R> QList<R> readAll(const QString &path)
 bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
                   QString *error = nullptr);
 
+// One file to be replaced as a whole: its new bytes, written first into
+// 'tempPath' beside it.
+struct FileReplacement {
+    QString path;
+    QString tempPath;
+    QByteArray bytes;
+};
+
+// Replaces every file in 'files' with its new bytes: each is written in full
+// into its temporary file and flushed to disk first, then each temporary file
+// is renamed over its file. When anything fails, every file is left as it was
+// (files already renamed get their former bytes back, missing ones are removed
+// again), the temporary files are removed and 'error' says what failed. A
+// temporary file is made new (a leftover at its name is removed, never
+// followed); a file that is a link has its target replaced.
+bool replaceFiles(const QList<FileReplacement> &files, QString *error = nullptr);
+
 // One file's new content for replaceFiles: its bytes, or nullopt to remove the file.
 struct Replacement {
     QString path;
