@@ -225,9 +225,9 @@ private slots:
         QTest::addColumn<int>("records");  // records written behind the window, over the ten listed
         QTest::addColumn<qint32>("newestKm");
         QTest::addColumn<QString>("compared");
-        QTest::newRow("same length: the listed log") << 10 << 13000 << QStringLiteral("(14 500)");
-        QTest::newRow("one more: read again") << 11 << 15000 << QStringLiteral("(15 000)");
-        QTest::newRow("one fewer: read again") << 9 << 14200 << QStringLiteral("(14 200)");
+        QTest::newRow("same length: the listed log") << 10 << 13000 << QStringLiteral("(14_500)");
+        QTest::newRow("one more: read again") << 11 << 15000 << QStringLiteral("(15_000)");
+        QTest::newRow("one fewer: read again") << 9 << 14200 << QStringLiteral("(14_200)");
     }
 
     void comparesWithTheListedLog()
@@ -259,7 +259,7 @@ private slots:
         w.cmd_rogzit->click();
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.seen(0).title, plausibility::Title);
-        QVERIFY2(answers.seen(0).text.contains(compared), qPrintable(answers.seen(0).text));
+        QVERIFY2(answers.seen(0).text.contains(shown(compared)), qPrintable(answers.seen(0).text));
         kx::setFixedNow({});
     }
 };
