@@ -208,7 +208,7 @@ bool frmKordax::plausibleOrConfirmed(const QString &logPath)
     if (fuelentry::fillRecord(entry, fuelentry::withDefaults(fields())))
         return true;
     const QStringList found
-        = plausibility::findings(fuellog::readLog(logPath), entry,
+        = plausibility::findings(logOf(logPath), entry,
                                  fuellog::tankSize(readAll<RendszRekord>(m_folder), currentPlate()));
     // "Nem" leaves the fields as typed, for correcting them.
     return found.isEmpty() || msg::question(this, plausibility::questionText(found), plausibility::Title);

@@ -5,14 +5,27 @@
 
 #include "controls/messages.h"
 #include "controls/reportlist.h"
+#include "main/fuellog.h"
 #include "print/printlist.h"
+#include "print/printrows.h"
 #include "storage/datafolder.h"
+#include "storage/recordfile.h"
 
 #include <QAction>
 
 void frmKordax::connectPrint()
 {
     connect(mnuPrint, &QAction::triggered, this, &frmKordax::mnuPrint_Click);
+}
+
+QList<kx::print::Row> frmKordax::printedRows(const QString &logPath) const
+{
+    // While the list shows the kept log in its own order, its rows are known
+    // without making their texts; a list sorted by a heading goes by its texts.
+    // Either way each row prints the record the file holds now.
+    if (m_listing && ListView1->source() == m_listing.get())
+        return kx::print::printRows(m_listing->log(), m_listing->order(), readAll<NapiadatRekord>(logPath));
+    return kx::print::printRows(*ListView1, logPath);
 }
 
 void frmKordax::mnuPrint_Click()
@@ -34,5 +47,5 @@ void frmKordax::mnuPrint_Click()
         return;
     }
 
-    kx::print::printList(this, *ListView1, *logPath, plate);
+    kx::print::printList(this, [this, path = *logPath] { return printedRows(path); }, plate);
 }

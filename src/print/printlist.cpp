@@ -5,10 +5,8 @@
 
 #include "common/clock.h"
 #include "controls/messages.h"
-#include "controls/reportlist.h"
 #include "print/listlayout.h"
 #include "print/listprinter.h"
-#include "print/printrows.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -49,7 +47,7 @@ QString askPdfPath(QWidget *parent, const QString &plate)
 
 } // namespace
 
-void printList(QWidget *parent, const ReportList &list, const QString &logPath, const QString &plate)
+void printList(QWidget *parent, const std::function<QList<Row>()> &rows, const QString &plate)
 {
     // A cancelled box gives an empty header, and the printout goes on.
     const QString header = msg::input(parent, QStringLiteral("Kérem adja meg a fejléc szövegét..."), PrintTitle, plate);
@@ -75,11 +73,9 @@ void printList(QWidget *parent, const ReportList &list, const QString &logPath, 
     }
     setUpPrinter(*printer);
 
-    const QList<Row> rows = printRows(list, logPath);
     const QFont font = printFont();
-    const QList<Page> pages = layoutList(rows, header, lineHeight(font, *printer),
-                                                               printableHeight(*printer));
-    const bool printed = drawPages(*printer, pages, font);
+    const ListLayout layout(rows(), header, lineHeight(font, *printer), printableHeight(*printer));
+    const bool printed = drawPages(*printer, layout, font);
     printer.reset();
 
     QString pdfError;
