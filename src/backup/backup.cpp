@@ -509,7 +509,7 @@ AutoResult automatic(const DataFolder &folder, const QDateTime &now)
         return r;
     };
     if (!QDir().mkpath(dir.path()))
-        return fail(QStringLiteral("cannot create folder %1").arg(dir.path()));
+        return fail(QStringLiteral("A mentések mappája nem hozható létre:\r\n%1").arg(QDir::toNativeSeparators(dir.path())));
     // Two backups in one second (a restore right after start-up) each keep their own name.
     QDateTime when = now;
     while (QFileInfo::exists(dir.filePath(automaticName(when))))
