@@ -6,6 +6,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -188,6 +189,31 @@ protected:
         }
     }
 };
+
+// How much longer than a numeric date the longest of 'labels' is (0 when none
+// is), in the graph's label font. The 3D graphs draw their labels in proportion
+// to themselves, so a longer date format hangs further down and left under the
+// floor, and the camera has to stand further away for it.
+float extraLabelLength(const QAbstract3DGraph *graph, const QStringList &labels)
+{
+    const QFontMetricsF metrics(graph->activeTheme()->font());
+    const double numeric = metrics.horizontalAdvance(QStringLiteral("2026. 12. 31."));
+    double longest = 0;
+    for (const QString &label : labels)
+        longest = std::max(longest, metrics.horizontalAdvance(label));
+    return float(std::max(0.0, longest / numeric - 1.0));
+}
+
+// The surface graphs' camera: from the left and above, aimed below the middle
+// and far enough away that the turned date labels under the strip stay whole;
+// for longer labels further away and aimed lower (as far as the camera can aim:
+// the bottom of the graph).
+void aimAtSurface(Q3DSurface *graph, float extra)
+{
+    Q3DCamera *camera = graph->scene()->activeCamera();
+    camera->setCameraPosition(-35, 22, 72.0f / (1.0f + 0.35f * extra));
+    camera->setTarget(QVector3D(0.0f, std::max(-1.0f, -0.7f - 0.35f * extra), 0.0f));
+}
 
 // The points a line or area draws. A long series has far more points than the
 // chart has pixels; it is drawn by the lowest and highest point of each of
@@ -624,12 +650,8 @@ void ChartControl::drawBars3D()
         plainTheme(m_bars);
         m_bars->setSelectionMode(QAbstract3DGraph::SelectionItem);
         // Seen from the left and above without perspective, so that the labels
-        // at the far end are as large as those in front. A bar graph's camera
-        // always aims at its floor, so the bars stand in the upper part of the
-        // chart; this distance keeps the tallest bar and the top figure of the
-        // wall inside it for any number of bars.
+        // at the far end are as large as those in front.
         m_bars->setOrthoProjection(true);
-        m_bars->scene()->activeCamera()->setCameraPosition(-35, 22, 80);
         m_bars->setBarThickness(1.0);
         m_bars->setBarSpacing(QSizeF(0.3, 0.6));
         m_bars->setAspectRatio(2.0);
@@ -671,6 +693,12 @@ void ChartControl::drawBars3D()
         columnLabels << (b % step == 0 ? m_labels[rowOf[0][b]] : QString());
     series->dataProxy()->resetArray(array, m_columns > 1 ? m_columnLabels.mid(0, m_columns) : QStringList{QString()},
                                     columnLabels);
+    // A bar graph's camera always aims at its floor, so the bars stand in the
+    // upper part of the chart; this distance keeps the tallest bar and the top
+    // figure of the wall inside it for any number of bars, and the longer date
+    // labels under the floor further away.
+    m_bars->scene()->activeCamera()->setCameraPosition(
+        -35, 22, 80.0f / (1.0f + 0.4f * extraLabelLength(m_bars, columnLabels)));
     connect(series, &QBar3DSeries::selectedBarChanged, this, [this, rowOf](const QPoint &at) {
         if (at == QBar3DSeries::invalidSelectionPosition() || at.x() < 0 || at.x() >= rowOf.size()
             || at.y() < 0 || at.y() >= rowOf[at.x()].size())
@@ -705,12 +733,8 @@ void ChartControl::drawSurface3D(bool area)
         m_surface->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
         plainTheme(m_surface);
         m_surface->setSelectionMode(QAbstract3DGraph::SelectionItem);
-        // As the bars: from the left and above, without perspective; aimed
-        // below the middle and far enough away that the turned date labels
-        // under the strip stay whole.
+        // As the bars: from the left and above, without perspective.
         m_surface->setOrthoProjection(true);
-        m_surface->scene()->activeCamera()->setCameraPosition(-35, 22, 72);
-        m_surface->scene()->activeCamera()->setTarget(QVector3D(0.0f, -0.7f, 0.0f));
         m_surface->setHorizontalAspectRatio(2.0);
         m_surface->setAxisX(new QValue3DAxis);
         m_surface->setAxisY(new QValue3DAxis);
@@ -729,6 +753,10 @@ void ChartControl::drawSurface3D(bool area)
     auto *formatter = static_cast<RowLabelFormatter *>(m_surface->axisX()->formatter());
     formatter->labels = m_labels;
     formatter->step = labelStep(n, 12);
+    QStringList shown;
+    for (qsizetype i = 0; i < m_labels.size(); i += formatter->step)
+        shown << m_labels.at(i);
+    aimAtSurface(m_surface, extraLabelLength(m_surface, shown));
     // A single point still needs two columns to make a strip.
     const double spread = n == 1 ? 0.3 : 0.0;
     m_surface->axisX()->setRange(float(n <= 1 ? -0.5 : 0), float(n <= 1 ? 0.5 : n - 1));

@@ -1,6 +1,7 @@
 #include "controls/reportlist.h"
 
 #include "common/window.h"
+#include "controls/celltips.h"
 #include "controls/cuttext.h"
 
 #include <QHeaderView>
@@ -153,11 +154,7 @@ void ReportList::setHeadingToolTip(int column, const QString &fullName)
 
 QString ReportList::cellToolTip(const QPoint &viewportPos) const
 {
-    const QModelIndex index = indexAt(viewportPos);
-    if (!index.isValid())
-        return QString();
-    const int room = cuttext::textWidth(visualRect(index).width(), this, m_model->m_checkBoxes && index.column() == 0);
-    return cuttext::toolTip(index.data().toString(), fontMetrics(), room);
+    return cuttext::cellTip(this, viewportPos);
 }
 
 QString ReportList::headingToolTip(const QPoint &headerPos) const

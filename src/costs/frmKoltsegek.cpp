@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/window.h"
+#include "controls/celltips.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "print/listprinter.h"
@@ -15,6 +16,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -78,6 +80,7 @@ frmKoltsegek::frmKoltsegek(const QString &plate, const costs::Report &report, QW
     twKoltsegek->setRootIsDecorated(true);
     twKoltsegek->setAlternatingRowColors(true);
     twKoltsegek->setUniformRowHeights(true);
+    cuttext::showCutCells(twKoltsegek);
     twKoltsegek->header()->setStretchLastSection(false);
     chKoltsegek = named(new QChartView, "chKoltsegek");
     chKoltsegek->setRenderHint(QPainter::Antialiasing);
@@ -145,6 +148,9 @@ void frmKoltsegek::fillChart()
         *sets[3] << double(y.figures.service);
     }
     auto *chart = new QChart;
+    // Axis figures grouped as every other figure of the program ("800 000").
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
     chart->addSeries(series);
     chart->setTitle(QStringLiteral("Éves költségek (Ft)"));
     auto *x = new QBarCategoryAxis;

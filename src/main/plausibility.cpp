@@ -13,13 +13,23 @@ const QString KmPattern = QStringLiteral("### ### ##0");
 const QString LitresPattern = QStringLiteral("### ##0.##");
 const QString PricePattern = QStringLiteral("### ##0.00");
 
+// A figure or a date of the question kept on one line: a message box wraps its text
+// at spaces, and "(144" at the end of one line with "643)" under it reads as two figures.
+QString unbroken(QString text)
+{
+    for (QChar &c : text)
+        if (c.isSpace())
+            c = QChar::Nbsp;
+    return text;
+}
+
 QString number(double value, const QString &pattern, const kx::Locale &loc)
 {
     QString text = kx::formatPattern(value, pattern, loc).trimmed();
     // Whole litres need no separator after them.
     if (text.endsWith(loc.decimalSeparator))
         text.chop(1);
-    return text;
+    return unbroken(text);
 }
 
 struct Dated {
@@ -65,7 +75,7 @@ QStringList findings(const QList<NapiadatRekord> &log, const NapiadatRekord &ent
     }
     if (before && entry.KmOra != 0) {
         const qint64 run = qint64(entry.KmOra) - qint64(before->r->KmOra);
-        const QString when = kx::shortDateText(before->day, loc);
+        const QString when = unbroken(kx::shortDateText(before->day, loc));
         if (run < 0) {
             out << QStringLiteral("A km óra állás (%1) kisebb, mint a %2 napi bejegyzésé (%3).")
                        .arg(number(entry.KmOra, KmPattern, loc), when, number(before->r->KmOra, KmPattern, loc));

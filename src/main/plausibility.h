@@ -26,7 +26,8 @@ inline const QString Title = QStringLiteral(" Ellenőrzés rögzítés előtt");
 // One line for each finding, in the order odometer, litres, price; none when
 // the entry looks right. 'tank' 0 (not known) skips the litres check; entries
 // with an odometer of 0 and entries without litres or price take no part in
-// the comparisons that need them.
+// the comparisons that need them. Figures and dates are joined by non-breaking
+// spaces, so that the question never wraps inside one; the lines are for showing only.
 QStringList findings(const QList<NapiadatRekord> &log, const NapiadatRekord &entry, qint16 tank,
                      const kx::Locale &loc = kx::locale());
 

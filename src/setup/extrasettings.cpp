@@ -38,10 +38,12 @@ bool save(const QString &path, const Settings &settings, QString *error)
 {
     QJsonObject o = readObject(path);
     o.insert(CheckKey, settings.checkBeforeSave);
+    const QByteArray bytes = QJsonDocument(o).toJson();
     // "Visszavonás" takes this change back like those of the record files.
-    undo::beforeChange(path);
+    undo::beforeReplace(path, bytes);
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson()) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
+        undo::changeNotMade(path);
         if (error)
             *error = f.errorString();
         return false;

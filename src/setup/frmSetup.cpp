@@ -1,6 +1,7 @@
 #include "setup/frmSetup.h"
 
 #include "common/window.h"
+#include "controls/celltips.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "main/frmKordax.h"
@@ -124,6 +125,7 @@ QWidget *frmSetup::buildVehicles()
     cmdRendszamFelvesz->setAutoDefault(false);
     List1 = named(new QListWidget, "List1");
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cuttext::showCutCells(List1);
     cmdRendszamDel = named(new QPushButton(QStringLiteral("&Töröl")), "cmdRendszamDel");
     cmdRendszamDel->setToolTip(QStringLiteral("A kijelölt rendszám törlése"));
     cmdRendszamDel->setEnabled(false);
@@ -163,11 +165,13 @@ QWidget *frmSetup::buildPickLists()
 {
     listMegj = named(new QListWidget, "listMegj");
     listMegj->setSelectionMode(QAbstractItemView::SingleSelection);
+    cuttext::showCutCells(listMegj);
     cmdMegjDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdMegjDel");
     cmdMegjDel->setEnabled(false);
     cmdMegjDel->setAutoDefault(false);
     listAlkatr = named(new QListWidget, "listAlkatr");
     listAlkatr->setSelectionMode(QAbstractItemView::SingleSelection);
+    cuttext::showCutCells(listAlkatr);
     cmdAlkatrDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdAlkatrDel");
     cmdAlkatrDel->setEnabled(false);
     cmdAlkatrDel->setAutoDefault(false);

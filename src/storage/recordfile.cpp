@@ -272,7 +272,10 @@ bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
         m_error = QStringLiteral("A(z) %1. rekord nem olvasható. ").arg(n) + fileErrorText(errno);
         return false;
     }
-    undo::beforeChange(m_path);
+    // The history keeps just the bytes this write replaces; a write of what
+    // is there already changes nothing it would have to give back.
+    if (undo::installed()) [[unlikely]]
+        undo::beforeChange(m_path, replaced == bytes ? QList<undo::Piece>{} : QList<undo::Piece>{{offset, m_length, replaced}});
     int code = 0;
     if (writeAt(fd, offset, bytes, &code) && handedOver(&code))
         return true;
@@ -280,16 +283,24 @@ bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
     m_error = QStringLiteral("A(z) %1. rekord írása nem sikerült. ").arg(n) + fileErrorText(code);
     // Put back only what really changed: a write that never reached the
     // file leaves nothing to undo, and saying otherwise would alarm for nothing.
-    QByteArray now(replaced.size(), Qt::Uninitialized);
-    const bool sameBytes = replaced.isEmpty()
-                           || (::pread(fd, now.data(), size_t(now.size()), off_t(offset)) == now.size() && now == replaced);
-    if (sameBytes && m_file.size() == oldSize)
+    auto unchanged = [&] {
+        QByteArray now(replaced.size(), Qt::Uninitialized);
+        return (replaced.isEmpty()
+                || (::pread(fd, now.data(), size_t(now.size()), off_t(offset)) == now.size() && now == replaced))
+               && m_file.size() == oldSize;
+    };
+    if (unchanged()) {
+        undo::changeNotMade(m_path);
         return false;
+    }
     int restoreCode = 0;
     const bool restored = (replaced.isEmpty() || writeAt(fd, offset, replaced, &restoreCode))
                           && (m_file.size() <= oldSize || ::ftruncate(fd, off_t(oldSize)) == 0 || (restoreCode = errno, false));
     if (!restored)
         m_error += QStringLiteral(" A rekord korábbi tartalma sem állítható vissza: ") + fileErrorText(restoreCode);
+    // Only a file that is its old self again leaves nothing to undo.
+    if (restored || unchanged())
+        undo::changeNotMade(m_path);
     return false;
 }
 
@@ -380,6 +391,8 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     const QByteArray records = source.read(count * recordLength);
     if (records.size() != count * recordLength)
         return fail(QStringLiteral("A fájl nem olvasható. ") + fileErrorText(EIO));
+    // A partial record at the end is not copied; the history keeps it with the deleted record.
+    const QByteArray partialTail = undo::installed() ? source.readAll() : QByteArray();
     const qint64 cut = (number - 1) * recordLength;
     qint64 written = 0;
     for (const QByteArrayView piece : {QByteArrayView(records).first(cut), QByteArrayView(records).sliced(cut + recordLength)}) {
@@ -395,9 +408,18 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
 
     // POSIX rename replaces the original in one step: at any moment either
     // the old or the new file is there whole.
-    undo::beforeChange(path);
-    if (!renameFile(temp, target, &code))
+    // Taken back the other way round: the record goes in again at its place, then the tail at the end.
+    if (undo::installed()) [[unlikely]] {
+        QList<undo::Piece> dropped;
+        if (!partialTail.isEmpty())
+            dropped.append(undo::Piece{count * recordLength, 0, partialTail});
+        dropped.append(undo::Piece{cut, 0, records.mid(cut, recordLength)});
+        undo::beforeChange(path, std::move(dropped));
+    }
+    if (!renameFile(temp, target, &code)) {
+        undo::changeNotMade(path);
         return fail(tempText(QStringLiteral("nem nevezhető át az adatállomány nevére"), code));
+    }
     ::close(tempFd);
 
     // Make the rename itself durable. The new file is in place already, so a
@@ -505,8 +527,8 @@ bool replaceFiles(const QList<FileReplacement> &wanted, QString *error)
         if (!writeTemp(f.tempPath, f.bytes, &why))
             return fail(why);
     }
-    for (const FileReplacement &f : files)
-        undo::beforeChange(f.path);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        undo::beforeReplace(files[i].path, files[i].bytes, &former[i].bytes);
     for (qsizetype i = 0; i < files.size(); ++i) {
         int code = 0;
         if (renameFile(files[i].tempPath, files[i].path, &code)) {
@@ -529,15 +551,34 @@ bool replaceFiles(const QList<FileReplacement> &wanted, QString *error)
             }
             if (!restored)
                 failure += QStringLiteral(" A(z) %1 korábbi tartalma nem állítható vissza: %2").arg(files[j].path, back);
+            else
+                undo::changeNotMade(files[j].path);
         }
+        for (qsizetype k = i; k < files.size(); ++k)
+            undo::changeNotMade(files[k].path);
         return fail(failure);
     }
     return true;
 }
 
-bool replaceFiles(const QList<Replacement> &files, QString *error)
+bool replaceFiles(const QList<Replacement> &wanted, QString *error)
 {
     std::vector<std::unique_ptr<QTemporaryFile>> temps;
+    // A data file kept elsewhere through a link gets its new bytes where it
+    // really is, so that a restore or an undo leaves the link a link.
+    QList<Replacement> files = wanted;
+    for (Replacement &r : files) {
+        const QFileInfo info(r.path);
+        if (!r.bytes || !info.isSymLink())
+            continue;
+        const QString target = info.canonicalFilePath();
+        if (target.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("A(z) %1 egy hivatkozás, amely nem létező fájlra mutat.").arg(r.path);
+            return false;
+        }
+        r.path = target;
+    }
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
@@ -584,16 +625,19 @@ bool replaceFiles(const QList<Replacement> &files, QString *error)
     size_t next = 0;
     QStringList folders;
     for (const Replacement &r : files) {
-        undo::beforeChange(r.path);
+        undo::beforeReplace(r.path, r.bytes);
         int code = 0;
         if (!r.bytes) {
-            if (!removeFile(r.path, &code))
+            if (!removeFile(r.path, &code)) {
+                undo::changeNotMade(r.path);
                 problems << QStringLiteral("A(z) %1 nem törölhető. ").arg(r.path) + fileErrorText(code);
+            }
             continue;
         }
         QTemporaryFile &temp = *temps[next++];
         temp.close();
         if (!renameFile(temp.fileName(), r.path, &code)) {
+            undo::changeNotMade(r.path);
             problems << QStringLiteral("A(z) %1 nem nevezhető át erre: %2. ").arg(temp.fileName(), r.path) + fileErrorText(code);
             int ignored = 0;
             removeFile(temp.fileName(), &ignored);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace undo {
 
@@ -18,59 +19,73 @@ History *active = nullptr;
 
 namespace {
 
-// Keeps of the former bytes only what differs from what the step left: a
-// record appended or written in place, or one deleted by copy, leaves a few
-// hundred bytes to keep of a log of megabytes.
-void keepDifference(FileState &before, const QByteArray &after)
+// The content of a file, or nothing when it is missing or not a regular file.
+QByteArray contentOf(const QString &path)
 {
-    const qsizetype limit = std::min(before.stored.size(), after.size());
-    const char *b = before.stored.constData();
+    QFile f;
+    if (!openForReading(f, path))
+        return {};
+    return f.readAll();
+}
+
+// What of 'before' a change to 'after' replaced: one piece between the head
+// and the tail the two have in common, so that a record deleted from a long
+// log, or written anew, costs one record.
+Piece difference(const QByteArray &before, const QByteArray &after)
+{
+    const qsizetype limit = std::min(before.size(), after.size());
+    const char *b = before.constData();
     const char *a = after.constData();
     qsizetype head = 0;
     while (head < limit && b[head] == a[head])
         ++head;
     qsizetype tail = 0;
-    while (tail < limit - head && b[before.stored.size() - 1 - tail] == a[after.size() - 1 - tail])
+    while (tail < limit - head && b[before.size() - 1 - tail] == a[after.size() - 1 - tail])
         ++tail;
-    before.stored = before.stored.mid(head, before.stored.size() - head - tail);
-    before.head = head;
-    before.tail = tail;
+    return Piece{head, after.size() - head - tail, before.mid(head, before.size() - head - tail)};
 }
 
-QByteArray formerBytes(const FileState &before, const QByteArray &now)
+// Undoes the pieces on the content the step left, the last piece first.
+// False when a piece lies beyond the content: the file is not what the step left.
+bool takeBack(QByteArray &bytes, const QList<Piece> &pieces)
 {
-    return now.left(before.head) + before.stored + now.right(before.tail);
-}
-
-// A file's fingerprint: two seeded 64-bit hashes of its bytes. It only has
-// to tell whether a file was changed by something else since the program
-// wrote it, and a save into a long log computes it twice, so it must be fast.
-QByteArray fingerprint(const QByteArray &bytes)
-{
-    const quint64 parts[2] = {quint64(qHash(QByteArrayView(bytes), 0x6b6f7264)),
-                              quint64(qHash(QByteArrayView(bytes), 0x61787564))};
-    return QByteArray(reinterpret_cast<const char *>(parts), sizeof parts);
+    for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) {
+        if (it->length < 0) {
+            bytes = it->former;
+            continue;
+        }
+        if (it->offset > bytes.size())
+            return false;
+        // A write that failed half-way and could not be taken back left
+        // less than it reported; what it left goes all the same.
+        bytes.replace(it->offset, std::min(it->length, bytes.size() - it->offset), it->former);
+    }
+    return true;
 }
 
 } // namespace
 
-FileState stateOf(const QString &path, bool keepBytes, QByteArray *content)
+bool Identity::matches(const Identity &other) const
 {
-    FileState s;
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
-        s.hash = fingerprint(QByteArray());
-        return s;
-    }
-    const QByteArray bytes = f.readAll();
-    s.exists = true;
-    s.size = bytes.size();
-    s.hash = fingerprint(bytes);
-    if (keepBytes)
-        s.stored = bytes;
-    if (content)
-        *content = bytes;
-    return s;
+    if (size == 0 && other.size == 0)
+        return true;
+    return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+           && modified == other.modified && changed == other.changed;
+}
+
+Identity identityOf(const QString &path)
+{
+    Identity id;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return id;
+    id.exists = true;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = qint64(st.st_size);
+    id.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return id;
 }
 
 History::History() = default;
@@ -133,32 +148,80 @@ void History::closePendingImplicit()
 
 void History::finish(StepRecord step)
 {
-    bool changed = false;
+    bool changed = !step.createdFolders.isEmpty();
     for (FileChange &c : step.files) {
-        QByteArray now;
-        c.after = stateOf(c.path, false, &now);
-        changed = changed || c.after.exists != c.before.exists || !c.after.sameContent(c.before);
-        keepDifference(c.before, now);
+        c.after = identityOf(c.path);
+        changed = changed || !c.pieces.isEmpty();
     }
-    // A write that failed and was taken back, or wrote what was there, is no step.
-    if (!changed && step.createdFolders.isEmpty())
+    // A write that failed and was taken back, or wrote what was there, is no
+    // step; but the file's times moved, and the step before must know them.
+    if (!changed) {
+        handOn(step.files);
         return;
+    }
     m_steps.append(std::move(step));
     while (m_steps.size() > Depth)
         m_steps.removeFirst();
 }
 
-void History::noteChange(const QString &path)
+void History::handOn(const QList<FileChange> &files)
+{
+    for (const FileChange &c : files) {
+        for (auto s = m_steps.rbegin(); s != m_steps.rend(); ++s) {
+            const auto f = std::find_if(s->files.begin(), s->files.end(),
+                                        [&](const FileChange &e) { return e.path == c.path; });
+            if (f != s->files.end()) {
+                f->after = c.after;
+                break;
+            }
+        }
+    }
+}
+
+FileChange *History::openFile(const QString &absPath)
+{
+    for (FileChange &c : m_open->files)
+        if (c.path == absPath)
+            return &c;
+    const Identity now = identityOf(absPath);
+    // Our own last step left the file as its identity says; anything else
+    // since is a change of another program, which that step's undo must not lose.
+    for (auto s = m_steps.rbegin(); s != m_steps.rend(); ++s) {
+        const auto f = std::find_if(s->files.begin(), s->files.end(),
+                                    [&](const FileChange &e) { return e.path == absPath; });
+        if (f != s->files.end()) {
+            if (!f->after.matches(now))
+                f->changedBetween = true;
+            break;
+        }
+    }
+    m_open->files.append(FileChange{absPath, now.exists && now.size > 0, {}, 0, {}, false});
+    return &m_open->files.last();
+}
+
+void History::noteChange(const QString &path, QList<Piece> pieces)
 {
     if (paused())
         return;
     if (!m_open)
         beginStep(QStringLiteral("változtatás"), true);
+    FileChange *c = openFile(QFileInfo(path).absoluteFilePath());
+    c->lastReport = pieces.size();
+    c->pieces.append(std::move(pieces));
+}
+
+void History::noteNotMade(const QString &path)
+{
+    if (paused() || !m_open)
+        return;
     const QString abs = QFileInfo(path).absoluteFilePath();
-    for (const FileChange &c : m_open->files)
-        if (c.path == abs)
+    for (FileChange &c : m_open->files) {
+        if (c.path == abs) {
+            c.pieces.resize(c.pieces.size() - c.lastReport);
+            c.lastReport = 0;
             return;
-    m_open->files.append(FileChange{abs, stateOf(abs, true), {}});
+        }
+    }
 }
 
 void History::noteFolderCreated(const QString &path)
@@ -197,32 +260,46 @@ UndoResult History::undoLast()
         r.error = QStringLiteral("Nincs visszavonható változtatás.");
         return r;
     }
-    const StepRecord &step = m_steps.constLast();
+    StepRecord step = m_steps.takeLast();
     QList<Replacement> back;
     for (const FileChange &c : step.files) {
-        QByteArray bytes;
-        const FileState now = stateOf(c.path, false, &bytes);
-        if (!now.sameContent(c.after)) {
+        if (c.changedBetween || !identityOf(c.path).matches(c.after)) {
+            r.changedElsewhere.append(c.path);
+            continue;
+        }
+        // A file whose change did not happen (a rename that failed and was
+        // put back) is what the step before left: nothing to write.
+        if (c.pieces.isEmpty())
+            continue;
+        QByteArray bytes = contentOf(c.path);
+        if (!takeBack(bytes, c.pieces)) {
             r.changedElsewhere.append(c.path);
             continue;
         }
         // An empty record file is what opening a missing one makes: both go back to missing.
-        if (c.before.exists && c.before.size > 0)
-            back.append(Replacement{c.path, formerBytes(c.before, bytes)});
+        if (c.existed)
+            back.append(Replacement{c.path, bytes});
         else
             back.append(Replacement{c.path, std::nullopt});
     }
-    if (!r.changedElsewhere.isEmpty())
+    if (!r.changedElsewhere.isEmpty()) {
+        m_steps.append(std::move(step));
         return r;
+    }
     {
         Pause quiet;
-        if (!replaceFiles(back, &r.error))
+        if (!replaceFiles(back, &r.error)) {
+            m_steps.append(std::move(step));
             return r;
+        }
     }
+    // The files are now what the step before left; its undo checks them by what they are now.
+    for (FileChange &c : step.files)
+        c.after = identityOf(c.path);
+    handOn(step.files);
     // Folders the step made go again when nothing is left in them.
     for (auto it = step.createdFolders.crbegin(); it != step.createdFolders.crend(); ++it)
         QDir().rmdir(*it);
-    m_steps.removeLast();
     r.done = true;
     return r;
 }
@@ -264,11 +341,32 @@ History *installed()
     return detail::active;
 }
 
-void beforeChange(const QString &path)
+namespace detail {
+
+void replacing(const QString &path, const std::optional<QByteArray> &bytes, const QByteArray *former)
 {
-    if (detail::active != nullptr) [[unlikely]]
-        detail::active->noteChange(path);
+    if (active->paused())
+        return;
+    const QByteArray old = former ? *former : contentOf(path);
+    const bool existed = QFileInfo(path).isFile();
+    QList<Piece> pieces;
+    if (!bytes) {
+        if (existed)
+            pieces.append(Piece{0, 0, old});
+    }
+    else if (*bytes != old || !existed)
+        pieces.append(difference(old, *bytes));
+    active->noteChange(path, std::move(pieces));
 }
+
+void keepingAll(const QString &path)
+{
+    if (active->paused())
+        return;
+    active->noteChange(path, {Piece{0, -1, contentOf(path)}});
+}
+
+} // namespace detail
 
 void folderCreated(const QString &path)
 {

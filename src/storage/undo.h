@@ -2,9 +2,11 @@
 
 // What "Visszavonás" puts back. Every change the record layer makes to a file
 // (a record written in place or appended, a delete by copy, a replacement of
-// whole files) first tells the installed history the file's path; the history
-// keeps the file's bytes from before the first change of the current step and,
-// when the step ends, what the step left. Handlers only name the step:
+// whole files) first tells the installed history what it is about to change:
+// the bytes it overwrites or drops, and where. The history keeps those pieces,
+// so that a record saved into a long log costs the history one record, and
+// notes, when the step ends, the file's identity as the system reports it.
+// Handlers only name the step:
 //
 //     undo::Step step(QStringLiteral("tankolás rögzítése (ABC-123)"));
 //     ... writes through RecordFile, deleteByCopy, replaceFiles ...
@@ -14,6 +16,7 @@
 // (tools, most tests) the record layer's question is one test of a null pointer.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -29,26 +32,41 @@ namespace undo {
 // How deep the history goes: the oldest steps beyond it are forgotten.
 inline constexpr int Depth = 50;
 
-// A file as a step found or left it: missing, or its bytes.
-struct FileState {
-    bool exists = false;
+// A file as the system describes it: which file it is and when it last
+// changed. Any write, rename over it or change of its permissions gives
+// another description, which is how a change by another program shows.
+struct Identity {
+    bool exists = false; // a regular file (or a link to one) is there
+    quint64 device = 0;
+    quint64 inode = 0;
     qint64 size = 0;
-    QByteArray hash;    // of the bytes; an empty file and a missing one compare equal
-    // The former state's bytes: all of them while its step is open; once it
-    // ends, only those that differ from what the step left, between a
-    // common head of 'head' bytes and a common tail of 'tail' bytes. Undo
-    // rebuilds the rest from the file, which it checks is what the step left.
-    QByteArray stored;
-    qint64 head = 0;
-    qint64 tail = 0;
+    qint64 modified = 0; // ns since the epoch
+    qint64 changed = 0;  // ns since the epoch: the inode's change time
 
-    bool sameContent(const FileState &other) const { return size == other.size && hash == other.hash; }
+    // An empty file and a missing one are the same to the program (opening a
+    // missing record file makes an empty one), so they match whatever else differs.
+    bool matches(const Identity &other) const;
+};
+
+Identity identityOf(const QString &path);
+
+// One piece of a change: from 'offset' on, the file after the change holds
+// 'length' bytes where it held 'former' before (length -1: to the end of the file).
+struct Piece {
+    qint64 offset = 0;
+    qint64 length = 0;
+    QByteArray former;
 };
 
 struct FileChange {
     QString path;
-    FileState before;
-    FileState after;
+    bool existed = false;  // held at least one byte before the step's first change
+    QList<Piece> pieces;   // in the order they were made; undone last first
+    qsizetype lastReport = 0; // how many pieces the latest report added
+    Identity after;        // when the step ended, or when undo last gave the file back
+    // Something else changed the file after this step and before a later step
+    // of ours changed it again: undoing this step would lose that change.
+    bool changedBetween = false;
 };
 
 struct StepRecord {
@@ -61,7 +79,7 @@ struct StepRecord {
 // Why an undo did not happen.
 struct UndoResult {
     bool done = false;
-    // Files whose bytes differ from what the step left: changed by something else.
+    // Files changed since by something else: their identity is no longer what the step left.
     QStringList changedElsewhere;
     QString error;
 };
@@ -90,7 +108,8 @@ public:
     // For the record layer and Step (see the functions below).
     void beginStep(const QString &what, bool implicit);
     void endStep(bool implicit);
-    void noteChange(const QString &path);
+    void noteChange(const QString &path, QList<Piece> pieces);
+    void noteNotMade(const QString &path);
     void noteFolderCreated(const QString &path);
     bool paused() const { return m_pause > 0; }
     void pause(int delta) { m_pause += delta; }
@@ -98,6 +117,9 @@ public:
 private:
     void closePendingImplicit();
     void finish(StepRecord step);
+    // Tells the latest kept step that holds each file what the file is now.
+    void handOn(const QList<FileChange> &files);
+    FileChange *openFile(const QString &absPath);
 
     QList<StepRecord> m_steps;
     std::optional<StepRecord> m_open;
@@ -136,16 +158,41 @@ private:
 // The history changes are reported to now, or null.
 History *installed();
 
-// What the record layer calls before it changes a file, and after it made a folder.
-void beforeChange(const QString &path);
-void folderCreated(const QString &path);
-
-// The state of a file now (bytes kept only when 'keepBytes'); 'bytes', when
-// given, receives the file's bytes.
-FileState stateOf(const QString &path, bool keepBytes, QByteArray *bytes = nullptr);
-
 namespace detail {
 extern History *active;
+void replacing(const QString &path, const std::optional<QByteArray> &bytes, const QByteArray *former);
+void keepingAll(const QString &path);
 }
+
+// What the record layer calls just before it changes a file. 'pieces' say
+// what the change overwrites or drops (none: a write of the bytes already there).
+inline void beforeChange(const QString &path, QList<Piece> pieces)
+{
+    if (detail::active != nullptr) [[unlikely]]
+        detail::active->noteChange(path, std::move(pieces));
+}
+// Before the file's whole content becomes 'bytes' (nullopt: the file is
+// removed); the history keeps the part of the old content that differs.
+// 'former', when given, is the file's content now, read already by the caller.
+inline void beforeReplace(const QString &path, const std::optional<QByteArray> &bytes,
+                          const QByteArray *former = nullptr)
+{
+    if (detail::active != nullptr) [[unlikely]]
+        detail::replacing(path, bytes, former);
+}
+// Before a change of unknown extent: the whole old content is kept.
+inline void beforeChange(const QString &path)
+{
+    if (detail::active != nullptr) [[unlikely]]
+        detail::keepingAll(path);
+}
+// The change just reported did not reach the file (or was taken back whole).
+inline void changeNotMade(const QString &path)
+{
+    if (detail::active != nullptr) [[unlikely]]
+        detail::active->noteNotMade(path);
+}
+// After the record layer made a folder.
+void folderCreated(const QString &path);
 
 } // namespace undo

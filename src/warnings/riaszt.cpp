@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/window.h"
+#include "controls/celltips.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "storage/counts.h"
@@ -71,6 +72,7 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
     courier.setFixedPitch(true);
     List1 = named(new QListWidget, "List1");
     List1->setFont(courier);
+    cuttext::showCutCells(List1);
     cmd_torles = named(new QPushButton(QStringLiteral("&Törlés")), "cmd_torles");
     cmdElvegezve = named(new QPushButton(QStringLiteral("Elvégezve, újra")), "cmdElvegezve");
     cmdElvegezve->setToolTip(QStringLiteral("A munka elkészült: a figyelmeztetés a mostani km-től újraindul"));

@@ -646,7 +646,8 @@ private slots:
     {
         QTest::addColumn<int>("position");
         QTest::addColumn<QSize>("window");
-        QTest::addColumn<QString>("dateFormat"); // another than "yyyy.MM.dd.": longer labels
+        QTest::addColumn<QString>("dateFormat"); // another than "yyyy.MM.dd.": longer labels, up to
+                                                 // with the day's name, which the camera stands back for
         QTest::newRow("3D terület") << 3 << QSize(1067, 707) << QString();
         QTest::newRow("3D oszlop") << 4 << QSize(1067, 707) << QString();
         QTest::newRow("3D vonal") << 5 << QSize(1067, 707) << QString();
@@ -655,6 +656,11 @@ private slots:
         QTest::newRow("3D vonal, month names") << 5 << QSize(1067, 707) << "d MMM yyyy";
         QTest::newRow("3D terület, spaced") << 3 << QSize(1067, 707) << "yyyy. MM. dd.";
         QTest::newRow("3D oszlop, month names") << 4 << QSize(1067, 707) << "d MMM yyyy";
+        QTest::newRow("3D terület, long month names") << 3 << QSize(1067, 707) << "yyyy. MMMM d.";
+        QTest::newRow("3D vonal, day names") << 5 << QSize(1067, 707) << "yyyy. MMMM d., dddd";
+        QTest::newRow("3D vonal, day names, narrow") << 5 << QSize(900, 760) << "yyyy. MMMM d., dddd";
+        QTest::newRow("3D terület, day names, wide") << 3 << QSize(1360, 700) << "yyyy. MMMM d., dddd";
+        QTest::newRow("3D oszlop, day names") << 4 << QSize(1067, 707) << "yyyy. MMMM d., dddd";
     }
     void labels3DInside()
     {

@@ -1,3 +1,4 @@
+#include "controls/celltips.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
@@ -11,11 +12,14 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QVBoxLayout>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -65,6 +69,8 @@ private slots:
     void rowsAddedWhileSortedTakeTheirPlace();
     void columnWidthsAndAlignments();
     void clickOnRowReportsItsPosition();
+    void otherListsShowCutTexts_data();
+    void otherListsShowCutTexts();
     void checkBoxesShowWhatIsSet();
     void sourceRowsAreAskedForAndFollowItsChanges();
     void cutTextsShowAsToolTips_data();
@@ -392,6 +398,58 @@ void TestControls::cutTextsShowAsToolTips()
     QCOMPARE(list.cellToolTip(at), tip ? text.trimmed() : QString());
     QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(list.viewport(), &help);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip ? text.trimmed() : QString());
+    QToolTip::hideText();
+}
+
+void TestControls::otherListsShowCutTexts_data()
+{
+    QTest::addColumn<bool>("tree");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("scrolled"); // pixels the list is scrolled to the right
+    QTest::addColumn<bool>("tip");
+    const QString service = u"Vezérműszíj, vízpumpa és feszítőgörgő csere, fagyálló"_qs;
+    QTest::newRow("fits") << false << u"Olaj"_qs << 0 << false;
+    QTest::newRow("runs past the edge") << false << service << 0 << true;
+    QTest::newRow("only its padding past the edge") << false << u"Olaj"_qs + QString(60, u' ') << 0 << false;
+    QTest::newRow("its start scrolled away") << false << u"Olaj"_qs << 20 << true;
+    QTest::newRow("short in a tree") << true << u"Olaj"_qs << 0 << false;
+    QTest::newRow("shortened in a tree column") << true << service << 0 << true;
+}
+
+// A list or tree without headings of its own: a cell that does not show its whole
+// text, shortened or partly out of sight, gives it as a tooltip.
+void TestControls::otherListsShowCutTexts()
+{
+    QFETCH(bool, tree);
+    QFETCH(QString, text);
+    QFETCH(int, scrolled);
+    QFETCH(bool, tip);
+    const QString service = u"Vezérműszíj, vízpumpa és feszítőgörgő csere, fagyálló"_qs;
+    std::unique_ptr<QAbstractItemView> view;
+    if (tree) {
+        auto *t = new QTreeWidget;
+        t->setColumnCount(2);
+        t->setRootIsDecorated(false);
+        new QTreeWidgetItem(t, {text, u"x"_qs});
+        t->setColumnWidth(0, t->fontMetrics().horizontalAdvance(u"Olajcsere"_qs) + 16);
+        view.reset(t);
+    } else {
+        auto *l = new QListWidget;
+        l->addItems({text, service}); // the long line lets the list scroll
+        view.reset(l);
+    }
+    cuttext::showCutCells(view.get());
+    view->resize(view->fontMetrics().horizontalAdvance(u"Olajcsere csere"_qs) + 40, 200);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    view->horizontalScrollBar()->setValue(scrolled);
+
+    const QModelIndex index = view->model()->index(0, 0);
+    const QPoint at = view->visualRect(index).intersected(view->viewport()->rect()).center();
+    QCOMPARE(cuttext::cellTip(view.get(), at), tip ? text.trimmed() : QString());
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &help);
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip ? text.trimmed() : QString());
     QToolTip::hideText();
 }

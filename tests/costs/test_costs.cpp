@@ -20,8 +20,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedBarSeries>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,6 +295,30 @@ private slots:
             t->resizeColumnToContents(c);
             QVERIFY2(t->columnWidth(c) <= shown, qPrintable(t->headerItem()->text(c)));
         }
+    }
+
+    // The chart's value axis writes its figures as the 2D charts do, grouped in
+    // the user's number format ("800 000"), not "800000".
+    void chartFiguresGrouped()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        const QList<NapiadatRekord> log{entry({2024, 1, 1}, 10000, 40, 20000),
+                                        entry({2024, 6, 1}, 20000, 40, 750000)};
+        frmKoltsegek k(Plate, costs::build(log, {}, Plate));
+        k.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&k));
+        QStringList figures;
+        for (QGraphicsItem *item : k.chKoltsegek->scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                figures << text->toPlainText();
+        // The text items give a non-breaking space back as a plain one.
+        const QString top = QLocale().toString(800000).replace(QChar::Nbsp, u' ');
+        QLocale::setDefault(before);
+        QVERIFY2(figures.contains(top), qPrintable(figures.join(u'|')));
+        for (const QString &figure : figures)
+            QVERIFY2(!QRegularExpression(QStringLiteral("\\d{4}")).match(figure).hasMatch() || figure == "2024",
+                     qPrintable(figure));
     }
 
     void badVehicle_data()

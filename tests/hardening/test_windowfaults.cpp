@@ -124,46 +124,37 @@ Operation operationNamed(const QString &name)
                     w.KijeloltDatumRekord = 2;
                     w.cmdDel2_Click();
                 })};
+    // The alarms act on the row the check selected; the test selects it by its record number.
+    auto kmAlarm = [](void (riaszt::*click)()) {
+        return [click](const DataFolder &folder, const UnderFaults &underFaults) {
+            riaszt w(folder, Plate, 1600);
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] {
+                    w.KijeloltRekord = 1;
+                    (w.*click)();
+                });
+        };
+    };
+    auto dateAlarm = [](void (frmDatumFigyelmeztetes::*click)()) {
+        return [click](const DataFolder &folder, const UnderFaults &underFaults) {
+            frmDatumFigyelmeztetes w(folder);
+            w.show();
+            if (QTest::qWaitForWindowExposed(&w))
+                underFaults([&] {
+                    w.KijeloltRekord = 3;
+                    (w.*click)();
+                });
+        };
+    };
     if (name == "km alarm: delete the warning")
-        return {0, [](const DataFolder &folder, const UnderFaults &underFaults) {
-                    riaszt w(folder, Plate, 1600);
-                    w.show();
-                    if (QTest::qWaitForWindowExposed(&w))
-                        underFaults([&] {
-                            w.KijeloltRekord = 1;
-                            w.cmd_torles_Click();
-                        });
-                }};
+        return {0, kmAlarm(&riaszt::cmd_torles_Click)};
     if (name == "km alarm: done, again")
-        return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
-                    riaszt w(folder, Plate, 1600);
-                    w.show();
-                    if (QTest::qWaitForWindowExposed(&w))
-                        underFaults([&] {
-                            w.KijeloltRekord = 1;
-                            w.cmdElvegezve_Click();
-                        });
-                }};
-    if (name == "date alarm: done, again")
-        return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
-                    frmDatumFigyelmeztetes w(folder);
-                    w.show();
-                    if (QTest::qWaitForWindowExposed(&w))
-                        underFaults([&] {
-                            w.KijeloltRekord = 3;
-                            w.cmdElvegezve_Click();
-                        });
-                }};
+        return {1, kmAlarm(&riaszt::cmdElvegezve_Click)};
     if (name == "date alarm: delete the warning")
-        return {1, [](const DataFolder &folder, const UnderFaults &underFaults) {
-                    frmDatumFigyelmeztetes w(folder);
-                    w.show();
-                    if (QTest::qWaitForWindowExposed(&w))
-                        underFaults([&] {
-                            w.KijeloltRekord = 3;
-                            w.cmdDel_Click();
-                        });
-                }};
+        return {1, dateAlarm(&frmDatumFigyelmeztetes::cmdDel_Click)};
+    if (name == "date alarm: done, again")
+        return {1, dateAlarm(&frmDatumFigyelmeztetes::cmdElvegezve_Click)};
     auto serviceWindow = [](std::function<void(frmSzerviz &)> act) {
         return [act](const DataFolder &folder, const UnderFaults &underFaults) {
             frmSzerviz w(folder, Plate);

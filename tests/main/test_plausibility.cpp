@@ -43,6 +43,20 @@ QList<NapiadatRekord> tenFills()
     return log;
 }
 
+// The question's text as shown, written here with '_' for the non-breaking spaces
+// that keep each figure and date on one line.
+QString shown(QString text)
+{
+    return text.replace(u'_', QChar::Nbsp);
+}
+
+QStringList shown(QStringList lines)
+{
+    for (QString &line : lines)
+        line = shown(line);
+    return lines;
+}
+
 } // namespace
 
 class TestPlausibility : public QObject {
@@ -64,7 +78,7 @@ private slots:
                                    << QStringList{};
         QTest::newRow("odometer below the latest")
             << fills << entry(14400, Day.addDays(3), 40, 600) << qint16(50)
-            << QStringList{"A km óra állás (14 400) kisebb, mint a 2024.05.10. napi bejegyzésé (14 500)."};
+            << QStringList{"A km óra állás (14_400) kisebb, mint a 2024.05.10. napi bejegyzésé (14_500)."};
         // Typed in late: compared with the entry before it by date, not with the last one in the file.
         QTest::newRow("a day in the past") << fills << entry(12100, Day.addDays(-45), 40, 600) << qint16(50)
                                            << QStringList{};
@@ -72,10 +86,10 @@ private slots:
             << fills << entry(20500, Day.addDays(2), 40, 600) << qint16(50) << QStringList{};
         QTest::newRow("more than 3 000 km a day")
             << fills << entry(20502, Day.addDays(2), 40, 600) << qint16(50)
-            << QStringList{"A 2024.05.10. napi bejegyzés óta 6 002 km, napi 3 001 km: ez több, mint napi 3 000 km."};
+            << QStringList{"A 2024.05.10. napi bejegyzés óta 6_002 km, napi 3_001 km: ez több, mint napi 3_000 km."};
         QTest::newRow("same day counts as one") << fills << entry(17501, Day, 40, 600) << qint16(50)
-                                                << QStringList{"A 2024.05.10. napi bejegyzés óta 3 001 km, napi "
-                                                               "3 001 km: ez több, mint napi 3 000 km."};
+                                                << QStringList{"A 2024.05.10. napi bejegyzés óta 3_001 km, napi "
+                                                               "3_001 km: ez több, mint napi 3_000 km."};
         QTest::newRow("5 % over the tank") << fills << entry(15000, Day.addDays(7), 52.5, 600) << qint16(50)
                                            << QStringList{};
         QTest::newRow("more than 5 % over the tank")
@@ -86,7 +100,7 @@ private slots:
                                           << QStringList{};
         QTest::newRow("above twice the median")
             << fills << entry(15000, Day.addDays(7), 40, 1200.01) << qint16(50)
-            << QStringList{"A literenkénti ár (1 200,01 Ft) messze esik az utóbbi tankolásokétól (középérték: 600,00 Ft)."};
+            << QStringList{"A literenkénti ár (1_200,01 Ft) messze esik az utóbbi tankolásokétól (középérték: 600,00 Ft)."};
         QTest::newRow("below half the median")
             << fills << entry(15000, Day.addDays(7), 40, 299.99) << qint16(50)
             << QStringList{"A literenkénti ár (299,99 Ft) messze esik az utóbbi tankolásokétól (középérték: 600,00 Ft)."};
@@ -102,7 +116,7 @@ private slots:
         QTest::newRow("a note only") << fills << entry(15000, Day.addDays(7), 0, 0) << qint16(50) << QStringList{};
         QTest::newRow("everything at once")
             << fills << entry(14000, Day.addDays(1), 60, 100) << qint16(50)
-            << QStringList{"A km óra állás (14 000) kisebb, mint a 2024.05.10. napi bejegyzésé (14 500).",
+            << QStringList{"A km óra állás (14_000) kisebb, mint a 2024.05.10. napi bejegyzésé (14_500).",
                            "A tankolt mennyiség (60 liter) több, mint a tank mérete (50 liter).",
                            "A literenkénti ár (100,00 Ft) messze esik az utóbbi tankolásokétól (középérték: 600,00 Ft)."};
     }
@@ -113,7 +127,16 @@ private slots:
         QFETCH(NapiadatRekord, newEntry);
         QFETCH(qint16, tank);
         QFETCH(QStringList, expected);
-        QCOMPARE(plausibility::findings(log, newEntry, tank), expected);
+        QCOMPARE(plausibility::findings(log, newEntry, tank), shown(expected));
+    }
+
+    // A date format with spaces in it: the date stays whole as well.
+    void wholeDates()
+    {
+        kx::Locale loc = kx::Locale::hungarian();
+        loc.shortDateFormat = QStringLiteral("yyyy. MM. dd.");
+        QCOMPARE(plausibility::findings(tenFills(), entry(14400, Day.addDays(3)), 50, loc),
+                 shown(QStringList{"A km óra állás (14_400) kisebb, mint a 2024._05._10. napi bejegyzésé (14_500)."}));
     }
 
     // The median of an even number of prices is the mean of the middle two.
@@ -178,8 +201,8 @@ private slots:
         QCOMPARE(answers.count(), buttons.size());
         if (checked) {
             QCOMPARE(answers.seen(0).title, plausibility::Title);
-            QCOMPARE(answers.seen(0).text, QStringLiteral("Biztosan így rögzíted?\r\n\r\nA km óra állás (14 000) "
-                                                          "kisebb, mint a 2024.05.10. napi bejegyzésé (14 500)."));
+            QCOMPARE(answers.seen(0).text, shown(QStringLiteral("Biztosan így rögzíted?\r\n\r\nA km óra állás (14_000) "
+                                                                "kisebb, mint a 2024.05.10. napi bejegyzésé (14_500).")));
             QCOMPARE(answers.seen(0).icon, QMessageBox::Question);
         }
         if (saved) {

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -152,6 +153,45 @@ private slots:
         // Opening writes nothing and leaves the main window's own switch alone.
         QCOMPARE(fileBytes(folder.file(files::Set)), settingsBefore);
         QVERIFY(w.Check1->isChecked());
+    }
+
+    // The setup lists give a line they show cut as a tooltip; the padding of a short
+    // stored text is no cut.
+    void cutLinesShowAsToolTips()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        fixture::vehicles(folder, {{"ABC-123", 45}});
+        writeSettings(folder, false, "ABC-123");
+        const QString part = QStringLiteral("Vezérműszíj-készlet vízpumpával és feszítőgörgővel");
+        const QString note = QStringLiteral("Autópálya-matrica, éves, az egész ország területére");
+        fixture::texts(folder.file(files::Alkatr), {part, "Olajszűrő"});
+        fixture::texts(folder.file(files::Megjegyz), {note, "Mosás"});
+        frmKordax w{folder};
+        frmSetup s(&w);
+        s.resize(500, 400);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        const auto tipOf = [&s](QListWidget *list, int row) {
+            s.SSTab1->setCurrentWidget(list->parentWidget());
+            QTest::qWait(10);
+            const QPoint at = list->visualItemRect(list->item(row)).intersected(list->viewport()->rect()).center();
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list->viewport(), &help);
+            const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QToolTip::hideText();
+            // It goes after a moment: the next line's answer must not be this one.
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("(the tooltip stayed)");
+            return tip;
+        };
+        QCOMPARE(tipOf(s.listAlkatr, 0), part.left(50));
+        QCOMPARE(tipOf(s.listAlkatr, 1), QString());
+        QCOMPARE(tipOf(s.listMegj, 0), note.left(50));
+        QCOMPARE(tipOf(s.listMegj, 1), QString());
+        QCOMPARE(tipOf(s.List1, 0), QString());
+        s.List1->addItem(part); // a line as long as no vehicle's, to see the list give it whole
+        QCOMPARE(tipOf(s.List1, 1), part);
     }
 
     void openingEmpty()

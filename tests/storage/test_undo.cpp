@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -99,6 +100,35 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), existed ? QStringList{"f.dat"} : QStringList{});
     }
 
+    // A log kept elsewhere through a link: the change and its undo both go to
+    // the target, and the link stays a link.
+    void aLinkedFileStaysALink_data() { eachWriteGivesBackTheFormerBytes_data(); }
+    void aLinkedFileStaysALink()
+    {
+        QFETCH(bool, existed);
+        QFETCH(Change, change);
+        QFETCH(int, records);
+        if (!existed || QByteArray(QTest::currentDataTag()) == "remove file")
+            QSKIP("only changes of an existing file keep it");
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("valodi.dat"));
+        const QByteArray original = numberedFile(L, records);
+        writeFile(target, original);
+        const QString path = m_dir->filePath(QStringLiteral("f.dat"));
+        QVERIFY(QFile::link(target, path));
+        {
+            const undo::Step step(QStringLiteral("próba"));
+            QVERIFY(change(path, m_dir->filePath(QStringLiteral("t.dat"))));
+        }
+        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY(fileBytes(target) != original);
+
+        const undo::UndoResult r = m_history->undoLast();
+        QVERIFY2(r.done, qPrintable(r.error + r.changedElsewhere.join(u',')));
+        QVERIFY2(QFileInfo(path).isSymLink(), "the undo replaced the link with a file");
+        QCOMPARE(fileBytes(target), original);
+    }
+
     void stepsStackLastFirstAndGoDeep()
     {
         const QString path = m_dir->filePath(QStringLiteral("f.dat"));
@@ -156,6 +186,106 @@ private slots:
         QCOMPARE(m_history->size(), 1);
     }
 
+    // Several changes to one file in one step, each kept as only what it
+    // replaced, still undo to the file's exact former bytes.
+    void mixedChangesOfOneStepUndoToTheFormerBytes_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<Change>("changes");
+        const QByteArray three = numberedFile(L, 3);
+        QTest::newRow("append, then write in place") << three << Change([](const QString &p, const QString &) {
+            RecordFile f(p, L);
+            return f.writeRaw(4, numbered(L, 40)) && f.writeRaw(2, numbered(L, 20)) && f.writeRaw(4, numbered(L, 41));
+        });
+        QTest::newRow("delete by copy, then append") << three << Change([](const QString &p, const QString &t) {
+            return deleteByCopy(p, t, L, 2) && RecordFile(p, L).writeRaw(3, numbered(L, 30));
+        });
+        QTest::newRow("append over a partial tail, then delete") << three + QByteArray("part")
+                                                                  << Change([](const QString &p, const QString &t) {
+            return RecordFile(p, L).writeRaw(4, numbered(L, 40)) && deleteByCopy(p, t, L, 1);
+        });
+        QTest::newRow("delete dropping a partial tail, then write in place") << three + QByteArray("part")
+                                                                             << Change([](const QString &p, const QString &t) {
+            return deleteByCopy(p, t, L, 3) && RecordFile(p, L).writeRaw(1, numbered(L, 10));
+        });
+        QTest::newRow("write in place, replace whole, append") << three << Change([](const QString &p, const QString &) {
+            return RecordFile(p, L).writeRaw(1, numbered(L, 10)) && replaceFiles({Replacement{p, numberedFile(L, 5)}})
+                   && RecordFile(p, L).writeRaw(6, numbered(L, 60));
+        });
+        QTest::newRow("a write of the same bytes among others") << three << Change([](const QString &p, const QString &) {
+            RecordFile f(p, L);
+            return f.writeRaw(3, numbered(L, 3)) && f.writeRaw(4, numbered(L, 40)) && f.writeRaw(3, numbered(L, 30));
+        });
+    }
+    void mixedChangesOfOneStepUndoToTheFormerBytes()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(Change, changes);
+        const QString path = m_dir->filePath(QStringLiteral("f.dat"));
+        writeFile(path, original);
+        {
+            const undo::Step step(QStringLiteral("vegyes"));
+            QVERIFY(changes(path, m_dir->filePath(QStringLiteral("t.dat"))));
+        }
+        QVERIFY(fileBytes(path) != original);
+        QCOMPARE(m_history->size(), 1);
+        const undo::UndoResult r = m_history->undoLast();
+        QVERIFY2(r.done, qPrintable(r.error + r.changedElsewhere.join(u',')));
+        QCOMPARE(fileBytes(path), original);
+    }
+
+    // Another program's change that keeps the file's size is noticed too,
+    // also when a later step of ours changed the file again on top of it.
+    void aSameSizeChangeElsewhereIsNoticed_data()
+    {
+        QTest::addColumn<bool>("rewrittenByUs");
+        QTest::addColumn<bool>("replacedWhole");
+        QTest::newRow("a record overwritten in place") << false << false;
+        QTest::newRow("the file replaced by one of the same size") << false << true;
+        QTest::newRow("overwritten, then changed again by us") << true << false;
+    }
+    void aSameSizeChangeElsewhereIsNoticed()
+    {
+        QFETCH(bool, rewrittenByUs);
+        QFETCH(bool, replacedWhole);
+        const QString path = m_dir->filePath(QStringLiteral("f.dat"));
+        writeFile(path, numberedFile(L, 2));
+        {
+            const undo::Step step(QStringLiteral("mentés"));
+            QVERIFY(RecordFile(path, L).writeRaw(3, numbered(L, 3)));
+        }
+        // Later than the step's end by more than a clock tick of the file
+        // system's coarsest timestamps.
+        QThread::msleep(20);
+        QByteArray outside = fileBytes(path);
+        outside.replace(L, L, numbered(L, 77));
+        if (replacedWhole) {
+            writeFile(path + QStringLiteral(".uj"), outside);
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(path + QStringLiteral(".uj"), path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(L));
+            QCOMPARE(f.write(numbered(L, 77)), L);
+        }
+        QCOMPARE(fileBytes(path), outside);
+        if (rewrittenByUs) {
+            {
+                const undo::Step step(QStringLiteral("módosítás"));
+                QVERIFY(RecordFile(path, L).writeRaw(3, numbered(L, 33)));
+            }
+            // Our own later step goes back to what the other program left.
+            QVERIFY(m_history->undoLast().done);
+            QCOMPARE(fileBytes(path), outside);
+        }
+        const undo::UndoResult r = m_history->undoLast();
+        QVERIFY(!r.done);
+        QCOMPARE(r.changedElsewhere, QStringList{path});
+        QCOMPARE(fileBytes(path), outside);
+        QCOMPARE(m_history->size(), 1);
+    }
+
     void aFailedWriteLeavesNothingToUndo()
     {
         const QString path = m_dir->filePath(QStringLiteral("f.dat"));
@@ -190,6 +320,34 @@ private slots:
         QCOMPARE(fileBytes(b), numberedFile(L, 1));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.dat", "b.dat"}));
         QVERIFY(!m_history->canUndo());
+    }
+
+    // A replacement whose second rename fails puts the first file back by a
+    // rename of its own: no step, and the step before still undoes.
+    void aFailedReplacementLeavesTheStepBeforeUndoable()
+    {
+        const QString a = m_dir->filePath(QStringLiteral("a.dat"));
+        const QString b = m_dir->filePath(QStringLiteral("b.dat"));
+        writeFile(a, numberedFile(L, 1));
+        writeFile(b, numberedFile(L, 1));
+        {
+            const undo::Step step(QStringLiteral("mentés"));
+            QVERIFY(RecordFile(a, L).writeRaw(2, numbered(L, 2)));
+        }
+        {
+            kx::faults::Scope renames([](kx::faults::Op op, int nth) {
+                return op == kx::faults::Op::Rename && nth == 2 ? kx::faults::Outcome::Fail : kx::faults::Outcome::Proceed;
+            });
+            const undo::Step step(QStringLiteral("importálás"));
+            QVERIFY(!replaceFiles(QList<FileReplacement>{{a, a + QStringLiteral(".tmp"), numberedFile(L, 5)},
+                                                         {b, b + QStringLiteral(".tmp"), numberedFile(L, 5)}}));
+        }
+        QCOMPARE(fileBytes(a), numberedFile(L, 2));
+        QCOMPARE(fileBytes(b), numberedFile(L, 1));
+        QCOMPARE(m_history->size(), 1);
+        const undo::UndoResult r = m_history->undoLast();
+        QVERIFY2(r.done, qPrintable(r.error + r.changedElsewhere.join(u',')));
+        QCOMPARE(fileBytes(a), numberedFile(L, 1));
     }
 
     void aFolderMadeByTheStepGoesWithIt()

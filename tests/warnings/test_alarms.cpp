@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -259,6 +260,15 @@ private slots:
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.seen(0).text, QStringLiteral("A listáról nincs kijelőlve\n\ra törölni kívánt sor !"));
         QCOMPARE(fileBytes(figyel()), cleared);
+
+        // Narrowed, the window gives a cut line whole as a tooltip.
+        a.resize(300, a.height());
+        QTest::qWait(10);
+        const QPoint at = a.List1->visualItemRect(a.List1->item(0)).intersected(a.List1->viewport()->rect()).center();
+        QHelpEvent help(QEvent::ToolTip, at, a.List1->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(a.List1->viewport(), &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), warn::alarmLine(seven, 7).trimmed());
+        QToolTip::hideText();
 
         a.List1->setCurrentRow(0);
         QCOMPARE(a.KijeloltRekord, 7);
