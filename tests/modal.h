@@ -36,7 +36,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
 #include <QObject>
@@ -234,4 +236,39 @@ private:
     QStringList m_problems;
     QPointer<QWidget> m_waiting;
     QDeadlineTimer m_since;
+};
+
+// Answers the next file dialog (where a PDF or an export goes): records the file it proposed, then
+// picks 'path' (or cancels when it is empty).
+struct FileDialogAnswer {
+    QString proposed;
+    QString proposedFolder;
+    QString title;
+    bool seen = false;
+
+    void arm(const QString &path)
+    {
+        QTimer::singleShot(50, [this, path] { poll(path); });
+    }
+    void poll(const QString &path)
+    {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dlg) {
+            QTimer::singleShot(20, [this, path] { poll(path); });
+            return;
+        }
+        seen = true;
+        proposed = dlg->selectedFiles().value(0);
+        proposedFolder = dlg->directory().absolutePath();
+        title = dlg->windowTitle();
+        if (path.isEmpty()) {
+            dlg->reject();
+        } else {
+            // Typed into the name box, as a person gives a full path.
+            auto *name = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path);
+            static_cast<QDialog *>(dlg)->accept();
+        }
+    }
 };

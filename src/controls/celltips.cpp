@@ -36,7 +36,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_view->viewport() || event->type() != QEvent::ToolTip)
+        // The type first: the viewport still sends events while the view is
+        // being destroyed, when the view may no longer be asked for anything.
+        if (event->type() != QEvent::ToolTip || watched != m_view->viewport())
             return false;
         const auto *help = static_cast<QHelpEvent *>(event);
         const QString tip = cellTip(m_view, help->pos());

@@ -7,6 +7,7 @@
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "print/listprinter.h"
+#include "storage/recordfile.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -14,15 +15,16 @@
 #include <QChartView>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedBarSeries>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -179,13 +181,7 @@ QString frmKoltsegek::header() const
 
 bool frmKoltsegek::saveCsv(const QString &path, QString *error) const
 {
-    QSaveFile f(path);
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + costs::csv(m_report).toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        *error = f.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, QByteArray("\xEF\xBB\xBF") + costs::csv(m_report).toUtf8(), error);
 }
 
 bool frmKoltsegek::printOn(QPrinter &printer) const
@@ -220,20 +216,34 @@ void frmKoltsegek::cmdNyomtat_Click()
 {
     std::unique_ptr<QPrinter> printer = kx::print::lookUpPrinter();
     QString pdfPath;
+    // Written beside the chosen name and put in its place only once whole:
+    // a full disk leaves neither a cut file nor a lost older one there.
+    QTemporaryFile pdfTemp;
     if (!printer) {
         pdfPath = askPath(this, "dlgKoltsegPdf", QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
                           m_plate + QStringLiteral("_koltsegek.pdf"));
         if (pdfPath.isEmpty())
             return;
-        printer = kx::print::pdfPrinter(pdfPath);
+        const QFileInfo chosen(pdfPath);
+        pdfTemp.setFileTemplate(chosen.absoluteDir().filePath(QStringLiteral(".") + chosen.fileName()
+                                                              + QStringLiteral(".XXXXXX")));
+        if (!pdfTemp.open()) {
+            msg::fileError(this, pdfPath, QStringLiteral("A PDF-fájl nem hozható létre. ") + pdfTemp.errorString());
+            return;
+        }
+        pdfTemp.close();
+        printer = kx::print::pdfPrinter(pdfTemp.fileName());
     }
     const bool printed = printOn(*printer);
     printer.reset();
-    if (!printed) {
+    QString pdfError;
+    if (printed && !pdfPath.isEmpty())
+        pdfError = kx::print::placePdf(pdfTemp.fileName(), pdfPath);
+    if (!printed || !pdfError.isEmpty()) {
         if (pdfPath.isEmpty())
             msg::error(this, QStringLiteral("A nyomtatás nem sikerült!\r\nÍgy nem nyomtatható..."));
         else
-            msg::fileError(this, pdfPath, QStringLiteral("A PDF-fájl nem hozható létre."));
+            msg::fileError(this, pdfPath, pdfError.isEmpty() ? QStringLiteral("A PDF-fájl nem hozható létre.") : pdfError);
         return;
     }
     if (!pdfPath.isEmpty())

@@ -1,11 +1,11 @@
 #include "setup/extrasettings.h"
 
+#include "storage/recordfile.h"
 #include "storage/undo.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace extras {
 
@@ -15,8 +15,10 @@ const QString CheckKey = QStringLiteral("ellenorzesRogzitesElott");
 
 QJsonObject readObject(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Never a FIFO (the open would wait for ever) nor a device (a read
+    // without end): those give the defaults, as a missing file does.
+    QFile f;
+    if (!openForReading(f, path))
         return {};
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
     return doc.isObject() ? doc.object() : QJsonObject();
@@ -41,11 +43,8 @@ bool save(const QString &path, const Settings &settings, QString *error)
     const QByteArray bytes = QJsonDocument(o).toJson();
     // "Visszavonás" takes this change back like those of the record files.
     undo::beforeReplace(path, bytes);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
+    if (!writeWholeFile(path, bytes, error)) {
         undo::changeNotMade(path);
-        if (error)
-            *error = f.errorString();
         return false;
     }
     return true;

@@ -7,7 +7,27 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether a byte can be written into the folder now: false on a read-only
+// medium, without permission or on a full disk. The probe file goes at once.
+bool canWriteInto(const QString &root)
+{
+    QByteArray name = QFile::encodeName(QDir(root).filePath(QStringLiteral(".kordax-proba.XXXXXX")));
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, "k", 1) == 1 && ::fsync(fd) == 0;
+    ::close(fd);
+    ::unlink(name.constData());
+    return written;
+}
+
+} // namespace
 
 DataFolderLock::DataFolderLock(const QString &root)
     : m_path(QDir(root).filePath(files::Lock))
@@ -30,6 +50,11 @@ DataFolderLock::Result DataFolderLock::tryLock()
     QString host;
     QString app;
     if (m_lock->getLockInfo(&pid, &host, &app) && !host.isEmpty() && host != QSysInfo::machineHostName()) {
+        // Another computer's lock on a folder this one cannot write (a
+        // backup medium, a full disk) could not be taken over anyway, and
+        // viewing the folder takes nothing from that computer.
+        if (!canWriteInto(QFileInfo(m_path).absolutePath()))
+            return Result::CannotWrite;
         m_host = host;
         m_since = QFileInfo(m_path).lastModified();
         return Result::HeldElsewhere;

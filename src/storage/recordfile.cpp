@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 #include <fcntl.h>
@@ -313,6 +314,53 @@ bool openForReading(QFile &file, const QString &path)
     file.setFileName(path);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        target = info.canonicalFilePath();
+        if (target.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("A fájl egy hivatkozás, amely nem létező fájlra mutat.");
+            return false;
+        }
+    }
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat st {};
+    if (::stat(targetName.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = fileErrorText(kx::NotRegularFile);
+        return false;
+    }
+    // A name of our own beside the target, unique to this write.
+    QByteArray tempName = targetName + ".XXXXXX";
+    const int fd = ::mkstemp(tempName.data());
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("Az ideiglenes fájl nem hozható létre. ") + fileErrorText(errno);
+        return false;
+    }
+    const QString temp = QFile::decodeName(tempName);
+    // mkstemp makes it for the owner only; a file anyone may read, as QFile makes it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    int code = 0;
+    bool ok = writeAt(fd, 0, bytes, &code) && syncFile(fd, &code);
+    if (::close(fd) != 0 && ok) {
+        code = errno;
+        ok = false;
+    }
+    if (!ok || !renameFile(temp, target, &code)) {
+        ::unlink(tempName.constData());
+        if (error)
+            *error = QStringLiteral("A fájl írása nem sikerült. ") + fileErrorText(code);
         return false;
     }
     return true;

@@ -69,6 +69,13 @@ private:
 // never making a missing file, and false for what is not a regular file.
 bool openForReading(QFile &file, const QString &path);
 
+// Writes a small file of our own (settings, an export) whole or not at all:
+// into a new temporary file beside it, made by us alone, then flushed to disk
+// and renamed over the old one in one step. A link at 'path' is followed, so
+// it stays a link and its target gets the new bytes. On failure 'path' is as
+// it was, no temporary file is left and 'error' says why, in Hungarian.
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 // Reads every whole record of a file in order; a missing or unopenable file gives none.
 template <class R> QList<R> readAll(const QString &path)
 {

@@ -7,6 +7,7 @@
 #include "controls/named.h"
 #include "controls/reportlist.h"
 #include "main/fuellog.h"
+#include "storage/fileerrors.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "storage/undo.h"
@@ -25,11 +26,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -170,9 +171,9 @@ void frmKordax::mnuExport_Click()
     // Written beside the target and renamed over it: an existing file is
     // replaced whole or stays as it was. It is no record file, so it is not
     // one of the program's own changes either.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        msg::fileError(this, target, out.errorString());
+    QString error;
+    if (!writeWholeFile(target, bytes, &error)) {
+        msg::fileError(this, target, error);
         return;
     }
     msg::info(this, QStringLiteral("Exportálás"),
@@ -186,13 +187,18 @@ void frmKordax::mnuImport_Click()
     const QString source = chooseImportFile();
     if (source.isEmpty())
         return;
-    QFile file(source);
-    if (file.size() > MaxImportBytes) {
-        msg::error(this, QStringLiteral("A fájl túl nagy ahhoz, hogy tankolási napló legyen:\r\n%1").arg(source));
+    // Only a regular file: a FIFO would keep the program waiting for ever, a
+    // device would be read without end.
+    QFile file;
+    if (!openForReading(file, source)) {
+        const int openCode = errno;
+        const QFileInfo info(source);
+        const int code = info.exists() && !info.isFile() ? kx::NotRegularFile : openCode;
+        msg::error(this, QStringLiteral("A fájl nem nyitható meg:\r\n%1\r\n%2").arg(source, kx::fileErrorText(code)));
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        msg::error(this, QStringLiteral("A fájl nem nyitható meg:\r\n%1\r\n%2").arg(source, file.errorString()));
+    if (file.size() > MaxImportBytes) {
+        msg::error(this, QStringLiteral("A fájl túl nagy ahhoz, hogy tankolási napló legyen:\r\n%1").arg(source));
         return;
     }
     const QByteArray bytes = file.readAll();

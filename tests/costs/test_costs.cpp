@@ -20,6 +20,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGraphicsTextItem>
 #include <QMenu>
 #include <QPushButton>
@@ -273,6 +274,50 @@ private slots:
         const QByteArray bytes = fileBytes(csvPath);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF\xC3\x89v;"));
         QCOMPARE(QString::fromUtf8(bytes.mid(3)), costs::csv(costs::build(handLog(), handJobs(), Plate)));
+    }
+
+    // A disk that fills up while the CSV or the PDF is written: an older file
+    // of the chosen name stays as it was, nothing is left beside it, and one
+    // error box names the file.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("room"); // bytes a file may grow to
+        QTest::newRow("CSV") << false << 10;
+        QTest::newRow("PDF") << true << 2000;
+    }
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, room);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(pdf ? "k.pdf" : "k.csv");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("régi") == 5);
+        }
+        kx::print::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
+        frmKoltsegek k(Plate, costs::build(handLog(), handJobs(), Plate));
+        k.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&k));
+        FileDialogAnswer dialog;
+        dialog.arm(path);
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes); // the file dialog's question: replace the older file?
+        answers.push(QMessageBox::Ok);
+        {
+            FileSizeLimit full{rlim_t(room)};
+            QVERIFY(full.isSet());
+            (pdf ? k.cmdNyomtat : k.cmdCsv)->click();
+        }
+        kx::print::setPrinterLookup({});
+        QVERIFY(dialog.seen);
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.seen(1).icon, QMessageBox::Critical);
+        QVERIFY2(answers.seen(1).text.contains(QDir::toNativeSeparators(path)), qPrintable(answers.seen(1).text));
+        QCOMPARE(QString::fromUtf8(fileBytes(path)), QStringLiteral("régi"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
     }
 
     // The columns fit the months too: a month costs far more a km than its year,

@@ -171,41 +171,6 @@ void rewriteLitres(const DataFolder &folder, int n, qint64 litreRaw)
     QVERIFY(f.write(n, r));
 }
 
-// Answers the file dialog of the PDF path: records the file it proposed, then
-// picks 'path' (or cancels when it is empty).
-struct FileDialogAnswer {
-    QString proposed;
-    QString proposedFolder;
-    QString title;
-    bool seen = false;
-
-    void arm(const QString &path)
-    {
-        QTimer::singleShot(50, [this, path] { poll(path); });
-    }
-    void poll(const QString &path)
-    {
-        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dlg) {
-            QTimer::singleShot(20, [this, path] { poll(path); });
-            return;
-        }
-        seen = true;
-        proposed = dlg->selectedFiles().value(0);
-        proposedFolder = dlg->directory().absolutePath();
-        title = dlg->windowTitle();
-        if (path.isEmpty()) {
-            dlg->reject();
-        } else {
-            // Typed into the name box, as a person gives a full path.
-            auto *name = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(path);
-            static_cast<QDialog *>(dlg)->accept();
-        }
-    }
-};
-
 int pdfPages(const QString &path)
 {
     QFile f(path);

@@ -58,6 +58,43 @@ private slots:
         QCOMPARE(extras::load(path).checkBeforeSave, check);
     }
 
+    // Something other than a file at the name gives the defaults at once:
+    // the program never waits on a FIFO nor reads a device without end.
+    void oddFileGivesDefaults_data()
+    {
+        QTest::addColumn<int>("odd");
+        QTest::newRow("FIFO") << int(Odd::Fifo);
+        QTest::newRow("link to a device") << int(Odd::LinkToDevice);
+        QTest::newRow("folder") << int(Odd::Folder);
+    }
+    void oddFileGivesDefaults()
+    {
+        QFETCH(int, odd);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(extras::FileName);
+        QVERIFY(makeOdd(Odd(odd), path, QString(), QString()));
+        QCOMPARE(extras::load(path), extras::Settings{});
+    }
+
+    // A disk that fills up during the save: the old file stays as it was,
+    // nothing is left beside it, and the save says it failed.
+    void saveOnFullDisk()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(extras::FileName);
+        const QByteArray old = R"({"ellenorzesRogzitesElott": true})";
+        writeFile(path, old);
+        QString error;
+        {
+            FileSizeLimit full(10);
+            QVERIFY(full.isSet());
+            QVERIFY(!extras::save(path, extras::Settings{false}, &error));
+        }
+        QVERIFY2(error.contains(QStringLiteral("legnagyobb méretét")), qPrintable(error));
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{extras::FileName});
+    }
+
     // Saving replaces a damaged file and keeps the keys of a sound one it does not know.
     void save()
     {

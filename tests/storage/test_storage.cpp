@@ -856,6 +856,15 @@ void TestStorage::lockOfAnotherComputerIsAskedAbout()
              qPrintable(question));
     // Not taken over, it is left as it was.
     QCOMPARE(fileBytes(dir.filePath(files::Lock)), lines.join('\n'));
+    // On a folder nothing can be written to, nothing is asked: it opens for
+    // viewing only, and the other computer's lock stays.
+    {
+        const FileSizeLimit full(0);
+        QVERIFY(full.isSet());
+        QCOMPARE(DataFolderLock(dir.path()).tryLock(), DataFolderLock::Result::CannotWrite);
+    }
+    QCOMPARE(fileBytes(dir.filePath(files::Lock)), lines.join('\n'));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{files::Lock});
     QVERIFY(lock.takeOver());
     QCOMPARE(DataFolderLock(dir.path()).tryLock(), DataFolderLock::Result::HeldHere);
 }

@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 const QString Plate = QStringLiteral("AAA-111");
@@ -348,16 +350,58 @@ private slots:
         QCOMPARE(fileBytes(logPath()), before);
     }
 
-    // A folder the file cannot be written into: one error box, no file.
+    // Something other than a file chosen to import: one box at once, nothing
+    // read, nothing changed; the program never waits on a FIFO nor reads a
+    // device without end.
+    void importOfOddFile_data()
+    {
+        QTest::addColumn<int>("odd");
+        QTest::newRow("FIFO") << int(Odd::Fifo);
+        QTest::newRow("link to a device") << int(Odd::LinkToDevice);
+    }
+    void importOfOddFile()
+    {
+        QFETCH(int, odd);
+        QTemporaryDir elsewhere;
+        const QString source = elsewhere.filePath("be.csv");
+        QVERIFY(makeOdd(Odd(odd), source, QString(), QString()));
+        const QByteArray before = fileBytes(logPath());
+        auto w = open(source);
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w->mnuImport->trigger();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
+        QVERIFY2(answers.seen(0).text.contains(QStringLiteral("Nem szabályos fájl")), qPrintable(answers.seen(0).text));
+        QCOMPARE(fileBytes(logPath()), before);
+    }
+
+    // A folder the file cannot be written into, or a disk that fills up on
+    // the way: one error box, and no file (nor a cut one) under the name.
+    void exportFails_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("room"); // bytes a file may grow to, 0 for no limit
+        QTest::newRow("folder missing") << "nincs/ki.csv" << 0;
+        QTest::newRow("disk full") << "ki.csv" << 10;
+    }
     void exportFails()
     {
+        QFETCH(QString, file);
+        QFETCH(int, room);
         auto w = open(QString());
-        const QString target = m_dir->filePath("nincs/ki.csv");
+        const QString target = m_dir->filePath(file);
         w->chooseExportFile = [&](const QString &) { return target; };
         onModalWindow<QDialog>([](QDialog *d) { d->accept(); });
         ModalAnswers answers;
         answers.push(QMessageBox::Ok);
-        w->mnuExport->trigger();
+        {
+            std::optional<FileSizeLimit> full;
+            if (room > 0)
+                QVERIFY(full.emplace(rlim_t(room)).isSet());
+            w->mnuExport->trigger();
+        }
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
