@@ -476,22 +476,26 @@ template <void (frmKordax::*Series)()> void chartSeries(benchmark::State &state,
         state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
 }
 
-// The printout of the whole list laid out in pages: each list row with the
-// record its "rec" cell names (the log read once), then the pages
-// of ruled rows and the totals. Nothing is drawn on a printer.
+// The printout of the whole list laid out, as the menu entry lays it out:
+// the rows with their records, the division into pages, and the texts and
+// rules of every page made one page after another, as drawing asks for them
+// (each let go before the next, as after drawing). Nothing is drawn.
 void printLayout(benchmark::State &state, const Log &log)
 {
     ModalGuard guard;
     Started s(log, false);
     if (!s.window)
         return state.SkipWithError("the main window was not shown");
-    const ReportList &list = *s.window->ListView1;
     for (auto _ : state) {
-        const QList<kx::print::Row> rows = kx::print::printRows(list, s.logPath);
-        const QList<kx::print::Page> pages = kx::print::layoutList(rows, QStringLiteral("ABC-123"), 3.6);
-        if (pages.size() < log.n / kx::print::RowsPerPage)
+        const kx::print::ListLayout layout(s.window->printedRows(s.logPath), QStringLiteral("ABC-123"), 3.6);
+        qsizetype texts = 0;
+        for (int i = 0; i < layout.pageCount(); ++i) {
+            const kx::print::Page page = layout.page(i);
+            texts += page.texts.size();
+            benchmark::DoNotOptimize(page.texts.constData());
+        }
+        if (layout.pageCount() < log.n / kx::print::RowsPerPage || texts < qsizetype(log.n) * 8)
             state.SkipWithError("the pages do not hold the whole list");
-        benchmark::DoNotOptimize(pages.constData());
     }
 }
 
@@ -503,17 +507,15 @@ void printPdf(benchmark::State &state, const Log &log)
     Started s(log, false);
     if (!s.window)
         return state.SkipWithError("the main window was not shown");
-    const ReportList &list = *s.window->ListView1;
     QTemporaryDir out;
     for (auto _ : state) {
         const QString pdf = out.filePath(QStringLiteral("lista.pdf"));
         std::unique_ptr<QPrinter> printer = kx::print::pdfPrinter(pdf);
         kx::print::setUpPrinter(*printer);
-        const QList<kx::print::Row> rows = kx::print::printRows(list, s.logPath);
         const QFont font = kx::print::printFont();
-        const QList<kx::print::Page> pages = kx::print::layoutList(
-            rows, QStringLiteral("ABC-123"), kx::print::lineHeight(font, *printer), kx::print::printableHeight(*printer));
-        if (!kx::print::drawPages(*printer, pages, font))
+        const kx::print::ListLayout layout(s.window->printedRows(s.logPath), QStringLiteral("ABC-123"),
+                                           kx::print::lineHeight(font, *printer), kx::print::printableHeight(*printer));
+        if (!kx::print::drawPages(*printer, layout, font))
             state.SkipWithError("the PDF was not written");
         printer.reset();
         if (QFileInfo(pdf).size() == 0)

@@ -2,8 +2,10 @@
 
 #include <QLocale>
 #include <QTime>
+#include <QVarLengthArray>
 
 #include <cmath>
+#include <optional>
 
 namespace kx {
 
@@ -74,10 +76,91 @@ QDateTime dateTimeFromValue(double value)
     return QDateTime(dt.date, QTime::fromMSecsSinceStartOfDay(int(dt.msecs)));
 }
 
+namespace {
+
+// A date format of numbers only (d, dd, M, MM, yy, yyyy and characters that
+// are not letters): such a format is written here directly, as QLocale writes
+// it, since a long list asks for tens of thousands of dates and QLocale's
+// general formatter is many times slower. Any other format (names of days or
+// months, quoted text, other letters) goes to QLocale.
+struct NumericDateFormat {
+    enum class Field : char { Literal, Day, Day2, Month, Month2, Year2, Year4 };
+    struct Piece {
+        Field field;
+        QChar literal;
+    };
+    QString format;
+    bool numeric = false;
+    QVarLengthArray<Piece, 16> pieces;
+
+    explicit NumericDateFormat(const QString &f) : format(f)
+    {
+        numeric = true;
+        for (qsizetype i = 0; i < f.size() && numeric;) {
+            const QChar c = f.at(i);
+            qsizetype run = 1;
+            while (i + run < f.size() && f.at(i + run) == c)
+                ++run;
+            if (!c.isLetter() && c != u'\'') {
+                for (qsizetype k = 0; k < run; ++k)
+                    pieces.append({Field::Literal, c});
+            } else if (c == u'd' && run <= 2) {
+                pieces.append({run == 1 ? Field::Day : Field::Day2, {}});
+            } else if (c == u'M' && run <= 2) {
+                pieces.append({run == 1 ? Field::Month : Field::Month2, {}});
+            } else if (c == u'y' && (run == 2 || run == 4)) {
+                pieces.append({run == 2 ? Field::Year2 : Field::Year4, {}});
+            } else {
+                numeric = false;
+            }
+            i += run;
+        }
+    }
+};
+
+void appendNumber(QString &out, int value, int width)
+{
+    char digits[8];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int k = n; k < width; ++k)
+        out.append(u'0');
+    while (n > 0)
+        out.append(QLatin1Char(digits[--n]));
+}
+
+} // namespace
+
 QString shortDateText(const QDate &date, const Locale &loc)
 {
-    // The C locale's month and day names, so that the text never depends on the process locale.
-    return QLocale::c().toString(date, loc.shortDateFormat);
+    thread_local std::optional<NumericDateFormat> parsed;
+    if (!parsed || parsed->format != loc.shortDateFormat)
+        parsed.emplace(loc.shortDateFormat);
+    int year = 0, month = 0, day = 0;
+    if (date.isValid())
+        date.getDate(&year, &month, &day);
+    // Years QLocale writes with a sign or fewer digits go to it as well.
+    if (!parsed->numeric || year < 1000 || year > 9999)
+        // The C locale's month and day names, so that the text never depends on the process locale.
+        return QLocale::c().toString(date, loc.shortDateFormat);
+    QString out;
+    out.reserve(parsed->pieces.size() + 8);
+    using Field = NumericDateFormat::Field;
+    for (const NumericDateFormat::Piece &p : parsed->pieces) {
+        switch (p.field) {
+        case Field::Literal: out.append(p.literal); break;
+        case Field::Day: appendNumber(out, day, 1); break;
+        case Field::Day2: appendNumber(out, day, 2); break;
+        case Field::Month: appendNumber(out, month, 1); break;
+        case Field::Month2: appendNumber(out, month, 2); break;
+        case Field::Year2: appendNumber(out, year % 100, 2); break;
+        case Field::Year4: appendNumber(out, year, 4); break;
+        }
+    }
+    return out;
 }
 
 QString beirvaText(const QDate &date, const Locale &loc)

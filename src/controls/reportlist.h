@@ -86,6 +86,8 @@ public:
     void sourceRowInserted(int row);  // from 0: the source has one row more there
     void sourceRowRemoved(int row);   // from 0: the row is gone from the source
     void sourceRowsChanged(int first, int last); // from 0: texts changed there
+    // The source the rows are shown from; nullptr once the list holds rows of its own.
+    const ReportSource *source() const { return m_model->m_source.get(); }
 
     QVariant rowValue(int row) const;
     int rowCount() const;

@@ -481,14 +481,8 @@ void frmKordax::Form_Load()
         RecordFile set(m_folder.file(files::Set), SetRekord::Length);
         startPlate = set.read<SetRekord>(1).UtolsoRendszam;
     }
-    if (const QStringList odd = m_folder.irregularFiles(startPlate); !odd.isEmpty()) {
-        QStringList shown;
-        for (const QString &path : odd)
-            shown << QDir::toNativeSeparators(path);
-        msg::error(this, QStringLiteral("Nem szabályos fájl (hanem mappa, eszköz vagy csővezeték), ezért a program "
-                                        "nem olvassa és nem írja:\r\n")
-                             + shown.join(QStringLiteral("\r\n")));
-    }
+    if (const QStringList odd = m_folder.irregularFiles(startPlate); !odd.isEmpty())
+        tellIrregular(odd);
 
     // Date-based warnings due soon or overdue, of any vehicle, before anything else is shown.
     DatumFigyelmeztetesEllenorzes();
@@ -573,4 +567,16 @@ void frmKordax::mnuKilep_Click()
 void frmKordax::closeEvent(QCloseEvent *event)
 {
     event->accept();
+}
+
+void frmKordax::tellIrregular(const QStringList &paths)
+{
+    QStringList shown;
+    for (const QString &path : paths) {
+        m_toldIrregular.insert(path);
+        shown << QDir::toNativeSeparators(path);
+    }
+    msg::error(this, QStringLiteral("Nem szabályos fájl (hanem mappa, eszköz vagy csővezeték), ezért a program "
+                                    "nem olvassa és nem írja:\r\n")
+                         + shown.join(QStringLiteral("\r\n")));
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
@@ -39,6 +40,9 @@ class Listing;
 namespace fuelentry {
 struct Fields;
 } // namespace fuelentry
+namespace kx::print {
+struct Row;
+} // namespace kx::print
 
 // The main window: the vehicle chooser, the entry panel, the fuel-log list with
 // its filter and summary, the statistics of the selected entry, the chart panel
@@ -236,6 +240,8 @@ private:
 public:
     void connectPrint();
     Q_SLOT void mnuPrint_Click();
+    // The rows the printout is made of, each with its record of the log at 'logPath'.
+    QList<kx::print::Row> printedRows(const QString &logPath) const;
 
     // Service log: the menu entry opens the service window.
 public:
@@ -319,11 +325,18 @@ private:
     // The log ListView1 shows, kept as read, when it still is what the file at
     // 'path' holds and what beolvas() would list now; nullptr otherwise.
     fuellog::Listing *keptListing(const QString &path, qint64 records) const;
+    // The whole log of the listed vehicle as kept, whatever the filter, while
+    // the file at 'path' is that vehicle's log and still has its length; the
+    // file read anew otherwise.
+    QList<NapiadatRekord> logOf(const QString &path) const;
     // After a change the window made to the kept log itself: the list and the
     // summary follow by one row instead of a new read.
     void showChange(const std::optional<int> &removed, const std::optional<int> &inserted, int changedFirst,
                     int changedLast);
     std::shared_ptr<fuellog::Listing> m_listing;
+    // Record files already named in a box as not regular files: each is named once a run.
+    QSet<QString> m_toldIrregular;
+    void tellIrregular(const QStringList &paths);
     // No entry selected: record number 0, modify and delete disabled.
     void endSelection();
     // False when the vehicle has no tank size or no entry is selected.

@@ -195,7 +195,7 @@ bool frmKordax::plausibleOrConfirmed(const QString &logPath)
     NapiadatRekord entry;
     fuelentry::fillRecord(entry, fuelentry::withDefaults(fields()));
     const QStringList found
-        = plausibility::findings(fuellog::readLog(logPath), entry,
+        = plausibility::findings(logOf(logPath), entry,
                                  fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), currentPlate()));
     // "Nem" leaves the fields as typed, for correcting them.
     return found.isEmpty() || msg::question(this, plausibility::questionText(found), plausibility::Title);

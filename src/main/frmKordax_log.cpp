@@ -66,6 +66,11 @@ void frmKordax::beolvas()
     m_listing = std::make_shared<fuellog::Listing>(std::move(log), fuellog::Filter(SzuroMod), DTPSzürö->day());
     ListView1->setSource(m_listing);
     setSummary(m_listing->summary());
+    // A log that is a FIFO, a device or a folder lists as empty; the user
+    // hears of it once, the first time its vehicle is listed.
+    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat);
+        path && !m_toldIrregular.contains(*path) && DataFolder::isIrregular(*path))
+        tellIrregular({*path});
 }
 
 fuellog::Listing *frmKordax::keptListing(const QString &path, qint64 records) const
@@ -77,6 +82,16 @@ fuellog::Listing *frmKordax::keptListing(const QString &path, qint64 records) co
     if (!listed || *listed != path || m_listing->log().size() != records)
         return nullptr;
     return m_listing.get();
+}
+
+QList<NapiadatRekord> frmKordax::logOf(const QString &path) const
+{
+    const qint64 size = QFileInfo(path).size();
+    const std::optional<QString> listed = m_folder.vehicleFile(listPlate, files::Napiadat);
+    if (m_listing && listed && *listed == path && size % NapiadatRekord::Length == 0
+        && m_listing->log().size() == size / NapiadatRekord::Length)
+        return m_listing->log();
+    return fuellog::readLog(path);
 }
 
 void frmKordax::showChange(const std::optional<int> &removed, const std::optional<int> &inserted, int changedFirst,
@@ -147,14 +162,8 @@ void frmKordax::ListView1_ItemClick(int row)
 bool frmKordax::selectedEntryStatistics()
 {
     QList<NapiadatRekord> log;
-    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat)) {
-        // The kept log while the file still has its length; read again otherwise.
-        const qint64 records = QFileInfo(*path).size() / NapiadatRekord::Length;
-        if (m_listing && m_listing->log().size() == records && QFileInfo(*path).size() % NapiadatRekord::Length == 0)
-            log = m_listing->log();
-        else
-            log = fuellog::readLog(*path);
-    }
+    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat))
+        log = logOf(*path);
     const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), listPlate);
     const fuellog::Statistics st =
         fuellog::statistics(log, KijeloltRekord, tank, tx_fogyaszt->text(), kx::today());

@@ -72,6 +72,8 @@ public:
     QString text(int row, int column) const override;
     QVariant value(int row) const override; // the entry's day
     qint64 recordOf(int row) const { return m_order.at(row); }
+    // The listed record numbers (from 1), in display order.
+    const QList<qint64> &order() const { return m_order; }
     Summary summary() const;
 
     // The list rows (from 0) a change touched: first the row taken out, then

@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
+#include "main/fuellog.h"
 #include "print/listlayout.h"
 #include "print/listprinter.h"
 #include "print/printrows.h"
@@ -56,6 +57,16 @@ void frmKordax::connectPrint()
     connect(mnuPrint, &QAction::triggered, this, &frmKordax::mnuPrint_Click);
 }
 
+QList<kx::print::Row> frmKordax::printedRows(const QString &logPath) const
+{
+    // While the list shows the kept log in its own order, its rows are known
+    // without making their texts; a list sorted by a heading goes by its texts.
+    // Either way each row prints the record the file holds now.
+    if (m_listing && ListView1->source() == m_listing.get())
+        return kx::print::printRows(m_listing->log(), m_listing->order(), readAll<NapiadatRekord>(logPath));
+    return kx::print::printRows(*ListView1, logPath);
+}
+
 void frmKordax::mnuPrint_Click()
 {
     if (ListView1->rowCount() == 0) {
@@ -99,11 +110,10 @@ void frmKordax::mnuPrint_Click()
     }
     kx::print::setUpPrinter(*printer);
 
-    const QList<kx::print::Row> rows = kx::print::printRows(*ListView1, *logPath);
     const QFont font = kx::print::printFont();
-    const QList<kx::print::Page> pages = kx::print::layoutList(rows, header, kx::print::lineHeight(font, *printer),
-                                                               kx::print::printableHeight(*printer));
-    const bool printed = kx::print::drawPages(*printer, pages, font);
+    const kx::print::ListLayout layout(printedRows(*logPath), header, kx::print::lineHeight(font, *printer),
+                                       kx::print::printableHeight(*printer));
+    const bool printed = kx::print::drawPages(*printer, layout, font);
     printer.reset();
 
     QString pdfError;

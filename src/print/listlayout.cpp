@@ -135,63 +135,95 @@ QString litreTotalText(Currency litres, const Locale &loc)
         + QStringLiteral(" liter");
 }
 
-QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lineHeight, double pageHeight,
-                       const Locale &loc)
+ListLayout::ListLayout(QList<Row> rows, QString header, double lineHeight, double pageHeight, const Locale &loc)
+    : m_rows(std::move(rows)), m_header(std::move(header)), m_lineHeight(lineHeight), m_loc(loc)
 {
-    QList<Page> pages;
-    const int n = int(rows.size());
-    pages.reserve(n / RowsPerPage + 2);
-    pages.append(startPage(header, std::min(RowsPerPage, n)));
-    // Entries of one day follow each other: their day's text is made once.
-    double lastDatum = 0;
-    QString lastDay;
-    // A long log repeats its litre figures: each is formatted once.
-    QHash<qint64, QString> litreTexts;
-    int onPage = 0;
-    double y = HeadingY;
-    double flowY = HeadingY + lineHeight; // the headings end their line
-    Currency litres;
-
-    for (int i = 0; i < n; ++i) {
-        if (onPage == RowsPerPage) {
-            pages.append(startPage(header, std::min(RowsPerPage, n - i)));
-            onPage = 0;
-            y = HeadingY;
-        }
-        ++onPage;
-        y += RowPitch;
-        const NapiadatRekord &r = rows.at(i).record;
-        litres += r.TankoltLiter;
-        if (lastDay.isNull() || r.Datum != lastDatum) {
-            lastDatum = r.Datum;
-            lastDay = dateCell(r.Datum, loc);
-        }
-        auto litre = litreTexts.constFind(r.TankoltLiter.raw());
-        if (litre == litreTexts.cend())
-            litre = litreTexts.insert(r.TankoltLiter.raw(), litreCell(r.TankoltLiter, loc));
-        const QStringList texts = cellsOf(r, lastDay, *litre);
-        Page &page = pages.last();
-        for (int c = 0; c < texts.size(); ++c)
-            page.texts.append(Text{Columns[c].x, y, TablePointSize, false, texts.at(c), room(c)});
-        page.lines.append(rule(y + 3));
-        flowY = y + lineHeight;
-    }
-
+    const int n = int(m_rows.size());
+    for (const Row &row : std::as_const(m_rows))
+        m_litres += row.record.TankoltLiter;
+    m_pages = std::max(1, (n + RowsPerPage - 1) / RowsPerPage);
+    // The headings end their line; each row ends one line below its top.
+    const int onLastPage = n - (m_pages - 1) * RowsPerPage;
+    double flowY = (n > 0 ? HeadingY + RowPitch * onLastPage : HeadingY) + lineHeight;
     // One empty line, then the two totals in bold, wherever the last row left the flow.
     flowY += lineHeight;
     if (flowY + 2 * lineHeight > pageHeight) {
         // Below the printable area they would be lost: both go onto a page of
         // their own, under its header line, where a first row would stand.
-        Page more;
-        more.texts.append(headerText(header));
-        pages.append(more);
+        m_totalsApart = true;
+        ++m_pages;
         flowY = HeadingY + RowPitch;
     }
-    const double km = n > 0 ? rows.first().kmOra - rows.last().kmOra : 0;
-    Page &last = pages.last();
-    last.texts.append(Text{TotalsX, flowY, TablePointSize, true, kmTotalText(km, loc)});
-    flowY += lineHeight;
-    last.texts.append(Text{TotalsX, flowY, TablePointSize, true, litreTotalText(litres, loc)});
+    m_totalsY = flowY;
+}
+
+Page ListLayout::page(int i) const
+{
+    Page page;
+    if (i < 0 || i >= m_pages)
+        return page;
+    const int n = int(m_rows.size());
+    if (m_totalsApart && i == m_pages - 1) {
+        page.texts.append(headerText(m_header));
+    } else {
+        const int first = i * RowsPerPage;
+        const int last = std::min(n, first + RowsPerPage);
+        page = startPage(m_header, last - first);
+        // Entries of one day follow each other: their day's text is made once.
+        double lastDatum = 0;
+        QString lastDay;
+        double y = HeadingY;
+        for (int k = first; k < last; ++k) {
+            y += RowPitch;
+            const NapiadatRekord &r = m_rows.at(k).record;
+            if (lastDay.isNull() || r.Datum != lastDatum) {
+                lastDatum = r.Datum;
+                lastDay = dateCell(r.Datum, m_loc);
+            }
+            auto litre = m_litreTexts.constFind(r.TankoltLiter.raw());
+            if (litre == m_litreTexts.cend())
+                litre = m_litreTexts.insert(r.TankoltLiter.raw(), litreCell(r.TankoltLiter, m_loc));
+            for (int c = 0; c < int(std::size(Columns)); ++c) {
+                QString text;
+                switch (c) {
+                case 0: text = lastDay; break;
+                case 1: text = kmCell(r.KmOra); break;
+                case 2: text = *litre; break;
+                case 3: text = changeCell(r.Olajcsere); break;
+                case 4: text = changeCell(r.Szurocsere); break;
+                case 5: text = changeCell(r.Gyertyacsere); break;
+                case 6: text = trimmed(r.Alkatresz); break;
+                default: text = trimmed(r.Megjegyzes); break;
+                }
+                page.texts.append(Text{Columns[c].x, y, TablePointSize, false, std::move(text), room(c)});
+            }
+            page.lines.append(rule(y + 3));
+        }
+    }
+    if (i == m_pages - 1) {
+        const double km = n > 0 ? m_rows.first().kmOra - m_rows.last().kmOra : 0;
+        page.texts.append(Text{TotalsX, m_totalsY, TablePointSize, true, kmTotalText(km, m_loc)});
+        page.texts.append(Text{TotalsX, m_totalsY + m_lineHeight, TablePointSize, true, litreTotalText(m_litres, m_loc)});
+    }
+    return page;
+}
+
+const QString &ListLayout::trimmed(const QString &field) const
+{
+    auto it = m_trimmed.constFind(field);
+    if (it == m_trimmed.cend())
+        it = m_trimmed.insert(field, field.trimmed());
+    return *it;
+}
+
+QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lineHeight, double pageHeight,
+                       const Locale &loc)
+{
+    const ListLayout layout(rows, header, lineHeight, pageHeight, loc);
+    QList<Page> pages;
+    pages.reserve(layout.pageCount());
+    for (int i = 0; i < layout.pageCount(); ++i)
+        pages.append(layout.page(i));
     return pages;
 }
 

@@ -9,6 +9,7 @@
 #include "common/locale.h"
 #include "storage/records.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -67,13 +68,42 @@ QStringList cellsOf(const NapiadatRekord &r, const QString &dayText, const QStri
 QString kmTotalText(double km, const Locale &loc = locale());
 QString litreTotalText(Currency litres, const Locale &loc = locale());
 
-// The pages of the printout of 'rows' in list order. 'lineHeight' is the
-// height of one text line of the table's font in millimetres: the totals
-// follow the last row in the ordinary line flow, one empty line below it.
-// 'pageHeight' is the printable height of the page in millimetres: only when
-// the totals would run below it (a full last page on a printer with wide
-// margins) do they go onto a page of their own, under the header line,
-// instead of being cut off.
+// The printout of 'rows' in list order, laid out a page at a time. Only the
+// division into pages and the totals are worked out at once; the texts of a
+// page are made when page() is asked for it, so a printout of a long list
+// holds one page's texts at a time instead of every page's.
+// 'lineHeight' is the height of one text line of the table's font in
+// millimetres: the totals follow the last row in the ordinary line flow, one
+// empty line below it. 'pageHeight' is the printable height of the page in
+// millimetres: only when the totals would run below it (a full last page on a
+// printer with wide margins) do they go onto a page of their own, under the
+// header line, instead of being cut off.
+class ListLayout {
+public:
+    ListLayout(QList<Row> rows, QString header, double lineHeight,
+               double pageHeight = std::numeric_limits<double>::infinity(), const Locale &loc = locale());
+
+    int pageCount() const { return m_pages; }
+    // Page i (from 0) with its texts and rules.
+    Page page(int i) const;
+
+private:
+    QList<Row> m_rows;
+    QString m_header;
+    double m_lineHeight;
+    Locale m_loc;
+    int m_pages = 1;
+    bool m_totalsApart = false; // the totals on a page of their own
+    double m_totalsY = 0;       // the first total's top on the last page
+    Currency m_litres;
+    // A long log repeats its litre figures: each is formatted once for the whole printout.
+    mutable QHash<qint64, QString> m_litreTexts;
+    // Parts and notes come from pick lists and repeat too: each is trimmed once.
+    mutable QHash<QString, QString> m_trimmed;
+    const QString &trimmed(const QString &field) const;
+};
+
+// Every page of the printout at once (see ListLayout).
 QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lineHeight,
                        double pageHeight = std::numeric_limits<double>::infinity(),
                        const Locale &loc = locale());

@@ -148,25 +148,39 @@ void drawPage(QPainter &painter, const Page &page, const QFont &font)
     drawPageWith(painter, page, styles);
 }
 
-bool drawPages(QPagedPaintDevice &device, const QList<Page> &pages, const QFont &font)
+namespace {
+
+bool drawEach(QPagedPaintDevice &device, int count, const std::function<Page(int)> &pageAt, const QFont &font)
 {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     bool ok = true;
     Styles styles(font, &device);
-    for (int i = 0; i < pages.size() && ok; ++i) {
+    for (int i = 0; i < count && ok; ++i) {
         if (i > 0 && !device.newPage()) {
             ok = false;
             break;
         }
-        drawPageWith(painter, pages.at(i), styles);
+        drawPageWith(painter, pageAt(i), styles);
     }
     // Ended also after a failure, so the device lets go of its output.
     const bool ended = painter.end();
     if (auto *printer = dynamic_cast<QPrinter *>(&device); printer && printer->printerState() == QPrinter::Error)
         ok = false;
     return ok && ended;
+}
+
+} // namespace
+
+bool drawPages(QPagedPaintDevice &device, const QList<Page> &pages, const QFont &font)
+{
+    return drawEach(device, int(pages.size()), [&pages](int i) { return pages.at(i); }, font);
+}
+
+bool drawPages(QPagedPaintDevice &device, const ListLayout &layout, const QFont &font)
+{
+    return drawEach(device, layout.pageCount(), [&layout](int i) { return layout.page(i); }, font);
 }
 
 void setUpPrinter(QPrinter &printer)

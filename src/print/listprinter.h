@@ -35,6 +35,9 @@ void drawPage(QPainter &painter, const Page &page, const QFont &font);
 // Draws the pages one after another on 'device'. False when the device would
 // not start, give a new page or finish: the printout did not reach it whole.
 bool drawPages(QPagedPaintDevice &device, const QList<Page> &pages, const QFont &font);
+// The same for a printout laid out a page at a time: each page's texts are
+// made just before it is drawn and let go after it.
+bool drawPages(QPagedPaintDevice &device, const ListLayout &layout, const QFont &font);
 
 // Puts the page in landscape, as the printout is laid out.
 void setUpPrinter(QPrinter &printer);

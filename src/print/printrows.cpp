@@ -46,4 +46,20 @@ QList<Row> printRows(const ReportList &list, const QString &logPath)
     return rows;
 }
 
+QList<Row> printRows(const QList<NapiadatRekord> &listed, const QList<qint64> &records,
+                     const QList<NapiadatRekord> &log)
+{
+    QList<Row> rows;
+    rows.reserve(records.size());
+    for (const qint64 rec : records) {
+        Row row;
+        if (rec >= 1 && rec <= listed.size())
+            row.kmOra = listed.at(rec - 1).KmOra;
+        if (rec >= 1 && rec <= log.size())
+            row.record = log.at(rec - 1);
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
 } // namespace kx::print

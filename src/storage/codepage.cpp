@@ -2,6 +2,10 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace kx {
 
 namespace {
@@ -84,17 +88,19 @@ constexpr char16_t UpperHalf[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-constexpr char16_t charOf(unsigned char b)
-{
-    return b < 0x80 ? char16_t(b) : UpperHalf[b - 0x80];
-}
+constexpr qsizetype BlankWidths = 128;
+
+constexpr std::array<char, BlankWidths> Spaces = [] {
+    std::array<char, BlankWidths> a{};
+    a.fill(' ');
+    return a;
+}();
 
 // A blank field of each width, shared by every blank field of that width:
 // most note and part fields are blank, and they then cost no memory of their own.
 const QString &blankOfWidth(qsizetype width)
 {
-    static constexpr qsizetype Kept = 128;
-    thread_local QString blanks[Kept];
+    thread_local QString blanks[BlankWidths + 1];
     QString &blank = blanks[width];
     if (blank.size() != width)
         blank = QString(width, u' ');
@@ -106,17 +112,34 @@ const QString &blankOfWidth(qsizetype width)
 QString decodeText(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
-    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
-    qsizetype i = 0;
-    while (i < n && in[i] == ' ')
-        ++i;
-    if (i == n && n < 128)
-        return n == 0 ? QString() : blankOfWidth(n);
-    // Exactly the field's length: no room kept for growth.
-    QString out(n, Qt::Uninitialized);
-    char16_t *to = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype k = 0; k < n; ++k)
-        to[k] = charOf(in[k]);
+    if (n == 0)
+        return QString();
+    const char *in = bytes.data();
+    if (n <= BlankWidths && std::memcmp(in, Spaces.data(), size_t(n)) == 0)
+        return blankOfWidth(n);
+    // The lower half is ASCII and most of the upper half is Latin-1 too, so
+    // the whole field goes through Qt's fast Latin-1 widening (exactly the
+    // field's length, no room kept for growth) and only the bytes of the
+    // upper half are looked up afterwards.
+    QString out = QString::fromLatin1(bytes);
+    char16_t *to = nullptr;
+    for (qsizetype k = 0; k < n; k += 8) {
+        const qsizetype end = std::min(n, k + 8);
+        if (end - k == 8) {
+            quint64 word;
+            std::memcpy(&word, in + k, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0)
+                continue;
+        }
+        for (qsizetype i = k; i < end; ++i) {
+            const auto b = static_cast<unsigned char>(in[i]);
+            if (b < 0x80)
+                continue;
+            if (!to)
+                to = reinterpret_cast<char16_t *>(out.data());
+            to[i] = UpperHalf[b - 0x80];
+        }
+    }
     return out;
 }
 

@@ -77,15 +77,19 @@ QStringList DataFolder::irregularFiles(const QString &plate) const
     if (const auto log = vehicleFile(plate, files::Napiadat))
         paths << *log;
     QStringList odd;
-    for (const QString &path : paths) {
-        const QByteArray name = QFile::encodeName(path);
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0)
-            continue; // missing: made when first written
-        if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    for (const QString &path : paths)
+        if (isIrregular(path))
             odd << path;
-    }
     return odd;
+}
+
+bool DataFolder::isIrregular(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return false; // missing: made when first written
+    return ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode);
 }
 
 QString DataFolder::defaultRoot()

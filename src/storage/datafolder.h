@@ -30,6 +30,8 @@ public:
     // folder, a link to one of those or to nothing). Nothing is read from or
     // written to them.
     QStringList irregularFiles(const QString &plate) const;
+    // True when something other than a regular file has the name: missing is not irregular.
+    static bool isIrregular(const QString &path);
 
     // The per-user data folder used when no --data-dir is given.
     static QString defaultRoot();

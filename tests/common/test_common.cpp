@@ -624,6 +624,8 @@ void TestCommon::dateTexts_data()
     QTest::newRow("qt hu drops spaces") << "qthu" << QDate(2013, 10, 26) << "2013. 10. 26." << "2013.10.26";
     QTest::newRow("qt hu single digits") << "qthu" << QDate(2013, 5, 1) << "2013. 05. 01." << "2013.05.01";
     QTest::newRow("en short") << "en" << QDate(2013, 10, 26) << "10/26/13" << "10/26/13";
+    QTest::newRow("en single digits") << "en" << QDate(2005, 1, 2) << "1/2/05" << "1/2/05";
+    QTest::newRow("hu early year") << "hu" << QDate(812, 3, 4) << "0812.03.04." << "0812.03.04";
 }
 
 void TestCommon::dateTexts()

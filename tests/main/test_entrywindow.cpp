@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "common/locale.h"
 #include "controls/datepicker.h"
+#include "controls/messages.h"
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"
 #include "storage/recordfile.h"
@@ -636,6 +637,43 @@ private slots:
         QCOMPARE(answers.seen(0).text, QStringLiteral("Nincs kijelölve módosítandó tétel!\r\n"));
         QCOMPARE(fileBytes(otherLog), otherBefore);
         QCOMPARE(fileBytes(fx.logPath()), before);
+    }
+
+    // Another vehicle's log that is not a regular file lists as empty, is
+    // named in one box the first time, and is never read (a FIFO would hang).
+    void oddLogOfAnotherVehicle_data()
+    {
+        QTest::addColumn<int>("odd");
+        QTest::newRow("FIFO") << int(Odd::Fifo);
+        QTest::newRow("link to a device") << int(Odd::LinkToDevice);
+        QTest::newRow("folder") << int(Odd::Folder);
+    }
+
+    void oddLogOfAnotherVehicle()
+    {
+        QFETCH(int, odd);
+        Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
+        writeVehicles(fx.folder, {QStringLiteral("XYZ-9")});
+        writeVehicleLog(fx.folder, QStringLiteral("XYZ-9"), {});
+        const QString otherLog = *fx.folder.vehicleFile(QStringLiteral("XYZ-9"), files::Napiadat);
+        QVERIFY(QFile::remove(otherLog));
+        QVERIFY(makeOdd(Odd(odd), otherLog, QString(), QString()));
+        frmKordax w{fx.folder};
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
+        w.Form_Load();
+        QCOMPARE(answers.count(), 0);
+
+        w.Combo1->setEditText(QStringLiteral("XYZ-9"));
+        w.cmdSzürés->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen(0).title, msg::ErrorTitle);
+        QVERIFY2(answers.seen(0).text.contains(QDir::toNativeSeparators(otherLog)), qPrintable(answers.seen(0).text));
+        QCOMPARE(w.ListView1->rowCount(), 0);
+        // Named once: listing it again asks nothing.
+        w.cmdSzürés->click();
+        QCOMPARE(answers.count(), 1);
     }
 
     // The log shrank behind the list's back: the selected number names no

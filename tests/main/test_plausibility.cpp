@@ -217,6 +217,51 @@ private slots:
         QCOMPARE(fileBytes(settingsFile), settings);
         kx::setFixedNow({});
     }
+    // The check compares with the log the list was read from, without reading
+    // the file again, while the file keeps the length of that log; a file
+    // grown or shrunk behind the window is read again.
+    void comparesWithTheListedLog_data()
+    {
+        QTest::addColumn<int>("records");  // records written behind the window, over the ten listed
+        QTest::addColumn<qint32>("newestKm");
+        QTest::addColumn<QString>("compared");
+        QTest::newRow("same length: the listed log") << 10 << 13000 << QStringLiteral("(14_500)");
+        QTest::newRow("one more: read again") << 11 << 15000 << QStringLiteral("(15_000)");
+        QTest::newRow("one fewer: read again") << 9 << 14200 << QStringLiteral("(14_200)");
+    }
+
+    void comparesWithTheListedLog()
+    {
+        QFETCH(int, records);
+        QFETCH(qint32, newestKm);
+        QFETCH(QString, compared);
+        kx::setFixedNow(QDateTime(Day.addDays(1), QTime(10, 0)));
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        writeVehicles(folder, {Plate});
+        writeSettings(folder, false, Plate);
+        writeVehicleLog(folder, Plate, tenFills());
+
+        frmKordax w(folder);
+        w.Form_Load();
+        QList<NapiadatRekord> behind = tenFills().mid(0, records - 1);
+        while (behind.size() < records - 1)
+            behind << entry(14600, Day, 40, 600);
+        behind << entry(newestKm, Day, 40, 600);
+        QVERIFY(QFile::remove(*folder.vehicleFile(Plate, files::Napiadat)));
+        writeVehicleLog(folder, Plate, behind);
+
+        w.txKmOra->setText(QStringLiteral("14000"));
+        w.txTankoltLiter->setText(QStringLiteral("40"));
+        w.txTankoltKtg->setText(QStringLiteral("24000"));
+        ModalAnswers answers;
+        answers.push(QMessageBox::No);
+        w.cmd_rogzit->click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.seen(0).title, plausibility::Title);
+        QVERIFY2(answers.seen(0).text.contains(shown(compared)), qPrintable(answers.seen(0).text));
+        kx::setFixedNow({});
+    }
 };
 
 QTEST_MAIN(TestPlausibility)
