@@ -134,6 +134,20 @@ struct ZipCloser {
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
+// Why libzip could not open an archive, in the user's words rather than its English ones.
+QString openFailure(int zipCode)
+{
+    switch (zipCode) {
+    case ZIP_ER_NOZIP: return QStringLiteral("nincs benne zip tartalomjegyzék");
+    case ZIP_ER_INCONS: return QStringLiteral("a tartalomjegyzéke ellentmond a tartalmának");
+    case ZIP_ER_CRC: return QStringLiteral("az ellenőrzőösszege hibás");
+    case ZIP_ER_MEMORY: return QStringLiteral("nincs hozzá elég memória");
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP: return QStringLiteral("ismeretlen tömörítési vagy titkosítási módot használ");
+    default: return QStringLiteral("libzip hibakód: %1").arg(zipCode);
+    }
+}
+
 ZipPtr openInMemory(const QByteArray &zip, QString *error)
 {
     zip_error_t ze;
@@ -143,8 +157,7 @@ ZipPtr openInMemory(const QByteArray &zip, QString *error)
     if (!za) {
         if (src)
             zip_source_free(src);
-        *error = QStringLiteral("Az állomány nem zip tömörítvény, vagy sérült (%1).")
-                     .arg(QString::fromLocal8Bit(zip_error_strerror(&ze)));
+        *error = QStringLiteral("Az állomány nem zip tömörítvény, vagy sérült (%1).").arg(openFailure(zip_error_code_zip(&ze)));
     }
     zip_error_fini(&ze);
     return ZipPtr(za);
@@ -509,7 +522,7 @@ AutoResult automatic(const DataFolder &folder, const QDateTime &now)
         return r;
     };
     if (!QDir().mkpath(dir.path()))
-        return fail(QStringLiteral("cannot create folder %1").arg(dir.path()));
+        return fail(QStringLiteral("A mentések mappája nem hozható létre:\r\n%1").arg(QDir::toNativeSeparators(dir.path())));
     // Two backups in one second (a restore right after start-up) each keep their own name.
     QDateTime when = now;
     while (QFileInfo::exists(dir.filePath(automaticName(when))))

@@ -596,6 +596,7 @@ void readMapped(const QList<csv::Row> &rows, const Mapping &m, Reader &reader, P
         if (!rows.isEmpty())
             out.columns = rows.first().cells;
         out.refused = QStringLiteral("A fájlban nincs „%1” nevű oszlop. Adja meg, melyik oszlop mit tartalmaz.").arg(m.date);
+        out.needsMapping = true;
         return;
     }
     const QStringList header = rows.at(start).cells;
@@ -603,6 +604,7 @@ void readMapped(const QList<csv::Row> &rows, const Mapping &m, Reader &reader, P
         out.columns.append(c.trimmed());
     if (m.date.isEmpty() || m.odometer.isEmpty()) {
         out.refused = QStringLiteral("Adja meg legalább a dátum és a km óra állás oszlopát.");
+        out.needsMapping = true;
         return;
     }
     struct Wanted {
@@ -617,6 +619,7 @@ void readMapped(const QList<csv::Row> &rows, const Mapping &m, Reader &reader, P
         w.column = columnOf(header, *w.name);
         if (w.column < 0) {
             out.refused = QStringLiteral("A fájlban nincs „%1” nevű oszlop.").arg(*w.name);
+            out.needsMapping = true;
             return;
         }
         needed = std::max(needed, w.column + 1);

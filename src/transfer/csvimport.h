@@ -66,6 +66,7 @@ struct Parsed {
     QList<Job> jobs;
     QList<Problem> problems;
     QString refused;      // the whole file cannot be imported, and why
+    bool needsMapping = false; // 'refused' only asks for the columns of a generic table
     QStringList columns;  // the header of a generic table, for the mapping form
     QString vehicleName;  // the vehicle the file names, when it names one
     qint16 tankSize = 0;  // its tank in litres, when the file gives it

@@ -282,6 +282,11 @@ void frmImport::finishReading()
     if (mapped)
         showMapping();
     replan();
+    // A file refused as a whole (miles or gallons, a zip without a CSV) is said in
+    // a box: one line at the top of the list is easily overlooked. A generic table
+    // still waiting for its columns is no refusal: the form above asks for them.
+    if (!m_parsed.refused.isEmpty() && !m_parsed.needsMapping && !m_cancel)
+        msg::error(this, m_parsed.refused + QStringLiteral("\r\nNem történt importálás."));
 }
 
 void frmImport::showMapping()

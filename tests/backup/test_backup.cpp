@@ -176,7 +176,8 @@ private slots:
             files.append(Member{"manifest.json", manifestFor(listed)});
             return zipOf(files);
         };
-        QTest::newRow("not a zip") << QByteArray("PK\x03\x04 but nothing after") << "nem zip";
+        QTest::newRow("not a zip") << QByteArray("PK\x03\x04 but nothing after")
+                                   << "nem zip tömörítvény, vagy sérült (nincs benne zip tartalomjegyzék)";
         QTest::newRow("another program's zip") << zipOf({{"readme.txt", "hello"}}) << "Ismeretlen állomány";
         QTest::newRow("no manifest") << zipOf({vehicles}) << "hiányzik belőle a manifest.json";
         QTest::newRow("manifest of another program")

@@ -364,6 +364,9 @@ private slots:
         ANSWERED(answers);
         QCOMPARE(answers.count(), 1);
         QVERIFY(answers.seen(0).text.startsWith(QStringLiteral("Az automatikus biztonsági mentés nem készült el:")));
+        QVERIFY2(answers.seen(0).text.contains(QStringLiteral("A mentések mappája nem hozható létre:\r\n")
+                                               + QDir::toNativeSeparators(blocked.folder.file(backup::FolderName))),
+                 qPrintable(answers.seen(0).text));
         QCOMPARE(fileBytes(blocked.folder.file(backup::FolderName)), QByteArray("not a folder"));
     }
 

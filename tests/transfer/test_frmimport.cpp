@@ -227,12 +227,14 @@ private slots:
         QCOMPARE(fuellog::readLog(logPath()).size(), 1);
     }
 
-    // A file in miles and gallons: the reason in the list, no import.
+    // A file in miles and gallons: a box that says so, the reason in the list, no import.
     void refusedFile()
     {
         auto w = open(samplePath("acar-sample.csv"));
         QStringList problems;
         bool enabled = true;
+        ModalAnswers answers;
+        answers.push(QMessageBox::Ok);
         onModalWindow<frmImport>([&](frmImport *p) {
             if (!readIn(p))
                 return p->reject();
@@ -244,6 +246,11 @@ private slots:
         QVERIFY(!enabled);
         QCOMPARE(problems.size(), 1);
         QVERIFY(problems.first().contains("mérföldben vagy gallonban"));
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
+        QVERIFY(answers.seen(0).text.contains("mérföldben vagy gallonban"));
+        QVERIFY(answers.seen(0).text.endsWith("Nem történt importálás."));
     }
 
     // 100 000 lines: read in the background with a progress bar while the window
