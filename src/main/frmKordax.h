@@ -316,12 +316,12 @@ private:
     // No entry selected: record number 0, modify and delete disabled.
     void endSelection();
     // False when the vehicle has no tank size or no entry is selected.
-    bool selectedEntryStatistics();
+    [[nodiscard]] bool selectedEntryStatistics();
     // The four statistics labels emptied: the entry they described was changed or deleted.
     void clearStatistics();
     // False, after an error box ending in 'notDone', when the selected record
     // number no longer names a record of the log at 'path'.
-    bool selectionInLog(const QString &path, const QString &notDone);
+    [[nodiscard]] bool selectionInLog(const QString &path, const QString &notDone);
     void showPerDay(QLineEdit *box, fuellog::PerDay kind);
 
     void connectEntry();
@@ -331,13 +331,13 @@ private:
     std::optional<QString> logOfVehicle(const QString &plate, const QString &notDone);
     fuelentry::Fields fields() const;
     // False, after an error box naming the box, when a box holds no number its field can store.
-    bool checkFields(const QString &notDone);
+    [[nodiscard]] bool checkFields(const QString &notDone);
     // Fills 'r' from the fields 'f', as checkFields checks them; false after the same box.
-    bool fillChecked(NapiadatRekord &r, const fuelentry::Fields &f, const QString &notDone);
+    [[nodiscard]] bool fillChecked(NapiadatRekord &r, const fuelentry::Fields &f, const QString &notDone);
     void setDefaults();
     // True when the new entry looks right, the check is switched off, or the
     // user confirms the findings; the log is closed while the question waits.
-    bool plausibleOrConfirmed(const QString &logPath);
+    [[nodiscard]] bool plausibleOrConfirmed(const QString &logPath);
     // Cuts the box's text down to what a number box may hold, in one step.
     void keepNumeric(QLineEdit *box);
 

@@ -74,7 +74,7 @@ private:
     QWidget *buildDateTab();
     void forecast();
     void showExpected(const QDate &day);
-    bool kmValue(QLineEdit *box, const QString &name, qint32 *value);
+    [[nodiscard]] bool kmValue(QLineEdit *box, const QString &name, qint32 *value);
 
     DataFolder m_folder;
     std::function<QString()> m_vehicleText;

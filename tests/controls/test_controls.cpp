@@ -646,7 +646,7 @@ void TestControls::boxesShowTitleTextIconButtons_data()
         << u"msgWarning"_qs << u"Figyelem"_qs << u"<b>nem</b> markup"_qs << int(QMessageBox::Warning)
         << ok;
     QTest::newRow("question")
-        << BoxCall([] { msg::question(nullptr, u"Biztosan rögzíti?"_qs, u" Rögzítés az adatállományban !"_qs); })
+        << BoxCall([] { QVERIFY(!msg::question(nullptr, u"Biztosan rögzíti?"_qs, u" Rögzítés az adatállományban !"_qs)); })
         << int(QMessageBox::No) << u"msgQuestion"_qs << u" Rögzítés az adatállományban !"_qs
         << u"Biztosan rögzíti?"_qs << int(QMessageBox::Question)
         << int(QMessageBox::Yes | QMessageBox::No);
@@ -817,7 +817,7 @@ void TestControls::boxesAsWideAsTheirTitles()
     if (input)
         msg::input(nullptr, u"Szöveg:"_qs, title);
     else
-        msg::question(nullptr, u"Mehet?"_qs, title);
+        QVERIFY(!msg::question(nullptr, u"Mehet?"_qs, title));
     QVERIFY(needed > 0);
     QVERIFY2(width >= needed, qPrintable(u"%1 < %2"_qs.arg(width).arg(needed)));
 }
