@@ -11,9 +11,11 @@
 // Needs a display (scripts/bench runs it under xvfb-run).
 
 #include "loggen.h"
-#include "xwindows.h"
+#include "app/translation.h"
+#include "support/xwindows.h"
 
 #include "backup/backup.h"
+#include "charts/chartpanel.h"
 #include "common/clock.h"
 #include "common/locale.h"
 #include "common/numbers.h"
@@ -458,7 +460,7 @@ void deleteFirstEntry(benchmark::State &state, const Log &log)
 }
 
 // One chart series loaded into the shown chart control and drawn.
-template <void (frmKordax::*Series)()> void chartSeries(benchmark::State &state, const Log &log)
+template <void (ChartPanel::*Series)()> void chartSeries(benchmark::State &state, const Log &log)
 {
     ModalGuard guard;
     Started s(log, false);
@@ -469,7 +471,7 @@ template <void (frmKordax::*Series)()> void chartSeries(benchmark::State &state,
     s.window->FrmGrafikon->raise();
     QApplication::processEvents();
     for (auto _ : state) {
-        ((*s.window).*Series)();
+        ((*s.window->FrmGrafikon).*Series)();
         QApplication::processEvents();
     }
     if (!guard.seen().isEmpty())
@@ -534,18 +536,18 @@ template <int typeIndex> void chartFullLog(benchmark::State &state, const Log &l
     frmKordax &w = *s.window;
     w.FrmGrafikon->show();
     w.FrmGrafikon->raise();
-    w.Combo2->setCurrentIndex(typeIndex);
-    w.Combo2_Click(typeIndex);
-    w.chkGrafikon->setChecked(false);
+    w.FrmGrafikon->Combo2->setCurrentIndex(typeIndex);
+    w.FrmGrafikon->Combo2_Click(typeIndex);
+    w.FrmGrafikon->chkGrafikon->setChecked(false);
     QApplication::processEvents();
     for (auto _ : state) {
-        w.HScroll1->setValue(1);
-        w.HScroll1_Change();
-        w.MSChart1->Refresh();
+        w.FrmGrafikon->HScroll1->setValue(1);
+        w.FrmGrafikon->HScroll1_Change();
+        w.FrmGrafikon->MSChart1->Refresh();
         w.repaint();
         QApplication::processEvents();
     }
-    if (w.MSChart1->RowCount() < log.n / 2)
+    if (w.FrmGrafikon->MSChart1->RowCount() < log.n / 2)
         state.SkipWithError("the chart does not show the whole log");
     if (!guard.seen().isEmpty())
         state.SkipWithError(qPrintable(QStringLiteral("a modal window opened: ") + guard.seen()));
@@ -688,13 +690,13 @@ const Operation Operations[] = {
     {"save_entry", &saveEntry, true},
     {"delete_entry_1", &deleteFirstEntry, true},
     {"delete_by_copy", &deleteFirstByCopy},
-    {"chart_1_fogyasztas", &chartSeries<&frmKordax::GrafikonFogyasztas>},
-    {"chart_2_benzinar", &chartSeries<&frmKordax::Benzinar>},
-    {"chart_3_havitankolas", &chartSeries<&frmKordax::GrafikonHavitankolas>},
-    {"chart_4_havikm", &chartSeries<&frmKordax::GrafikonHaviKm>},
-    {"chart_5_haviliter", &chartSeries<&frmKordax::GrafikonHaviLiter>},
-    {"chart_6_haviatlagfogy", &chartSeries<&frmKordax::GrafikonHaviAtlagFogy>},
-    {"chart_7_havi_km_fogy", &chartSeries<&frmKordax::GrafikonHavi_Km_Fogy>},
+    {"chart_1_fogyasztas", &chartSeries<&ChartPanel::GrafikonFogyasztas>},
+    {"chart_2_benzinar", &chartSeries<&ChartPanel::Benzinar>},
+    {"chart_3_havitankolas", &chartSeries<&ChartPanel::GrafikonHavitankolas>},
+    {"chart_4_havikm", &chartSeries<&ChartPanel::GrafikonHaviKm>},
+    {"chart_5_haviliter", &chartSeries<&ChartPanel::GrafikonHaviLiter>},
+    {"chart_6_haviatlagfogy", &chartSeries<&ChartPanel::GrafikonHaviAtlagFogy>},
+    {"chart_7_havi_km_fogy", &chartSeries<&ChartPanel::GrafikonHavi_Km_Fogy>},
     {"chart_full_2d_area", &chartFullLog<0>},
     {"chart_full_2d_bar", &chartFullLog<1>},
     {"chart_full_2d_line", &chartFullLog<2>},

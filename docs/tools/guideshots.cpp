@@ -4,6 +4,7 @@
 
 #include "loggen.h"
 
+#include "app/translation.h"
 #include "common/clock.h"
 #include "common/locale.h"
 #include "controls/messages.h"

@@ -1,6 +1,6 @@
 #include "app/cmdline.h"
 
-#include "common/window.h"
+#include "common/version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,4 +1,5 @@
 #include "app/cmdline.h"
+#include "app/translation.h"
 #include "common/locale.h"
 #include "controls/messages.h"
 #include "main/frmKordax.h"

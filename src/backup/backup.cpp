@@ -1,7 +1,7 @@
 #include "backup/backup.h"
 
 #include "common/dates.h"
-#include "common/window.h"
+#include "common/version.h"
 #include "setup/extrasettings.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"

@@ -1,14 +1,12 @@
 #include "charts/frmMelyGrafikon.h"
 
-#include "common/window.h"
+#include "controls/window.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-qint16 ValasztottGrafikon = 0;
 
 frmMelyGrafikon::frmMelyGrafikon(QWidget *mainWindow) : QDialog(mainWindow), m_main(mainWindow)
 {
@@ -45,8 +43,14 @@ frmMelyGrafikon::frmMelyGrafikon(QWidget *mainWindow) : QDialog(mainWindow), m_m
     auto *v = new QVBoxLayout(this);
     v->addWidget(Frame1);
     v->addLayout(buttons);
+}
 
-    Form_Load();
+std::optional<int> frmMelyGrafikon::ask(QWidget *mainWindow)
+{
+    frmMelyGrafikon chooser(mainWindow);
+    chooser.Form_Load();
+    chooser.exec();
+    return chooser.choice();
 }
 
 QRadioButton *frmMelyGrafikon::option(int i) const
@@ -68,12 +72,12 @@ void frmMelyGrafikon::cmdMegjelenit_Click()
 {
     for (int i = 0; i < 7; ++i)
         if (option(i)->isChecked())
-            ValasztottGrafikon = qint16(i + 1);
+            m_choice = i + 1;
     accept();
 }
 
 void frmMelyGrafikon::cmdMegsem_Click()
 {
-    ValasztottGrafikon = 0;
+    m_choice = 0;
     reject();
 }

@@ -2,20 +2,23 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-
-// The code of the chart chosen last in the chooser, for the whole program:
-// 0 before any choice and after a cancel, 1 to 7 for the seven charts.
-// Only the chooser writes it.
-extern qint16 ValasztottGrafikon;
 
 // The chart chooser, opened modally by the chart button of the main window.
 class frmMelyGrafikon : public QDialog {
     Q_OBJECT
 public:
     explicit frmMelyGrafikon(QWidget *mainWindow);
+
+    // Opens the chooser modally over the main window: 1 to 7 for the chart
+    // shown with "Megjelenít", 0 after "Mégsem", nothing when it was closed
+    // another way (Escape, the window's close button).
+    static std::optional<int> ask(QWidget *mainWindow);
+    std::optional<int> choice() const { return m_choice; }
 
     // Places the window relative to the main window.
     void Form_Load();
@@ -38,4 +41,5 @@ public slots:
 private:
     QRadioButton *option(int i) const; // from 0
     QWidget *m_main;
+    std::optional<int> m_choice;
 };

@@ -9,12 +9,9 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QPointer>
 #include <QSpacerItem>
 #include <QStyle>
-#include <QTranslator>
 
 namespace msg {
 
@@ -149,22 +146,3 @@ QString input(QWidget *parent, const QString &prompt, const QString &title, cons
 }
 
 } // namespace msg
-
-bool installHungarianQtTranslation()
-{
-    // Tied to the application: a new application object loads it afresh.
-    static QPointer<QTranslator> installed;
-    if (installed)
-        return true;
-    auto *app = QCoreApplication::instance();
-    if (!app)
-        return false;
-    auto *translator = new QTranslator(app);
-    if (!translator->load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        || !QCoreApplication::installTranslator(translator)) {
-        delete translator;
-        return false;
-    }
-    installed = translator;
-    return true;
-}

@@ -18,12 +18,12 @@ void info(QWidget *parent, const QString &title, const QString &text);
 // OK button, warning icon.
 void warning(QWidget *parent, const QString &title, const QString &text);
 // Yes and No buttons, question icon; true for Yes.
-bool question(QWidget *parent, const QString &text, const QString &title);
+[[nodiscard]] bool question(QWidget *parent, const QString &text, const QString &title);
 
 // Yes and No buttons with a check box under the text (its state given in and
 // read back through 'ticked'); 'extra', when given, stands above the check box
 // and belongs to the box while it is shown. True for Yes.
-bool questionWithOption(QWidget *parent, const QString &text, const QString &title, const QString &option,
+[[nodiscard]] bool questionWithOption(QWidget *parent, const QString &text, const QString &title, const QString &option,
                         bool *ticked, QWidget *extra = nullptr);
 
 // A write, rename or delete that failed: a " H i b a !" box naming the file and the reason.
@@ -31,7 +31,7 @@ void fileError(QWidget *parent, const QString &file, const QString &reason);
 
 // Every action that would write asks this first: true, after one " H i b a !"
 // box saying the data folder is read-only, when nothing may be written.
-bool refusedReadOnly(QWidget *parent, const DataFolder &folder);
+[[nodiscard]] bool refusedReadOnly(QWidget *parent, const DataFolder &folder);
 
 // The window title's tail on a read-only data folder.
 inline const QString ReadOnlyTitle = QStringLiteral(" – csak olvasható");
@@ -44,7 +44,3 @@ int titleWidth(const QWidget &window, const QString &title);
 QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText = {});
 
 } // namespace msg
-
-// Loads Qt's own Hungarian texts for its buttons and dialogs ("Igen", "Nem", "Mégse").
-// Returns false when the translation is not installed.
-bool installHungarianQtTranslation();

@@ -1,8 +1,9 @@
 #include "controls/reportlist.h"
 
-#include "common/window.h"
+#include "common/dates.h"
 #include "controls/celltips.h"
 #include "controls/cuttext.h"
+#include "controls/window.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -209,6 +210,12 @@ void ReportList::addColumn(const QString &heading, int widthTwips, Align align)
     if (pixels < header()->minimumSectionSize())
         header()->setMinimumSectionSize(std::max(pixels, 1));
     setColumnWidth(column, pixels);
+}
+
+void ReportList::widenForDays(int column)
+{
+    const QString widest = kx::shortDateText(QDate(2888, 12, 28));
+    setColumnWidth(column, std::max(columnWidth(column), fontMetrics().horizontalAdvance(widest) + 16));
 }
 
 QString ReportList::heading(int column) const

@@ -1,24 +1,13 @@
 #pragma once
 
+#include "common/reportsource.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
 #include <QTreeView>
 
 #include <memory>
-
-// Where a list's rows come from when the program keeps them itself: the list
-// asks for the texts of the rows it paints, so a list of tens of thousands of
-// rows costs no more than the rows that are seen.
-class ReportSource {
-public:
-    virtual ~ReportSource() = default;
-    virtual int rowCount() const = 0;
-    // The text of column 'column' (from 0) of row 'row' (from 0, in display order).
-    virtual QString text(int row, int column) const = 0;
-    // The value the program reads back for the row with ReportList::rowValue().
-    virtual QVariant value(int row) const { Q_UNUSED(row); return {}; }
-};
 
 // The rows of a report list: texts held row by row, or asked of a source.
 class ReportModel : public QAbstractTableModel {
@@ -63,6 +52,9 @@ public:
     explicit ReportList(QWidget *parent = nullptr);
 
     void addColumn(const QString &heading, int widthTwips, Align align = Align::Left);
+    // A day in some short date formats is wider than a column was made for:
+    // the column grows to show the widest day whole.
+    void widenForDays(int column);
     int columnCount() const { return int(m_model->m_columns.size()); }
     int columnCountDefined() const { return columnCount(); }
     QString heading(int column) const;

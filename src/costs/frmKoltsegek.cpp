@@ -2,8 +2,9 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
-#include "common/window.h"
 #include "controls/celltips.h"
+#include "controls/scaffold.h"
+#include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "print/listprinter.h"
@@ -104,8 +105,7 @@ frmKoltsegek::frmKoltsegek(const QString &plate, const costs::Report &report, QW
     v->addWidget(twKoltsegek, 3);
     v->addWidget(chKoltsegek, 2);
     v->addLayout(buttons);
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
+    kx::noDefaultButtons(this);
 
     fillTable();
     fillChart();

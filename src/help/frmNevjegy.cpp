@@ -1,6 +1,6 @@
 #include "help/frmNevjegy.h"
 
-#include "common/window.h"
+#include "common/version.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "help/guide.h"

@@ -3,9 +3,6 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/numbers.h"
-#include "storage/recordfile.h"
-
-#include <limits>
 
 namespace fuelentry {
 
@@ -46,26 +43,26 @@ Fields withDefaults(Fields f)
     return f;
 }
 
-std::optional<QString> fillRecord(NapiadatRekord &r, const Fields &f, const kx::Locale &loc)
+std::optional<InputError> fillRecord(NapiadatRekord &r, const Fields &f, const kx::Locale &loc)
 {
     const std::optional<qint32> kmOra = kx::toInt32(f.kmOra, loc);
     if (!kmOra)
-        return QStringLiteral("Km óra állás");
+        return InputError{QStringLiteral("Km óra állás")};
     const std::optional<kx::Currency> litres = kx::toCurrency(f.tankoltLiter, loc);
     if (!litres)
-        return QStringLiteral("Liter");
+        return InputError{QStringLiteral("Liter")};
     const std::optional<qint32> cost = kx::toInt32(f.tankoltKtg, loc);
     if (!cost)
-        return QStringLiteral("Tankolt költség");
+        return InputError{QStringLiteral("Tankolt költség")};
     const std::optional<kx::Currency> price = kx::toCurrency(f.ftPerLiter, loc);
     if (!price)
-        return QStringLiteral("Üzemanyag ár");
+        return InputError{QStringLiteral("Üzemanyag ár")};
     const std::optional<qint32> partCost = kx::toInt32(f.alkatreszKtg, loc);
     if (!partCost)
-        return QStringLiteral("Alkatrész költség");
+        return InputError{QStringLiteral("Alkatrész költség")};
     const std::optional<qint32> noteCost = kx::toInt32(f.megjKtg, loc);
     if (!noteCost)
-        return QStringLiteral("Költség");
+        return InputError{QStringLiteral("Költség")};
 
     r.Alkatresz = f.alkatresz;
     r.AlkatreszKtg = *partCost;
@@ -92,30 +89,6 @@ std::optional<QString> pricePerLitre(const QString &costText, const QString &lit
     if (!cost || !litres || litres->isZero())
         return std::nullopt;
     return kx::formatPattern(double(*cost) / litres->toDouble(), u"###.00", loc);
-}
-
-bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error)
-{
-    if (distance <= 0)
-        return true;
-    const QString wanted = plate.trimmed();
-    const qint64 n = tyres.wholeCount();
-    for (qint64 i = 1; i <= n; ++i) {
-        GumiRekord g = tyres.read<GumiRekord>(i);
-        if (g.Rendszam.trimmed() != wanted || g.FentVan != 1)
-            continue;
-        // The field holds 32 bits: a sum beyond them stops at the limit instead of wrapping.
-        const qint64 sum = qint64(g.AzotaFutottKm) + distance;
-        g.AzotaFutottKm = qint32(std::clamp<qint64>(sum, std::numeric_limits<qint32>::min(),
-                                                    std::numeric_limits<qint32>::max()));
-        if (!tyres.write(i, g)) {
-            if (error)
-                *error = tyres.errorString();
-            return false;
-        }
-        return true;
-    }
-    return true;
 }
 
 } // namespace fuelentry

@@ -5,6 +5,7 @@
 // the price per litre and the kilometres of the mounted tyres.
 
 #include "common/currency.h"
+#include "common/inputerror.h"
 #include "common/locale.h"
 #include "storage/records.h"
 
@@ -13,7 +14,6 @@
 #include <functional>
 #include <optional>
 
-class RecordFile;
 
 namespace fuelentry {
 
@@ -47,18 +47,11 @@ Fields withDefaults(Fields f);
 
 // Fills every field of 'r' but the consumption from the texts. On a text that
 // is not a number or does not fit its field, 'r' is left as it was and the
-// caption of the box is returned.
-std::optional<QString> fillRecord(NapiadatRekord &r, const Fields &f, const kx::Locale &loc = kx::locale());
+// error names the box by its caption.
+[[nodiscard]] std::optional<InputError> fillRecord(NapiadatRekord &r, const Fields &f, const kx::Locale &loc = kx::locale());
 
 // The price per litre of a cost and litres, "###.00"; none unless both read as non-zero.
 std::optional<QString> pricePerLitre(const QString &costText, const QString &litresText,
                                      const kx::Locale &loc = kx::locale());
-
-// Adds 'distance' to the km run by the first mounted tyre set of the vehicle
-// in the tyre file; only that set advances. False with 'error' set when the
-// write failed. A distance of 0 changes nothing and writes nothing; so does a
-// negative one (an odometer typed below the previous full tank's), since tyres
-// never run backwards and deleting the slip would not give the km back.
-bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error);
 
 } // namespace fuelentry

@@ -1,15 +1,20 @@
 #include "main/frmKordax.h"
 
+#include "charts/chartpanel.h"
 #include "common/clock.h"
 #include "common/dates.h"
-#include "common/window.h"
+#include "controls/scaffold.h"
+#include "controls/window.h"
+#include "common/version.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/folderfiles.h"
 #include "storage/fileerrors.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/settings.h"
 #include "storage/undo.h"
 
 #include <QAction>
@@ -43,9 +48,7 @@ QWidget *labelled(const QString &caption, QWidget *control)
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
-    auto *label = new QLabel(caption);
-    label->setBuddy(control);
-    v->addWidget(label);
+    v->addWidget(kx::buddyLabel(caption, control));
     v->addWidget(control);
     return box;
 }
@@ -110,7 +113,10 @@ frmKordax::frmKordax(const DataFolder &folder, QWidget *parent)
     connectWarnings();
     connectTyres();
     connectSetup();
-    connectCharts();
+    connect(cmdGrafikon, &QPushButton::clicked, FrmGrafikon, &ChartPanel::cmdGrafikon_Click);
+    connect(FrmGrafikon, &ChartPanel::shownChanged, this, [this](bool shown) {
+        cmdGrafikon->setText(shown ? QStringLiteral("&Grafikon elrejtése") : QStringLiteral("&Grafikon megjelenítése"));
+    });
     connectPrint();
     connectService();
     connectBackup();
@@ -299,8 +305,7 @@ QWidget *frmKordax::buildListArea()
     ListView1->setHeadingToolTip(6, QStringLiteral("Gyertya csere"));
     // The day must be readable whole: with today's fonts a long short-date
     // format does not fit in the date column's old width.
-    const int dayWidth = ListView1->fontMetrics().horizontalAdvance(kx::shortDateText(QDate(2888, 12, 28))) + 16;
-    ListView1->setColumnWidth(0, qMax(ListView1->columnWidth(0), dayWidth));
+    ListView1->widenForDays(0);
 
     lbNincsJarmu = named(new QLabel(QStringLiteral("Még nincs felvéve jármű.\nJárművet a „Beállítások” menü "
                                                    "„Rendszámok” lapján lehet felvenni.")),
@@ -320,7 +325,9 @@ QWidget *frmKordax::buildListArea()
     auto *stack = new QStackedLayout;
     stack->setStackingMode(QStackedLayout::StackAll);
     stack->addWidget(ListView1);
-    stack->addWidget(buildCharts());
+    FrmGrafikon = new ChartPanel(
+        m_folder, [this] { return currentPlate(); }, [this] { return tx_fogyaszt->text(); });
+    stack->addWidget(FrmGrafikon);
     v->addLayout(stack, 1);
     return area;
 }
@@ -350,40 +357,6 @@ QGroupBox *frmKordax::buildFilter()
     h->addStretch(1);
     FrameSzürö->hide();
     return FrameSzürö;
-}
-
-QGroupBox *frmKordax::buildCharts()
-{
-    FrmGrafikon = named(new QGroupBox, "FrmGrafikon");
-    FrmGrafikon->setAutoFillBackground(true);
-    Label3 = named(new QLabel(QStringLiteral("Grafikon típusa:")), "Label3");
-    Combo2 = named(new QComboBox, "Combo2");
-    Combo2->setEditable(true);
-    Combo2->setInsertPolicy(QComboBox::NoInsert);
-    chkGrafikon = named(new QCheckBox, "chkGrafikon");
-    chkGrafikon->setFixedWidth(kx::twipsToPixelsX(255, this));
-    chkGrafikon->hide();
-    HScroll1 = named(new QScrollBar(Qt::Horizontal), "HScroll1");
-    HScroll1->setMinimum(1);
-    HScroll1->setValue(1);
-    HScroll1->setSingleStep(1);
-    HScroll1->hide();
-    txtGrafDb = named(new QLineEdit(QStringLiteral("50")), "txtGrafDb");
-    txtGrafDb->setMaximumWidth(60);
-    txtGrafDb->hide();
-
-    auto *v = new QVBoxLayout(FrmGrafikon);
-    auto *top = new QHBoxLayout;
-    top->addWidget(Label3);
-    top->addWidget(Combo2);
-    top->addWidget(chkGrafikon);
-    top->addWidget(HScroll1, 1);
-    top->addWidget(txtGrafDb);
-    v->addLayout(top);
-    chartArea = new QVBoxLayout;
-    v->addLayout(chartArea, 1);
-    FrmGrafikon->hide();
-    return FrmGrafikon;
 }
 
 QWidget *frmKordax::buildSummary()
@@ -468,19 +441,11 @@ void frmKordax::Form_Load()
     ensurePolished();
     kx::centerOnScreen(this);
 
-    // The chart types, in the order the chart panel reads them by position.
-    Combo2->clear();
-    Combo2->addItems({QStringLiteral("2D terület"), QStringLiteral("2D oszlop"), QStringLiteral("2D vonal"),
-                      QStringLiteral("3D terület"), QStringLiteral("3D oszlop"), QStringLiteral("3D vonal")});
-    Combo2->setCurrentIndex(1);
+    FrmGrafikon->Form_Load();
 
     // A record file that is a FIFO, a device or a folder is left alone;
     // the user hears of all of them at once, before anything reads them.
-    QString startPlate;
-    {
-        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
-        startPlate = set.read<SetRekord>(1).UtolsoRendszam;
-    }
+    const QString startPlate = readSettings(m_folder).UtolsoRendszam;
     if (const QStringList odd = m_folder.irregularFiles(startPlate); !odd.isEmpty())
         tellIrregular(odd);
 
@@ -507,18 +472,14 @@ void frmKordax::fillVehicles()
 {
     Combo1->clear();
     // Plates as stored, padding included, the way earlier versions listed them.
-    const auto vehicles = readAll<RendszRekord>(m_folder.file(files::Rendsz));
+    const auto vehicles = readAll<RendszRekord>(m_folder);
     for (const RendszRekord &r : vehicles)
         Combo1->addItem(r.Rendszam);
 }
 
 void frmKordax::applySettings()
 {
-    SetRekord settings;
-    {
-        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
-        settings = set.read<SetRekord>(1);
-    }
+    const SetRekord settings = readSettings(m_folder);
     Combo1->setEditText(settings.UtolsoRendszam);
     Check1->setChecked(settings.Riasztas);
 }
@@ -527,34 +488,28 @@ void frmKordax::Check1_Click()
 {
     const undo::Step step(QStringLiteral("figyelmeztetés be- vagy kikapcsolása"));
     const bool on = Check1->isChecked();
-    SetRekord settings;
-    bool unusable = false;
-    {
-        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
-        settings = set.read<SetRekord>(1);
-        unusable = set.openError() == kx::NotRegularFile;
-    }
+    int openError = 0;
+    const SetRekord settings = readSettings(m_folder, &openError);
+    const bool unusable = openError == kx::NotRegularFile;
     // Showing the stored setting at start-up is no change where nothing may
     // be written (a read-only folder, a settings file that is not a file):
     // the start-up has told of that already.
     QString error;
+    bool written = true;
     if (settings.Riasztas != on || !(m_folder.isReadOnly() || unusable)) {
         if (msg::refusedReadOnly(this, m_folder)) {
             const QSignalBlocker quiet(Check1);
             Check1->setChecked(!on);
             return;
         }
-        RecordFile set(m_folder.file(files::Set), SetRekord::Length);
-        settings.Riasztas = on;
-        if (!set.write(1, settings))
-            error = set.errorString();
+        written = updateSettings(m_folder, [on](SetRekord &s) { s.Riasztas = on; }, &error);
     }
     Check1->setText(on ? QStringLiteral("  Bekapcsolva  ") : QStringLiteral("  Kikapcsolva  "));
     if (on)
         Timer1->start();
     else
         Timer1->stop();
-    if (!error.isEmpty())
+    if (!written)
         msg::fileError(this, m_folder.file(files::Set), error);
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class ChartPanel;
 class DatePicker;
 class QAction;
 class QButtonGroup;
@@ -26,11 +27,11 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
 class ReportList;
+class frmSetup;
 struct NapiadatRekord;
 namespace fuellog {
 struct Summary;
@@ -176,16 +177,9 @@ public:
     QCheckBox *Check1 = nullptr;
     QTimer *Timer1 = nullptr;
 
-    // Charts.
+    // Charts: the button shows and hides the chart panel, which lies over the list.
     QPushButton *cmdGrafikon = nullptr;
-    QGroupBox *FrmGrafikon = nullptr;
-    QLabel *Label3 = nullptr;
-    QComboBox *Combo2 = nullptr;
-    QCheckBox *chkGrafikon = nullptr;
-    QScrollBar *HScroll1 = nullptr;
-    QLineEdit *txtGrafDb = nullptr;
-    // The chart control goes here, below the top row of the chart panel.
-    QVBoxLayout *chartArea = nullptr;
+    ChartPanel *FrmGrafikon = nullptr;
 
     // Warnings: the entry window, the five-second km check and the start-up date check.
 public slots:
@@ -196,19 +190,22 @@ public:
     void DatumFigyelmeztetesEllenorzes();
     void connectWarnings();
 
-    // Tyre register: "&Gumik" opens it as a modal window (src/tyres/frmKordax_tyres.cpp).
+    // Tyre register: "&Gumik" opens it as a modal window (frmKordax_tyres.cpp).
 public slots:
     void mnuGumik_Click();
 protected:
     void connectTyres();
 
-    // Setup window and pick-lists (defined in setup/frmKordax_setup.cpp).
+    // Setup window and pick-lists (frmKordax_setup.cpp).
 public slots:
     void mnuSetup_Click();
     void cmdAlkatresz_Click();
     void cmdMegjegyzes_Click();
     void txMegjegyzes_GotFocus();
 public:
+    // The setup window over this one, its signals followed here: the vehicle box,
+    // the vehicle its first entry goes to and the warning timer.
+    std::unique_ptr<frmSetup> makeSetupWindow();
     // Start-up: the stored part names and note texts into txAlkatresz and txMegjegyzes.
     void fillPickLists();
     // Over the empty list while no vehicle is recorded: where one is added.
@@ -216,27 +213,7 @@ public:
     void showFirstStartHint();
     void connectSetup();
 
-    // Chart panel: the chart control, its handlers and the seven series
-    // operations (defined in charts/frmKordax_charts.cpp).
-public:
-    class ChartControl *MSChart1 = nullptr;
-    void Benzinar();
-    void GrafikonFogyasztas();
-    void GrafikonHavitankolas();
-    void GrafikonHaviKm();
-    void GrafikonHaviLiter();
-    void GrafikonHaviAtlagFogy();
-    void GrafikonHavi_Km_Fogy();
-public slots:
-    void cmdGrafikon_Click();
-    void Combo2_Click(int index);
-    void HScroll1_Change();
-    void MSChart1_PointSelected(int series, int dataPoint);
-private:
-    void connectCharts();
-    void loadChartSeries(int code);
-
-    // List printout: the "Ny&omtatás" menu entry (src/print/frmKordax_print.cpp).
+    // List printout: the "Ny&omtatás" menu entry (frmKordax_print.cpp).
 public:
     void connectPrint();
     Q_SLOT void mnuPrint_Click();
@@ -249,7 +226,7 @@ public:
 public slots:
     void mnuSzerviz_Click();
 
-    // "Adatok": backups, restore and undo (src/backup/frmKordax_backup.cpp).
+    // "Adatok": backups, restore and undo (frmKordax_backup.cpp).
 public:
     QAction *mnuMentes = nullptr;
     QAction *mnuVisszaallit = nullptr;
@@ -266,13 +243,13 @@ private:
     void buildDataMenu();
     void connectBackup();
 
-    // "Kimutatás" -> "Költségek": the cost report of the current vehicle (src/costs/frmKordax_costs.cpp).
+    // "Kimutatás" -> "Költségek": the cost report of the current vehicle (frmKordax_costs.cpp).
 public:
     void connectCosts();
 public slots:
     void mnuKoltsegek_Click();
 
-    // Data in and out: the "Adatok" menu with the CSV export and import (src/transfer/frmKordax_data.cpp).
+    // Data in and out: the "Adatok" menu with the CSV export and import (frmKordax_data.cpp).
 public:
     QMenu *mnuAdatok = nullptr;
     QAction *mnuExport = nullptr;
@@ -285,7 +262,7 @@ public slots:
     void mnuExport_Click();
     void mnuImport_Click();
 
-    // "Súgó": the user guide and the about window (src/help/frmKordax_help.cpp).
+    // "Súgó": the user guide and the about window (frmKordax_help.cpp).
 public:
     QMenu *mnuSugo = nullptr;
     QAction *mnuKezikonyv = nullptr;
@@ -312,7 +289,6 @@ private:
     QWidget *buildButtons();
     QWidget *buildListArea();
     QGroupBox *buildFilter();
-    QGroupBox *buildCharts();
     QWidget *buildSummary();
     QGroupBox *buildStatistics();
     QWidget *buildWarnings();
@@ -340,12 +316,12 @@ private:
     // No entry selected: record number 0, modify and delete disabled.
     void endSelection();
     // False when the vehicle has no tank size or no entry is selected.
-    bool selectedEntryStatistics();
+    [[nodiscard]] bool selectedEntryStatistics();
     // The four statistics labels emptied: the entry they described was changed or deleted.
     void clearStatistics();
     // False, after an error box ending in 'notDone', when the selected record
     // number no longer names a record of the log at 'path'.
-    bool selectionInLog(const QString &path, const QString &notDone);
+    [[nodiscard]] bool selectionInLog(const QString &path, const QString &notDone);
     void showPerDay(QLineEdit *box, fuellog::PerDay kind);
 
     void connectEntry();
@@ -355,11 +331,13 @@ private:
     std::optional<QString> logOfVehicle(const QString &plate, const QString &notDone);
     fuelentry::Fields fields() const;
     // False, after an error box naming the box, when a box holds no number its field can store.
-    bool checkFields(const QString &notDone);
+    [[nodiscard]] bool checkFields(const QString &notDone);
+    // Fills 'r' from the fields 'f', as checkFields checks them; false after the same box.
+    [[nodiscard]] bool fillChecked(NapiadatRekord &r, const fuelentry::Fields &f, const QString &notDone);
     void setDefaults();
     // True when the new entry looks right, the check is switched off, or the
     // user confirms the findings; the log is closed while the question waits.
-    bool plausibleOrConfirmed(const QString &logPath);
+    [[nodiscard]] bool plausibleOrConfirmed(const QString &logPath);
     // Cuts the box's text down to what a number box may hold, in one step.
     void keepNumeric(QLineEdit *box);
 

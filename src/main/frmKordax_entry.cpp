@@ -7,16 +7,18 @@
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "controls/datepicker.h"
+#include "controls/eventhook.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
 #include "main/entry.h"
-#include "main/eventhook.h"
 #include "main/fuellog.h"
 #include "main/plausibility.h"
 #include "setup/extrasettings.h"
+#include "storage/folderfiles.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/undo.h"
+#include "tyres/gumik.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,7 +45,7 @@ void frmKordax::connectEntry()
     connect(txTankoltLiter, &QLineEdit::textChanged, this, &frmKordax::txTankoltLiter_Change);
     connect(txAlkatreszKtg, &QLineEdit::textChanged, this, &frmKordax::txAlkatreszKtg_Change);
     connect(txTankoltKtg, &QLineEdit::textChanged, this, &frmKordax::txTankoltKtg_Change);
-    new EventHook(txTankoltKtg, QEvent::FocusOut, [this](QEvent *e) {
+    kx::onEvent(txTankoltKtg, QEvent::FocusOut, [this](QEvent *e) {
         // Leaving the box for another control of the window, not switching to another window.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
@@ -67,7 +69,7 @@ bool frmKordax::selectionInLog(const QString &path, const QString &notDone)
 {
     qint64 count = 0;
     {
-        RecordFile log(path, NapiadatRekord::Length);
+        RecordFile log = openLog(path);
         count = log.wholeCount();
     }
     if (KijeloltRekord >= 1 && KijeloltRekord <= count)
@@ -101,8 +103,13 @@ fuelentry::Fields frmKordax::fields() const
 bool frmKordax::checkFields(const QString &notDone)
 {
     NapiadatRekord probe;
-    if (const std::optional<QString> bad = fuelentry::fillRecord(probe, fuelentry::withDefaults(fields()))) {
-        msg::error(this, QStringLiteral("Nem tárolható szám a(z) „%1” mezőben!\r\n").arg(*bad) + notDone);
+    return fillChecked(probe, fuelentry::withDefaults(fields()), notDone);
+}
+
+bool frmKordax::fillChecked(NapiadatRekord &r, const fuelentry::Fields &f, const QString &notDone)
+{
+    if (const std::optional<InputError> bad = fuelentry::fillRecord(r, f)) {
+        msg::error(this, QStringLiteral("Nem tárolható szám a(z) „%1” mezőben!\r\n").arg(bad->message) + notDone);
         return false;
     }
     return true;
@@ -147,14 +154,16 @@ void frmKordax::cmd_rogzit_Click()
     if (kx::leadingNumber(txTankoltLiter->text()) == 0)
         ChkTeletank->setChecked(false);
     setDefaults();
+    // The fields were checked above; with their defaults they read the same.
     NapiadatRekord r;
-    fuelentry::fillRecord(r, fields());
+    if (!fillChecked(r, fields(), NotSaved))
+        return;
 
     fuelentry::Walk walk;
     QString error;
     qint64 before = 0;
     {
-        RecordFile log(*path, NapiadatRekord::Length);
+        RecordFile log = openLog(*path);
         before = log.wholeCount();
         walk = fuelentry::consumptionWalk(log.wholeCount(), [&log](qint64 n) { return log.read<NapiadatRekord>(n); },
                                       r.TankoltLiter, r.KmOra);
@@ -169,11 +178,13 @@ void frmKordax::cmd_rogzit_Click()
     }
 
     QString tyreError;
+    bool tyresAdvanced = true;
     {
-        CountedFile tyres = GumiRekordszam(m_folder);
-        fuelentry::advanceTyres(tyres.file, currentPlate(), walk.distance, &tyreError);
+        CountedFile register_ = GumiRekordszam(m_folder);
+        tyresAdvanced = tyres::advanceTyres(register_.file, currentPlate(), walk.distance, &tyreError);
     }
-    if (!tyreError.isEmpty())
+    // The entry is stored whatever the tyre file says; the box tells what did not follow it.
+    if (!tyresAdvanced)
         msg::fileError(this, m_folder.file(files::Gumik), tyreError);
 
     MezoDel();
@@ -193,10 +204,12 @@ bool frmKordax::plausibleOrConfirmed(const QString &logPath)
     if (!extras::load(m_folder.file(extras::FileName)).checkBeforeSave)
         return true;
     NapiadatRekord entry;
-    fuelentry::fillRecord(entry, fuelentry::withDefaults(fields()));
+    // Fields that cannot be stored are told of by the save itself.
+    if (fuelentry::fillRecord(entry, fuelentry::withDefaults(fields())))
+        return true;
     const QStringList found
         = plausibility::findings(logOf(logPath), entry,
-                                 fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), currentPlate()));
+                                 fuellog::tankSize(readAll<RendszRekord>(m_folder), currentPlate()));
     // "Nem" leaves the fields as typed, for correcting them.
     return found.isEmpty() || msg::question(this, plausibility::questionText(found), plausibility::Title);
 }
@@ -231,15 +244,17 @@ void frmKordax::cmd_modosit_Click()
         return;
 
     setDefaults();
-    QString error;
+    // Every field but the consumption comes from the boxes, read before the log
+    // is opened: no file is open while a box tells of a field.
     NapiadatRekord r;
+    if (!fillChecked(r, fields(), NotSaved))
+        return;
+    QString error;
     qint64 count = 0;
     {
-        RecordFile log(*path, NapiadatRekord::Length);
+        RecordFile log = openLog(*path);
         count = log.wholeCount();
-        r = log.read<NapiadatRekord>(KijeloltRekord);
-        const double storedDay = r.Datum;
-        fuelentry::fillRecord(r, fields());
+        const double storedDay = log.read<NapiadatRekord>(KijeloltRekord).Datum;
         if (m_filledDay.isValid() && DTPicker1->day() == m_filledDay)
             r.Datum = storedDay;
         // The consumption shown for the entry when it was clicked; its messages store 0.
@@ -280,7 +295,7 @@ void frmKordax::cmd_del_Click()
     NapiadatRekord r;
     qint64 count = 0;
     {
-        RecordFile log(*path, NapiadatRekord::Length);
+        RecordFile log = openLog(*path);
         count = log.wholeCount();
         r = log.read<NapiadatRekord>(KijeloltRekord);
     }
@@ -317,7 +332,7 @@ void frmKordax::fillFields()
 {
     NapiadatRekord r;
     if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat)) {
-        RecordFile log(*path, NapiadatRekord::Length);
+        RecordFile log = openLog(*path);
         r = log.read<NapiadatRekord>(KijeloltRekord);
     }
     txTankoltLiter->setText(kx::plainNumber(r.TankoltLiter));

@@ -8,8 +8,9 @@
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
-#include "main/eventhook.h"
+#include "controls/eventhook.h"
 #include "main/fuellog.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 
 #include <QButtonGroup>
@@ -40,7 +41,7 @@ void frmKordax::connectFuelLog()
     for (const auto &[box, handler] : hovered) {
         // Pointer movement without a button pressed reaches the box only with tracking on.
         box->setMouseTracking(true);
-        new EventHook(box, QEvent::MouseMove, [this, handler = handler](QEvent *) { (this->*handler)(); });
+        kx::onEvent(box, QEvent::MouseMove, [this, handler = handler](QEvent *) { (this->*handler)(); });
     }
 }
 
@@ -164,7 +165,7 @@ bool frmKordax::selectedEntryStatistics()
     QList<NapiadatRekord> log;
     if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat))
         log = logOf(*path);
-    const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder.file(files::Rendsz)), listPlate);
+    const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder), listPlate);
     const fuellog::Statistics st =
         fuellog::statistics(log, KijeloltRekord, tank, tx_fogyaszt->text(), kx::today());
     if (st.stopped)

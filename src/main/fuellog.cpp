@@ -51,30 +51,7 @@ qint64 lastFuelEntry(const QList<NapiadatRekord> &log)
 
 QList<NapiadatRekord> readLog(const QString &path)
 {
-    QList<NapiadatRekord> log;
-    // A FIFO or a device is not read: opening one would wait, reading one might never end.
-    QFile file;
-    if (!openForReading(file, path))
-        return log;
-    // A partial record at the end is not a record.
-    const qint64 n = file.size() / NapiadatRekord::Length;
-    log.reserve(n);
-    // In large pieces rather than whole: a long log is never held twice, as
-    // bytes and as records, at the same time.
-    constexpr qint64 PerPiece = 8192;
-    QByteArray piece(PerPiece * NapiadatRekord::Length, Qt::Uninitialized);
-    while (log.size() < n) {
-        const qint64 want = std::min(PerPiece, n - log.size()) * NapiadatRekord::Length;
-        const qint64 got = file.read(piece.data(), want);
-        if (got < NapiadatRekord::Length)
-            break;
-        const QByteArrayView bytes(piece.constData(), got);
-        for (qint64 at = 0; at + NapiadatRekord::Length <= got; at += NapiadatRekord::Length)
-            log.append(NapiadatRekord::decode(bytes.sliced(at, NapiadatRekord::Length)));
-        if (got % NapiadatRekord::Length != 0)
-            break; // the file shrank while it was read
-    }
-    return log;
+    return readAll<NapiadatRekord>(path, MissingFile::Leave);
 }
 
 NapiadatRekord recordAt(const QList<NapiadatRekord> &log, qint64 n)

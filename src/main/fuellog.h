@@ -5,7 +5,7 @@
 // Plain functions over records read afresh by the caller; no widgets.
 
 #include "common/locale.h"
-#include "controls/reportlist.h"
+#include "common/reportsource.h"
 #include "storage/records.h"
 
 #include <QDate>

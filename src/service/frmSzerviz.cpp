@@ -2,11 +2,13 @@
 
 #include "common/dates.h"
 #include "common/numbers.h"
-#include "common/window.h"
+#include "controls/scaffold.h"
+#include "controls/window.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/folderfiles.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -27,13 +29,6 @@
 #include <limits>
 
 namespace {
-
-QLabel *labelFor(const QString &caption, QWidget *buddy)
-{
-    auto *label = new QLabel(caption);
-    label->setBuddy(buddy);
-    return label;
-}
 
 constexpr int RecColumn = 6;
 
@@ -67,6 +62,9 @@ frmSzerviz::frmSzerviz(const DataFolder &folder, const QString &mainVehicle, QWi
 
     layout->addWidget(buildTotal());
 
+    // Enter in a box is no click: recording and filtering happen only on the buttons.
+    kx::noDefaultButtons(this);
+
     connect(mnuBezar, &QAction::triggered, this, &frmSzerviz::mnuBezar_Click);
     connect(cmdSzervizSzures, &QPushButton::clicked, this, &frmSzerviz::cmdSzervizSzures_Click);
     connect(cmdRogzitSzerviz, &QPushButton::clicked, this, &frmSzerviz::cmdRogzitSzerviz_Click);
@@ -95,27 +93,24 @@ QWidget *frmSzerviz::buildEntry()
     cmdRogzitSzerviz = named(new QPushButton(QStringLiteral("&Rögzítés")), "cmdRogzitSzerviz");
     cmdDelSzerviz = named(new QPushButton(QStringLiteral("&Törlés")), "cmdDelSzerviz");
     cmdDelSzerviz->setEnabled(false);
-    // Enter in a box is no click: recording and filtering happen only on the buttons.
-    for (QPushButton *b : {cmdSzervizSzures, cmdRogzitSzerviz, cmdDelSzerviz})
-        b->setAutoDefault(false);
 
     auto *box = new QWidget;
     auto *h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
 
     auto *g = new QGridLayout;
-    g->addWidget(labelFor(QStringLiteral("Rendszám:"), cmbRendszam2), 0, 0);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Rendszám:"), cmbRendszam2), 0, 0);
     g->addWidget(cmbRendszam2, 0, 1);
-    g->addWidget(labelFor(QStringLiteral("Dátum:"), DTPSzerviz), 0, 3);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Dátum:"), DTPSzerviz), 0, 3);
     g->addWidget(DTPSzerviz, 0, 4);
-    g->addWidget(labelFor(QStringLiteral("Megnevezés:"), txtSzervizMegnev), 1, 0);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Megnevezés:"), txtSzervizMegnev), 1, 0);
     g->addWidget(txtSzervizMegnev, 1, 1, 1, 5);
-    g->addWidget(labelFor(QStringLiteral("Alkatrész:"), txtAlkatresz), 2, 0);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Alkatrész:"), txtAlkatresz), 2, 0);
     g->addWidget(txtAlkatresz, 2, 1, 1, 5);
-    g->addWidget(labelFor(QStringLiteral("Költség:"), txtSzervizKoltseg), 3, 0);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Költség:"), txtSzervizKoltseg), 3, 0);
     g->addWidget(txtSzervizKoltseg, 3, 1);
     g->addWidget(new QLabel(QStringLiteral("Ft.")), 3, 2);
-    g->addWidget(labelFor(QStringLiteral("Km. óra állás:"), txtKMora), 3, 3);
+    g->addWidget(kx::buddyLabel(QStringLiteral("Km. óra állás:"), txtKMora), 3, 3);
     g->addWidget(txtKMora, 3, 4);
     g->addWidget(new QLabel(QStringLiteral("Km.")), 3, 5);
     g->setColumnStretch(1, 1);
@@ -167,7 +162,7 @@ void frmSzerviz::Form_Load()
     kx::centerOnScreen(this);
 
     cmbRendszam2->clear();
-    const auto vehicles = readAll<RendszRekord>(m_folder.file(files::Rendsz));
+    const auto vehicles = readAll<RendszRekord>(m_folder);
     for (const RendszRekord &r : vehicles)
         cmbRendszam2->addItem(r.Rendszam.trimmed());
     cmbRendszam2->setEditText(m_mainVehicle.trimmed());
@@ -184,7 +179,7 @@ void frmSzerviz::showJobs(const service::Filter &filter)
     // The whole log in one read (a missing one is created empty): record by
     // record, each read would be a system call of its own, the slowest step of
     // listing a log of tens of thousands of jobs.
-    const QList<SzervizRekord> jobs = readAll<SzervizRekord>(m_folder.file(files::Szerviz));
+    const QList<SzervizRekord> jobs = readAll<SzervizRekord>(m_folder);
     const service::Listing listing = service::select(jobs, filter);
 
     QList<QStringList> rows;

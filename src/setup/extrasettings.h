@@ -20,6 +20,6 @@ Settings load(const QString &path);
 
 // Writes through a temporary file and a rename. Keys of the file that this
 // version does not know are kept. False with 'error' set when it failed.
-bool save(const QString &path, const Settings &settings, QString *error = nullptr);
+[[nodiscard]] bool save(const QString &path, const Settings &settings, QString *error = nullptr);
 
 } // namespace extras

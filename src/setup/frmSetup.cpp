@@ -1,15 +1,17 @@
 #include "setup/frmSetup.h"
 
-#include "common/window.h"
 #include "controls/celltips.h"
+#include "controls/scaffold.h"
+#include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
-#include "main/frmKordax.h"
 #include "setup/picklistfile.h"
 #include "setup/extrasettings.h"
 #include "setup/setuplogic.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/settings.h"
 #include "storage/undo.h"
 
 #include <QCheckBox>
@@ -39,7 +41,8 @@ int selectedNumber(const QListWidget *list)
 
 } // namespace
 
-frmSetup::frmSetup(frmKordax *main) : QDialog(main), m_main(main)
+frmSetup::frmSetup(const DataFolder &folder, std::function<QString()> mainPlate, QWidget *mainWindow)
+    : QDialog(mainWindow), m_folder(folder), m_mainPlate(std::move(mainPlate)), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("Beállítások"));
@@ -52,7 +55,6 @@ frmSetup::frmSetup(frmKordax *main) : QDialog(main), m_main(main)
     SSTab1->setCurrentIndex(0);
 
     cmdVissza = named(new QPushButton(QStringLiteral("&Vissza ")), "cmdVissza");
-    cmdVissza->setAutoDefault(false);
 
     auto *v = new QVBoxLayout(this);
     v->addWidget(SSTab1, 1);
@@ -60,6 +62,9 @@ frmSetup::frmSetup(frmKordax *main) : QDialog(main), m_main(main)
     bottom->addStretch(1);
     bottom->addWidget(cmdVissza);
     v->addLayout(bottom);
+
+    // Enter in a box presses no button: each of them records or removes something.
+    kx::noDefaultButtons(this);
 
     connect(txRendszam, &QLineEdit::textChanged, this, &frmSetup::txRendszam_Change);
     connect(cmdRendszamFelvesz, &QPushButton::clicked, this, &frmSetup::cmdRendszamFelvesz_Click);
@@ -72,8 +77,6 @@ frmSetup::frmSetup(frmKordax *main) : QDialog(main), m_main(main)
     connect(listMegj, &QListWidget::itemSelectionChanged, this, &frmSetup::listMegj_Click);
     connect(cmdAlkatrDel, &QPushButton::clicked, this, &frmSetup::cmdAlkatrDel_Click);
     connect(cmdMegjDel, &QPushButton::clicked, this, &frmSetup::cmdMegjDel_Click);
-
-    Form_Load();
 }
 
 frmSetup::~frmSetup() = default;
@@ -92,7 +95,6 @@ QWidget *frmSetup::buildGeneral()
     cmbRendszam->setMinimumWidth(120);
 
     cmdSetup = named(new QPushButton(QStringLiteral("&Rögzítés")), "cmdSetup");
-    cmdSetup->setAutoDefault(false);
 
     chkEllenorzes = named(new QCheckBox(QStringLiteral("Ellenőrzés rögzítés előtt")), "chkEllenorzes");
     chkEllenorzes->setToolTip(QStringLiteral("Rögzítés előtt rákérdez az elírásnak látszó km óra állásra, "
@@ -122,19 +124,15 @@ QWidget *frmSetup::buildVehicles()
     txTank->setMaximumWidth(80);
     cmdRendszamFelvesz = named(new QPushButton(QStringLiteral("&Felvesz")), "cmdRendszamFelvesz");
     cmdRendszamFelvesz->setEnabled(false);
-    cmdRendszamFelvesz->setAutoDefault(false);
     List1 = named(new QListWidget, "List1");
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     cuttext::showCutCells(List1);
     cmdRendszamDel = named(new QPushButton(QStringLiteral("&Töröl")), "cmdRendszamDel");
     cmdRendszamDel->setToolTip(QStringLiteral("A kijelölt rendszám törlése"));
     cmdRendszamDel->setEnabled(false);
-    cmdRendszamDel->setAutoDefault(false);
 
-    auto *newLabel = new QLabel(QStringLiteral("Új rendszám:"));
-    newLabel->setBuddy(txRendszam);
-    auto *tankLabel = new QLabel(QStringLiteral("Üzemanyag tank mérete:"));
-    tankLabel->setBuddy(txTank);
+    QLabel *newLabel = kx::buddyLabel(QStringLiteral("Új rendszám:"), txRendszam);
+    QLabel *tankLabel = kx::buddyLabel(QStringLiteral("Üzemanyag tank mérete:"), txTank);
 
     auto *entry = new QVBoxLayout;
     entry->addWidget(newLabel);
@@ -168,19 +166,15 @@ QWidget *frmSetup::buildPickLists()
     cuttext::showCutCells(listMegj);
     cmdMegjDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdMegjDel");
     cmdMegjDel->setEnabled(false);
-    cmdMegjDel->setAutoDefault(false);
     listAlkatr = named(new QListWidget, "listAlkatr");
     listAlkatr->setSelectionMode(QAbstractItemView::SingleSelection);
     cuttext::showCutCells(listAlkatr);
     cmdAlkatrDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdAlkatrDel");
     cmdAlkatrDel->setEnabled(false);
-    cmdAlkatrDel->setAutoDefault(false);
 
     auto column = [](const QString &caption, QListWidget *list, QPushButton *button) {
         auto *v = new QVBoxLayout;
-        auto *label = new QLabel(caption);
-        label->setBuddy(list);
-        v->addWidget(label);
+        v->addWidget(kx::buddyLabel(caption, list));
         v->addWidget(list, 1);
         v->addWidget(button, 0, Qt::AlignLeft);
         return v;
@@ -196,21 +190,18 @@ void frmSetup::Form_Load()
 {
     // Wide enough for the usual part names and notes beside each other.
     resize(kx::twipsToPixelsX(9500, m_main), kx::twipsToPixelsY(5200, m_main));
-    move(m_main->pos() + QPoint(kx::twipsToPixelsX(2000, m_main), kx::twipsToPixelsY(2500, m_main)));
+    if (m_main)
+        move(m_main->pos() + QPoint(kx::twipsToPixelsX(2000, m_main), kx::twipsToPixelsY(2500, m_main)));
     kx::keepOnScreen(this);
 
     fillVehicles(true, false);
 
-    SetRekord settings;
-    {
-        RecordFile set(m_main->dataFolder().file(files::Set), SetRekord::Length);
-        settings = set.read<SetRekord>(1);
-    }
+    const SetRekord settings = readSettings(m_folder);
     cmbRendszam->setEditText(settings.UtolsoRendszam);
     // Unticking runs the switch handling; leaving it ticked changes nothing.
     chkRiaszt->setChecked(settings.Riasztas);
     // Connected after setting it, so that opening the window writes nothing.
-    chkEllenorzes->setChecked(extras::load(m_main->dataFolder().file(extras::FileName)).checkBeforeSave);
+    chkEllenorzes->setChecked(extras::load(m_folder.file(extras::FileName)).checkBeforeSave);
     connect(chkEllenorzes, &QCheckBox::toggled, this, &frmSetup::chkEllenorzes_Click);
 
     fillPickList(setup::partNames(), listAlkatr);
@@ -219,22 +210,18 @@ void frmSetup::Form_Load()
 
 void frmSetup::fillVehicles(bool withTankSizes, bool alsoMainWindow)
 {
-    const auto vehicles = readAll<RendszRekord>(m_main->dataFolder().file(files::Rendsz));
+    const auto vehicles = readAll<RendszRekord>(m_folder);
     List1->clear();
     cmdRendszamDel->setEnabled(false); // the list read anew has no selected line
     cmbRendszam->clear();
-    if (alsoMainWindow)
-        m_main->Combo1->clear();
     for (const RendszRekord &r : vehicles) {
         List1->addItem(withTankSizes ? setup::vehicleLine(r) : r.Rendszam);
         cmbRendszam->addItem(r.Rendszam);
-        if (alsoMainWindow)
-            m_main->Combo1->addItem(r.Rendszam);
     }
     // Filling an empty combo box picks its first item; a cleared box shows no plate.
     cmbRendszam->setCurrentIndex(-1);
     if (alsoMainWindow)
-        m_main->Combo1->setCurrentIndex(-1);
+        emit vehiclesChanged();
 }
 
 void frmSetup::fillPickList(const setup::PickList &list, QListWidget *box)
@@ -248,7 +235,7 @@ void frmSetup::fillPickList(const setup::PickList &list, QListWidget *box)
         MegjKijelolt = 0;
         cmdMegjDel->setEnabled(false);
     }
-    box->addItems(setup::readTexts(m_main->dataFolder(), list));
+    box->addItems(setup::readTexts(m_folder, list));
 }
 
 void frmSetup::txRendszam_Change()
@@ -259,7 +246,7 @@ void frmSetup::txRendszam_Change()
 
 void frmSetup::cmdRendszamFelvesz_Click()
 {
-    if (msg::refusedReadOnly(this, m_main->dataFolder()))
+    if (msg::refusedReadOnly(this, m_folder))
         return;
     const undo::Step step(QStringLiteral("jármű felvétele"));
     const setup::TankSize tank = setup::readTankSize(txTank->text());
@@ -285,23 +272,18 @@ void frmSetup::cmdRendszamFelvesz_Click()
 
     // The folder first: a vehicle stored without one would have nowhere to
     // keep its log. An existing folder is the vehicle's own from before.
-    const DataFolder &folder = m_main->dataFolder();
-    const bool noPlateShown = m_main->currentPlate().isEmpty();
+    const DataFolder &folder = m_folder;
+    const bool noPlateShown = m_mainPlate().isEmpty();
     QString error;
     const bool folderWasThere = QFileInfo(*folder.vehicleFolder(plate)).isDir();
     if (!folder.createVehicleFolder(plate, &error)) {
         msg::fileError(this, *folder.vehicleFolder(plate), error + QStringLiteral("\r\nA jármű nincs felvéve."));
         return;
     }
-    {
-        RecordFile f(folder.file(files::Rendsz), RendszRekord::Length);
-        RendszRekord r;
-        r.Rendszam = txRendszam->text();
-        r.TankMeret = tank.litres;
-        if (!f.append(r))
-            error = f.errorString();
-    }
-    if (!error.isEmpty()) {
+    RendszRekord r;
+    r.Rendszam = txRendszam->text();
+    r.TankMeret = tank.litres;
+    if (!appendRecord(folder, r, &error)) {
         // Nothing of the vehicle stays behind: the folder goes too.
         if (!folderWasThere)
             QDir(folder.root()).rmdir(plate.trimmed());
@@ -311,10 +293,8 @@ void frmSetup::cmdRendszamFelvesz_Click()
     fillVehicles(true, true);
     // A first vehicle, or one added while none was chosen, becomes the main
     // window's vehicle, ready for its first entry.
-    if (noPlateShown) {
-        m_main->Combo1->setCurrentIndex(m_main->Combo1->count() - 1);
-        m_main->beolvas();
-    }
+    if (noPlateShown)
+        emit addedVehicleChosen();
 }
 
 void frmSetup::List1_Click()
@@ -325,10 +305,10 @@ void frmSetup::List1_Click()
 
 void frmSetup::cmdRendszamDel_Click()
 {
-    if (msg::refusedReadOnly(this, m_main->dataFolder()))
+    if (msg::refusedReadOnly(this, m_folder))
         return;
     const undo::Step step(QStringLiteral("jármű törlése"));
-    const DataFolder &folder = m_main->dataFolder();
+    const DataFolder &folder = m_folder;
     const int number = selectedNumber(List1);
     QString error;
     // With no line selected nothing is dropped; the lists are refilled all the same.
@@ -342,32 +322,31 @@ void frmSetup::cmdRendszamDel_Click()
 
 void frmSetup::cmdSetup_Click()
 {
-    if (msg::refusedReadOnly(this, m_main->dataFolder()))
+    if (msg::refusedReadOnly(this, m_folder))
         return;
     const undo::Step step(QStringLiteral("beállítások rögzítése"));
-    const QString path = m_main->dataFolder().file(files::Set);
+    const QString plate = cmbRendszam->currentText();
+    const bool warnings = chkRiaszt->isChecked();
     QString error;
-    {
-        RecordFile set(path, SetRekord::Length);
-        SetRekord settings = set.read<SetRekord>(1);
-        settings.UtolsoRendszam = cmbRendszam->currentText();
-        settings.Riasztas = chkRiaszt->isChecked();
-        if (!set.write(1, settings))
-            error = set.errorString();
-    }
-    if (!error.isEmpty())
-        msg::fileError(this, path, error);
+    if (!updateSettings(
+            m_folder,
+            [&](SetRekord &s) {
+                s.UtolsoRendszam = plate;
+                s.Riasztas = warnings;
+            },
+            &error))
+        msg::fileError(this, m_folder.file(files::Set), error);
 }
 
 void frmSetup::chkEllenorzes_Click()
 {
-    if (msg::refusedReadOnly(this, m_main->dataFolder())) {
+    if (msg::refusedReadOnly(this, m_folder)) {
         const QSignalBlocker quiet(chkEllenorzes);
         chkEllenorzes->setChecked(!chkEllenorzes->isChecked());
         return;
     }
     const undo::Step step(QStringLiteral("ellenőrzés rögzítés előtt be- vagy kikapcsolása"));
-    const QString path = m_main->dataFolder().file(extras::FileName);
+    const QString path = m_folder.file(extras::FileName);
     extras::Settings settings = extras::load(path);
     settings.checkBeforeSave = chkEllenorzes->isChecked();
     QString error;
@@ -384,11 +363,10 @@ void frmSetup::chkRiaszt_Click()
     // Only the running program is switched here; "Rögzítés" stores the setting.
     if (chkRiaszt->isChecked()) {
         chkRiaszt->setText(QStringLiteral("  Bekapcsolva  "));
-        m_main->Timer1->start();
     } else {
         chkRiaszt->setText(QStringLiteral("  Kikapcsolva  "));
-        m_main->Timer1->stop();
     }
+    emit warningsSwitched(chkRiaszt->isChecked());
 }
 
 void frmSetup::cmdVissza_Click()
@@ -414,14 +392,14 @@ void frmSetup::listMegj_Click()
 
 void frmSetup::cmdAlkatrDel_Click()
 {
-    if (msg::refusedReadOnly(this, m_main->dataFolder()))
+    if (msg::refusedReadOnly(this, m_folder))
         return;
     removeText(setup::partNames(), listAlkatr, cmdAlkatrDel, AlkatrKijelolt);
 }
 
 void frmSetup::cmdMegjDel_Click()
 {
-    if (msg::refusedReadOnly(this, m_main->dataFolder()))
+    if (msg::refusedReadOnly(this, m_folder))
         return;
     cmdMegjDel->setEnabled(false);
     removeText(setup::noteTexts(), listMegj, cmdMegjDel, MegjKijelolt);
@@ -439,7 +417,7 @@ void frmSetup::removeText(const setup::PickList &list, QListWidget *box, QPushBu
         button->setEnabled(false);
         return;
     }
-    const DataFolder &folder = m_main->dataFolder();
+    const DataFolder &folder = m_folder;
     QString error;
     if (!deleteByCopy(folder.file(list.file), folder.file(list.tempFile), AlkatrRekord::Length, number, &error))
         msg::fileError(this, folder.file(list.file), error);

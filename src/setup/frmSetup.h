@@ -1,6 +1,10 @@
 #pragma once
 
+#include "storage/datafolder.h"
+
 #include <QDialog>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -9,22 +13,31 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QWidget;
-class frmKordax;
 namespace setup {
 struct PickList;
 }
 
 // The setup window: the vehicles with their tank sizes, the start-up vehicle,
 // the warnings switch, and pruning the two pick-lists. Created at each
-// opening and shown modally over the main window, whose vehicle box and
-// warning timer it changes.
+// opening and shown modally over the main window; 'mainPlate' gives the plate
+// the main window shows at the moment it is asked. What the main window must
+// follow it says through its signals.
 class frmSetup : public QDialog {
     Q_OBJECT
 public:
-    // Opens the window: places it, fills its lists and reads the settings.
-    explicit frmSetup(frmKordax *main);
+    frmSetup(const DataFolder &folder, std::function<QString()> mainPlate, QWidget *mainWindow);
     ~frmSetup() override;
 
+signals:
+    // The vehicle file was changed: the main window lists its vehicles anew, none chosen.
+    void vehiclesChanged();
+    // A vehicle was added while the main window showed none: the last one listed
+    // becomes the main window's vehicle, its log read.
+    void addedVehicleChosen();
+    // The warnings switch of the running program, not yet stored.
+    void warningsSwitched(bool on);
+
+public:
     // Selected record numbers of the two pick-lists (from 1, 0 for none),
     // set only by choosing a line.
     qint16 AlkatrKijelolt = 0;
@@ -69,17 +82,22 @@ public:
 
     QPushButton *cmdVissza = nullptr;
 
-private:
+    // Places the window, fills its lists and reads the settings; called by the
+    // opener once the signals are connected (unticking the switch is one).
     void Form_Load();
+
+private:
     QWidget *buildGeneral();
     QWidget *buildVehicles();
     QWidget *buildPickLists();
 
-    // Fills List1 and cmbRendszam (and the main window's Combo1 when asked)
-    // from the vehicle file, read once; the combo boxes show no chosen plate.
+    // Fills List1 and cmbRendszam from the vehicle file, read once (and tells
+    // the main window to list them anew when asked); the combo boxes show no chosen plate.
     void fillVehicles(bool withTankSizes, bool alsoMainWindow);
     void fillPickList(const setup::PickList &list, QListWidget *box);
     void removeText(const setup::PickList &list, QListWidget *box, QPushButton *button, qint16 number);
 
-    frmKordax *m_main;
+    DataFolder m_folder;
+    std::function<QString()> m_mainPlate;
+    QWidget *m_main;
 };

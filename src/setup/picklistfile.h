@@ -14,6 +14,6 @@ QStringList readTexts(const DataFolder &folder, const PickList &list);
 
 // Appends the text as typed (cut or padded to 50 characters). False with
 // 'error' set when the write did not reach the file.
-bool appendText(const DataFolder &folder, const PickList &list, const QString &text, QString *error);
+[[nodiscard]] bool appendText(const DataFolder &folder, const PickList &list, const QString &text, QString *error);
 
 } // namespace setup

@@ -23,7 +23,7 @@ public:
     // <root>/<trimmed plate>/<name>, or nullopt for an unsafe plate.
     std::optional<QString> vehicleFile(const QString &plate, const QString &name) const;
     // Creates the vehicle's folder (and the data folder) when missing.
-    bool createVehicleFolder(const QString &plate, QString *error = nullptr) const;
+    [[nodiscard]] bool createVehicleFolder(const QString &plate, QString *error = nullptr) const;
 
     // The record files, shared ones and the vehicle's log, whose names are
     // taken by something other than a regular file (a FIFO, a device, a

@@ -18,7 +18,7 @@ public:
     explicit DataFolderLock(const QString &root);
     Result tryLock();
     // After HeldElsewhere: takes the other computer's lock over.
-    bool takeOver();
+    [[nodiscard]] bool takeOver();
     QString lockFilePath() const;
     // After HeldElsewhere: the other computer's name and when it locked the folder.
     QString holderHost() const { return m_host; }

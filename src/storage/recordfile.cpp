@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -236,9 +237,15 @@ QByteArray RecordFile::readRaw(qint64 n) const
 
 QByteArray RecordFile::readAllRaw() const
 {
-    if (!isOpen() || !m_file.seek(0))
+    return readRangeRaw(1, wholeCount());
+}
+
+QByteArray RecordFile::readRangeRaw(qint64 first, qint64 last) const
+{
+    last = std::min(last, wholeCount());
+    if (!isOpen() || first < 1 || last < first || !m_file.seek((first - 1) * m_length))
         return {};
-    QByteArray bytes = m_file.read(wholeCount() * m_length);
+    QByteArray bytes = m_file.read((last - first + 1) * m_length);
     // Whole records only, also when the file changed length meanwhile.
     bytes.truncate(bytes.size() - bytes.size() % m_length);
     return bytes;
@@ -708,4 +715,32 @@ bool replaceFiles(const QList<Replacement> &wanted, QString *error)
         return false;
     }
     return true;
+}
+
+void readEachRecord(const QString &path, int recordLength, MissingFile missing,
+                    const std::function<void(qint64 count)> &reserve,
+                    const std::function<void(QByteArrayView)> &record)
+{
+    if (missing == MissingFile::Create)
+        RecordFile(path, recordLength); // made empty when missing, where files may be made
+    // A FIFO or a device is not read: opening one would wait, reading one might never end.
+    QFile file;
+    if (!openForReading(file, path))
+        return;
+    const qint64 n = file.size() / recordLength;
+    reserve(n);
+    constexpr qint64 PerPiece = 8192;
+    QByteArray piece(PerPiece * recordLength, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < n) {
+        const qint64 want = std::min(PerPiece, n - done) * recordLength;
+        const qint64 got = file.read(piece.data(), want);
+        if (got < recordLength)
+            break;
+        const QByteArrayView bytes(piece.constData(), got);
+        for (qint64 at = 0; at + recordLength <= got && done < n; at += recordLength, ++done)
+            record(bytes.sliced(at, recordLength));
+        if (got % recordLength != 0)
+            break; // the file shrank while it was read
+    }
 }

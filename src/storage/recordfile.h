@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 // A file of fixed-length records, record n (from 1) at byte (n - 1) * length.
@@ -40,13 +42,17 @@ public:
     QByteArray readRaw(qint64 n) const;
     // The bytes of every whole record, in one read: for passes over the whole file.
     QByteArray readAllRaw() const;
+    // The bytes of the whole records first..last (from 1) that the file holds, in
+    // one read: fewer than asked when the range runs past the last whole record,
+    // none when it starts before record 1.
+    QByteArray readRangeRaw(qint64 first, qint64 last) const;
     template <class R> R read(qint64 n) const { return R::decode(readRaw(n)); }
 
     // Writes record n, 1 <= n <= wholeCount() + 1 (n = wholeCount() + 1 appends).
     // Checked: false with errorString() set when the write did not fully reach the file.
-    bool writeRaw(qint64 n, const QByteArray &bytes);
-    template <class R> bool write(qint64 n, const R &record) { return writeRaw(n, record.encode()); }
-    template <class R> bool append(const R &record) { return writeRaw(wholeCount() + 1, record.encode()); }
+    [[nodiscard]] bool writeRaw(qint64 n, const QByteArray &bytes);
+    template <class R> [[nodiscard]] bool write(qint64 n, const R &record) { return writeRaw(n, record.encode()); }
+    template <class R> [[nodiscard]] bool append(const R &record) { return writeRaw(wholeCount() + 1, record.encode()); }
 
     // For the whole program: whether a missing file is made on opening. Off
     // on a read-only data folder, where opening to look must leave no file.
@@ -67,24 +73,33 @@ private:
 
 // Opens a record file for reading only, as RecordFile does: never waiting,
 // never making a missing file, and false for what is not a regular file.
-bool openForReading(QFile &file, const QString &path);
+[[nodiscard]] bool openForReading(QFile &file, const QString &path);
 
 // Writes a small file of our own (settings, an export) whole or not at all:
 // into a new temporary file beside it, made by us alone, then flushed to disk
 // and renamed over the old one in one step. A link at 'path' is followed, so
 // it stays a link and its target gets the new bytes. On failure 'path' is as
 // it was, no temporary file is left and 'error' says why, in Hungarian.
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+[[nodiscard]] bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
-// Reads every whole record of a file in order; a missing or unopenable file gives none.
-template <class R> QList<R> readAll(const QString &path)
+// The one reader of whole files: every whole record of the file at 'path', in
+// order, a partial record at the end being none. A file that cannot be opened
+// or is not a regular file (a FIFO, a device, a folder) gives no records.
+// A missing file gives none too; with MissingFile::Create it is made empty
+// first, as opening a RecordFile makes it (the shared files of the data
+// folder), with MissingFile::Leave nothing is made (a vehicle's log, whose
+// folder may not exist). The file is read in large pieces, so a long log is
+// never held twice, as bytes and as records, at the same time.
+enum class MissingFile { Create, Leave };
+void readEachRecord(const QString &path, int recordLength, MissingFile missing,
+                    const std::function<void(qint64 count)> &reserve,
+                    const std::function<void(QByteArrayView)> &record);
+template <class R> QList<R> readAll(const QString &path, MissingFile missing = MissingFile::Create)
 {
     QList<R> out;
-    const QByteArray bytes = RecordFile(path, R::Length).readAllRaw();
-    const qsizetype n = bytes.size() / R::Length;
-    out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i)
-        out.append(R::decode(QByteArrayView(bytes).sliced(i * R::Length, R::Length)));
+    readEachRecord(
+        path, R::Length, missing, [&out](qint64 n) { out.reserve(n); },
+        [&out](QByteArrayView bytes) { out.append(R::decode(bytes)); });
     return out;
 }
 
@@ -96,7 +111,7 @@ template <class R> QList<R> readAll(const QString &path)
 // removed, never followed); a folder there is an error. When the file is a
 // symbolic link, its target is replaced, with the temporary file beside the
 // target, so that the link stays a link.
-bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
+[[nodiscard]] bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
                   QString *error = nullptr);
 
 // One file to be replaced as a whole: its new bytes, written first into

@@ -1,7 +1,7 @@
 #include "transfer/frmImport.h"
 
 #include "common/dates.h"
-#include "common/window.h"
+#include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "setup/setuplogic.h"

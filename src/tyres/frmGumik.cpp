@@ -1,10 +1,12 @@
 #include "tyres/frmGumik.h"
 
 #include "common/numbers.h"
-#include "common/window.h"
+#include "controls/scaffold.h"
+#include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/folderfiles.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -32,9 +34,7 @@ namespace {
 // A caption beside the box it names, on one row of a grid.
 void addRow(QGridLayout *g, int row, int column, const QString &caption, QWidget *box)
 {
-    auto *label = new QLabel(caption);
-    label->setBuddy(box);
-    g->addWidget(label, row, column);
+    g->addWidget(kx::buddyLabel(caption, box), row, column);
     g->addWidget(box, row, column + 1);
 }
 
@@ -81,10 +81,7 @@ frmGumik::frmGumik(const DataFolder &folder, const QString &mainPlate, QWidget *
     v->addWidget(ListViewGumi, 1);
 
     // Enter in a box must not press a button: a stray Enter would record a set twice.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    kx::noDefaultButtons(this);
 
     connect(mnuBezar, &QAction::triggered, this, &frmGumik::mnuBezar_Click);
     connect(cmbRendszam, &QComboBox::activated, this, &frmGumik::cmbRendszam_Click);
@@ -249,7 +246,7 @@ void frmGumik::Form_Load()
     kx::centerOnScreen(this);
 
     cmbRendszam->clear();
-    const auto vehicles = readAll<RendszRekord>(m_folder.file(files::Rendsz));
+    const auto vehicles = readAll<RendszRekord>(m_folder);
     for (const RendszRekord &r : vehicles)
         cmbRendszam->addItem(r.Rendszam.trimmed());
     cmbRendszam->setEditText(m_mainPlate.trimmed());
@@ -266,7 +263,7 @@ void frmGumik::fill(bool allVehicles)
     frameGumiModosit->hide();
 
     // In one read: record by record, each set would be a system call of its own.
-    const QList<GumiRekord> records = readAll<GumiRekord>(m_folder.file(files::Gumik));
+    const QList<GumiRekord> records = readAll<GumiRekord>(m_folder);
     const QList<tyres::GumiSor> rows =
         tyres::gumiSorok(records, allVehicles ? std::nullopt : std::optional<QString>(cmbRendszam->currentText()));
 
@@ -304,17 +301,19 @@ qint64 frmGumik::selectedRecord(qint64 count) const
     return KijeloltRekord >= 1 && KijeloltRekord <= count ? KijeloltRekord : 0;
 }
 
-bool frmGumik::rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString &error)
+frmGumik::Rewrite frmGumik::rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString *error)
 {
     CountedFile register_ = GumiRekordszam(m_folder);
     const qint64 n = selectedRecord(register_.file.wholeCount());
     if (n == 0)
-        return false;
+        return Rewrite::NoneSelected;
     GumiRekord r = register_.file.read<GumiRekord>(n);
     edit(r);
-    if (!register_.file.write(n, r))
-        error = register_.file.errorString();
-    return true;
+    if (register_.file.write(n, r))
+        return Rewrite::Written;
+    if (error)
+        *error = register_.file.errorString();
+    return Rewrite::Failed;
 }
 
 void frmGumik::cmbRendszam_Click()
@@ -380,9 +379,8 @@ void frmGumik::cmdGumiRogzites_Click()
                                 chkGumiFentVan->isChecked(),
                                 txtGumiAzotaFutottKm->text()};
     GumiRekord r;
-    const QString problem = tyres::readBevitel(in, r);
-    if (!problem.isEmpty()) {
-        msg::error(this, problem + NemRogzitheto);
+    if (const std::optional<InputError> problem = tyres::readBevitel(in, r)) {
+        msg::error(this, problem->message + NemRogzitheto);
         return;
     }
 
@@ -405,10 +403,12 @@ void frmGumik::setFentVan(qint16 value)
 {
     const undo::Step step(value ? QStringLiteral("gumi felszerelése") : QStringLiteral("gumi leszerelése"));
     QString error;
-    if (!rewriteSelected([value](GumiRekord &r) { r.FentVan = value; }, error)) // the km fields stay as they are
+    // The km fields stay as they are.
+    const Rewrite done = rewriteSelected([value](GumiRekord &r) { r.FentVan = value; }, &error);
+    if (done == Rewrite::NoneSelected)
         return;
     BeolvasGumi();
-    if (!error.isEmpty())
+    if (done == Rewrite::Failed)
         msg::fileError(this, m_folder.file(files::Gumik), error);
 }
 
@@ -473,16 +473,21 @@ void frmGumik::cmdGumiModosit_Click()
                                   txtMKmFelszKor->text(), opMEszakGroup->checkedId(), txtMAzotaFutott->text()};
     // Checked before the register is opened: no file stays open behind the box.
     GumiRekord probe;
-    const QString problem = tyres::readModositas(in, probe);
-    if (!problem.isEmpty()) {
-        msg::error(this, problem + NemModosithato);
+    if (const std::optional<InputError> problem = tyres::readModositas(in, probe)) {
+        msg::error(this, problem->message + NemModosithato);
         return;
     }
 
     QString error;
-    if (!rewriteSelected([&in](GumiRekord &r) { tyres::readModositas(in, r); }, error))
+    const Rewrite done = rewriteSelected(
+        [&in](GumiRekord &r) {
+            // Checked above on a probe: the same fields read the same here.
+            [[maybe_unused]] const std::optional<InputError> checked = tyres::readModositas(in, r);
+        },
+        &error);
+    if (done == Rewrite::NoneSelected)
         return;
-    if (!error.isEmpty()) {
+    if (done == Rewrite::Failed) {
         // The frame stays open with what was typed, to try again.
         msg::fileError(this, m_folder.file(files::Gumik), error);
         return;

@@ -103,9 +103,9 @@ private:
     // The selected set's number when it still names a record of the register, else 0.
     qint64 selectedRecord(qint64 count) const;
     // Reads the selected set, lets 'edit' change it and writes it back, with the
-    // register open only for that. False when no set of the register is selected;
-    // a failed write leaves its reason in 'error'.
-    bool rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString &error);
+    // register open only for that. A failed write leaves its reason in 'error'.
+    enum class Rewrite { NoneSelected, Written, Failed };
+    [[nodiscard]] Rewrite rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString *error);
 
     DataFolder m_folder;
     QString m_mainPlate;

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -131,19 +132,19 @@ std::optional<qint32> leadingWhole32(QStringView text)
     return qint32(whole);
 }
 
-QString readBevitel(const GumiBevitel &in, GumiRekord &out)
+std::optional<InputError> readBevitel(const GumiBevitel &in, GumiRekord &out)
 {
     QString problem;
     qint32 maxKm = 0;
     qint32 kmFelszerelKor = 0;
     if (!readKms(in.maxKm, in.kmFelszerelKor, maxKm, kmFelszerelKor, problem))
-        return problem;
+        return InputError{problem};
     // A set without a season would take whatever season was read last.
     if (in.evszak < 0 || in.evszak > 2)
-        return QStringLiteral("Nincs kiválasztva a gumi évszaka!");
+        return InputError{QStringLiteral("Nincs kiválasztva a gumi évszaka!")};
     const std::optional<qint32> azota = readLeading(in.azotaFutottKm, AzotaFutottNev, problem);
     if (!azota)
-        return problem;
+        return InputError{problem};
 
     out.Rendszam = in.rendszam;
     out.Tipus = in.tipus;
@@ -153,19 +154,19 @@ QString readBevitel(const GumiBevitel &in, GumiRekord &out)
     out.FentVan = in.fentVan ? 1 : 0;
     out.KmFelszerelKor = kmFelszerelKor;
     out.AzotaFutottKm = *azota;
-    return QString();
+    return std::nullopt;
 }
 
-QString readModositas(const GumiModositas &in, GumiRekord &rec)
+std::optional<InputError> readModositas(const GumiModositas &in, GumiRekord &rec)
 {
     QString problem;
     qint32 maxKm = 0;
     qint32 kmFelszerelKor = 0;
     if (!readKms(in.maxKm, in.kmFelszerelKor, maxKm, kmFelszerelKor, problem))
-        return problem;
+        return InputError{problem};
     const std::optional<qint32> azota = readLeading(in.azotaFutottKm, AzotaFutottNev, problem);
     if (!azota)
-        return problem;
+        return InputError{problem};
 
     rec.Tipus = in.tipus;
     rec.Meret = in.meret;
@@ -174,7 +175,31 @@ QString readModositas(const GumiModositas &in, GumiRekord &rec)
         rec.Evszak = qint16(in.evszak);
     rec.KmFelszerelKor = kmFelszerelKor;
     rec.AzotaFutottKm = *azota;
-    return QString();
+    return std::nullopt;
+}
+
+bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error)
+{
+    if (distance <= 0)
+        return true;
+    const QString wanted = plate.trimmed();
+    const qint64 n = tyres.wholeCount();
+    for (qint64 i = 1; i <= n; ++i) {
+        GumiRekord g = tyres.read<GumiRekord>(i);
+        if (g.Rendszam.trimmed() != wanted || g.FentVan != 1)
+            continue;
+        // The field holds 32 bits: a sum beyond them stops at the limit instead of wrapping.
+        const qint64 sum = qint64(g.AzotaFutottKm) + distance;
+        g.AzotaFutottKm = qint32(std::clamp<qint64>(sum, std::numeric_limits<qint32>::min(),
+                                                    std::numeric_limits<qint32>::max()));
+        if (!tyres.write(i, g)) {
+            if (error)
+                *error = tyres.errorString();
+            return false;
+        }
+        return true;
+    }
+    return true;
 }
 
 } // namespace tyres

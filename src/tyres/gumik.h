@@ -4,6 +4,8 @@
 // texts, the condition of a set, the list rows and the reading of the entry
 // and modify fields into a record.
 
+#include "common/inputerror.h"
+#include "storage/recordfile.h"
 #include "storage/records.h"
 
 #include <QList>
@@ -64,12 +66,20 @@ struct GumiModositas {
 };
 
 // Fills 'out' from the fields. On a field that cannot be stored returns the
-// first line of the error box naming it, and leaves 'out' as it was.
+// error naming it, and leaves 'out' as it was.
 // "Max. km" is the whole text read as a number of the locale; the other
 // number fields are read by their leading number.
-QString readBevitel(const GumiBevitel &in, GumiRekord &out);
+[[nodiscard]] std::optional<InputError> readBevitel(const GumiBevitel &in, GumiRekord &out);
 // Changes type, size, MaxKm, season (when one is chosen) and the two km fields
 // of 'rec'; plate and FentVan stay. Errors as readBevitel.
-QString readModositas(const GumiModositas &in, GumiRekord &rec);
+[[nodiscard]] std::optional<InputError> readModositas(const GumiModositas &in, GumiRekord &rec);
+
+
+// Adds 'distance' to the km run by the first mounted tyre set of the vehicle
+// in the tyre file; only that set advances. False with 'error' set when the
+// write failed. A distance of 0 changes nothing and writes nothing; so does a
+// negative one (an odometer typed below the previous full tank's), since tyres
+// never run backwards and deleting the slip would not give the km back.
+[[nodiscard]] bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error);
 
 } // namespace tyres

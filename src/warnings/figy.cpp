@@ -3,11 +3,13 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/numbers.h"
-#include "common/window.h"
+#include "controls/scaffold.h"
+#include "controls/window.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
@@ -26,13 +28,6 @@
 
 namespace {
 
-// A day in some short date formats is wider than the column was made for; show it whole.
-void widenDateColumn(ReportList *list)
-{
-    const QString widest = kx::shortDateText(QDate(2888, 12, 28));
-    list->setColumnWidth(0, std::max(list->columnWidth(0), list->fontMetrics().horizontalAdvance(widest) + 16));
-}
-
 // The four columns both lists share.
 void addColumns(ReportList *list)
 {
@@ -40,7 +35,7 @@ void addColumns(ReportList *list)
     list->addColumn(QStringLiteral("Szöveg"), 4000, ReportList::Align::Left);
     list->addColumn(QStringLiteral("Rendszám"), 1200, ReportList::Align::Center);
     list->addColumn(QStringLiteral("rec"), 1440, ReportList::Align::Right);
-    widenDateColumn(list);
+    list->widenForDays(0);
 }
 
 void addPlaceholder(ReportList *list)
@@ -78,12 +73,7 @@ figy::figy(const DataFolder &folder, std::function<QString()> vehicleText, QWidg
     v->addWidget(SSTab1);
 
     // Enter in a box presses no button: two stray Enters would record a warning.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-
-    Form_Load();
+    kx::noDefaultButtons(this);
 }
 
 QWidget *figy::buildKmTab()
@@ -185,7 +175,7 @@ void figy::BeolvasFigyel()
     // A list read anew ends the selection.
     KijeloltRekord = 0;
     cmd_del->setEnabled(false);
-    const auto records = readAll<FigyelRekord>(m_folder.file(files::Figyel));
+    const auto records = readAll<FigyelRekord>(m_folder);
     int added = 0;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const FigyelRekord &r = records.at(i);
@@ -202,7 +192,7 @@ void figy::BeolvasFigyDatum()
 {
     KijeloltDatumRekord = 0;
     cmdDel2->setEnabled(false);
-    const auto records = readAll<FigyDatumRekord>(m_folder.file(files::FigyDatum));
+    const auto records = readAll<FigyDatumRekord>(m_folder);
     int added = 0;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const FigyDatumRekord &r = records.at(i);
@@ -225,7 +215,7 @@ void figy::ListView1_ItemClick(int row)
     cmd_del->setEnabled(true);
     FigyelRekord r;
     {
-        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
+        RecordFile f = openFile<FigyelRekord>(m_folder);
         r = f.read<FigyelRekord>(KijeloltRekord);
     }
     tx_szoveg->setText(r.Szoveg);
@@ -244,7 +234,7 @@ void figy::forecast()
     warn::LogPoint start;
     std::optional<warn::LogPoint> latest;
     {
-        RecordFile log(*path, NapiadatRekord::Length);
+        RecordFile log = openLog(*path);
         // The distance counts from entry 2; a log of one entry has no starting point.
         if (log.wholeCount() < 2)
             return;
@@ -332,7 +322,7 @@ void figy::cmd_rogzit_Click()
     r.Rendszam = m_vehicleText();
     QString error;
     {
-        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
+        RecordFile f = openFile<FigyelRekord>(m_folder);
         if (!f.write(warn::firstFreeSlot(f), r))
             error = f.errorString();
     }
@@ -357,14 +347,10 @@ void figy::cmdRogzit2_Click()
     r.Szoveg = txtMire->text();
     r.Rendszam = vehicle;
     QString error;
-    {
-        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
-        if (!f.append(r))
-            error = f.errorString();
-    }
+    const bool written = appendRecord(m_folder, r, &error);
     ListView2->clearRows();
     BeolvasFigyDatum();
-    if (!error.isEmpty())
+    if (!written)
         msg::fileError(this, m_folder.file(files::FigyDatum), error);
 }
 
@@ -389,7 +375,7 @@ void figy::cmd_del_Click()
 
     QString error;
     {
-        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
+        RecordFile f = openFile<FigyelRekord>(m_folder);
         if (!warn::clearSlot(f, KijeloltRekord))
             error = f.errorString();
     }

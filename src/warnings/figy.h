@@ -66,13 +66,15 @@ public:
 
     QAction *mnu_bezar = nullptr;
 
-private:
+    // Called by the opener before the window is shown: places it and reads its files.
     void Form_Load();
+
+private:
     QWidget *buildKmTab();
     QWidget *buildDateTab();
     void forecast();
     void showExpected(const QDate &day);
-    bool kmValue(QLineEdit *box, const QString &name, qint32 *value);
+    [[nodiscard]] bool kmValue(QLineEdit *box, const QString &name, qint32 *value);
 
     DataFolder m_folder;
     std::function<QString()> m_vehicleText;

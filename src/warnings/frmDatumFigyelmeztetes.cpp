@@ -3,11 +3,13 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/numbers.h"
-#include "common/window.h"
+#include "controls/scaffold.h"
+#include "controls/window.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "controls/reportlist.h"
+#include "storage/folderfiles.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -72,10 +74,7 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
     ListView1->addColumn(QStringLiteral("Figyelmeztetés Szövege"), 4000, ReportList::Align::Left);
     ListView1->addColumn(QStringLiteral("Rendszám"), 1200, ReportList::Align::Left);
     ListView1->addColumn(QStringLiteral("rec"), 700, ReportList::Align::Right);
-    // A day in some short date formats is wider than the column was made for; show it whole.
-    const QString widest = kx::shortDateText(QDate(2888, 12, 28));
-    ListView1->setColumnWidth(
-        0, std::max(ListView1->columnWidth(0), ListView1->fontMetrics().horizontalAdvance(widest) + 16));
+    ListView1->widenForDays(0);
 
     connect(ListView1, &ReportList::rowClicked, this, &frmDatumFigyelmeztetes::ListView1_ItemClick);
     connect(cmdDel, &QPushButton::clicked, this, &frmDatumFigyelmeztetes::cmdDel_Click);
@@ -107,18 +106,13 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
     v->addLayout(buttons);
 
     // Enter presses no button: two stray Enters would remove the warning.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-
-    Form_Load();
+    kx::noDefaultButtons(this);
 }
 
 void frmDatumFigyelmeztetes::Form_Load()
 {
     const QDate today = kx::today();
-    const auto records = readAll<FigyDatumRekord>(m_folder.file(files::FigyDatum));
+    const auto records = readAll<FigyDatumRekord>(m_folder);
     for (qsizetype i = 0; i < records.size(); ++i) {
         const FigyDatumRekord &r = records.at(i);
         if (warn::isDateDue(r, today))
@@ -134,7 +128,7 @@ void frmDatumFigyelmeztetes::ListView1_ItemClick(int row)
     KijeloltRekord = qint32(kx::leadingNumber(ListView1->text(row, 3)));
     FigyDatumRekord r;
     {
-        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
+        RecordFile f = openFile<FigyDatumRekord>(m_folder);
         r = f.read<FigyDatumRekord>(KijeloltRekord);
     }
     lbDatum->setText(kx::shortDateText(kx::dateFromValue(r.Mikor)));
@@ -176,7 +170,7 @@ void frmDatumFigyelmeztetes::cmdElvegezve_Click()
     FigyDatumRekord done;
     bool found = false;
     {
-        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
+        RecordFile f = openFile<FigyDatumRekord>(m_folder);
         found = KijeloltRekord <= f.wholeCount();
         if (found)
             done = f.read<FigyDatumRekord>(KijeloltRekord);
@@ -220,13 +214,8 @@ void frmDatumFigyelmeztetes::cmdElvegezve_Click()
         return;
 
     QString error;
-    {
-        RecordFile f(m_folder.file(files::FigyDatum), FigyDatumRekord::Length);
-        // The renewed warning takes the place of the done one in one write.
-        if (!f.write(KijeloltRekord, warn::rearmedDate(done, day, today)))
-            error = f.errorString();
-    }
-    if (!error.isEmpty()) {
+    // The renewed warning takes the place of the done one in one write.
+    if (!writeRecord(m_folder, KijeloltRekord, warn::rearmedDate(done, day, today), &error)) {
         msg::fileError(this, m_folder.file(files::FigyDatum), error);
         return;
     }

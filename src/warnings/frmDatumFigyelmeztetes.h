@@ -38,8 +38,10 @@ public:
     QPushButton *Command1 = nullptr;
     ReportList *ListView1 = nullptr;
 
-private:
+    // Called by the opener before the window is shown: places it and reads its files.
     void Form_Load();
+
+private:
 
     DataFolder m_folder;
 };

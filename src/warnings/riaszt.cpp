@@ -1,10 +1,12 @@
 #include "warnings/riaszt.h"
 
 #include "common/clock.h"
-#include "common/window.h"
 #include "controls/celltips.h"
+#include "controls/scaffold.h"
+#include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
+#include "storage/folderfiles.h"
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -125,12 +127,7 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
     v->addLayout(bottom);
 
     // Enter presses no button: clearing asks nothing first, so a stray Enter would drop the warning.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-
-    Form_Load();
+    kx::noDefaultButtons(this);
 }
 
 void riaszt::Form_Load()
@@ -144,7 +141,7 @@ void riaszt::fillList()
 {
     // A list read anew ends the selection: a second "Törlés" needs a line picked again.
     KijeloltRekord = 0;
-    const auto records = readAll<FigyelRekord>(m_folder.file(files::Figyel));
+    const auto records = readAll<FigyelRekord>(m_folder);
     for (qsizetype i = 0; i < records.size(); ++i) {
         const FigyelRekord &r = records.at(i);
         if (!warn::isKmDue(r, m_vehicle, m_latest))
@@ -179,7 +176,7 @@ void riaszt::List1_Click()
     KijeloltRekord = item->data(Qt::UserRole).toInt();
     FigyelRekord r;
     {
-        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
+        RecordFile f = openFile<FigyelRekord>(m_folder);
         r = f.read<FigyelRekord>(KijeloltRekord);
     }
     const qint64 run = qint64(m_latest) - qint64(r.KmAllas);
@@ -202,7 +199,7 @@ void riaszt::cmd_torles_Click()
     }
     QString error;
     {
-        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
+        RecordFile f = openFile<FigyelRekord>(m_folder);
         if (!warn::clearSlot(f, KijeloltRekord))
             error = f.errorString();
     }
@@ -231,7 +228,7 @@ void riaszt::cmdElvegezve_Click()
     }
     FigyelRekord done;
     {
-        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
+        RecordFile f = openFile<FigyelRekord>(m_folder);
         done = f.read<FigyelRekord>(KijeloltRekord);
     }
     if (done.isFree()) {
@@ -248,14 +245,10 @@ void riaszt::cmdElvegezve_Click()
         return;
 
     QString error;
-    {
-        RecordFile f(m_folder.file(files::Figyel), FigyelRekord::Length);
-        // One write in the slot it frees: a failure cannot leave the warning dropped but not renewed.
-        if (!f.write(KijeloltRekord, again))
-            error = f.errorString();
-    }
+    // One write in the slot it frees: a failure cannot leave the warning dropped but not renewed.
+    const bool written = writeRecord(m_folder, KijeloltRekord, again, &error);
     refill();
-    if (!error.isEmpty()) {
+    if (!written) {
         msg::fileError(this, m_folder.file(files::Figyel), error);
         return;
     }

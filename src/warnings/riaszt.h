@@ -46,8 +46,10 @@ public:
     QPushButton *cmdElvegezve = nullptr;
     QAction *mnu_bezar = nullptr;
 
-private:
+    // Called by the opener before the window is shown: places it and reads its files.
     void Form_Load();
+
+private:
     void Form_Activate();
     void fillList();
     void refill();

@@ -22,11 +22,11 @@ constexpr int DaysAhead = 14;
 // same (both trimmed), it was set at a reading above 0 (blanked records have
 // 0) and the latest reading is beyond KmAllas + KmMulva. The sum is taken
 // without overflow, so a huge limit is simply never reached.
-bool isKmDue(const FigyelRekord &r, const QString &plate, qint32 latestReading);
+[[nodiscard]] bool isKmDue(const FigyelRekord &r, const QString &plate, qint32 latestReading);
 
 // A date-based warning is due once today is on or after its day minus 14 days,
 // whatever its vehicle or text, also long after the day.
-bool isDateDue(const FigyDatumRekord &r, const QDate &today);
+[[nodiscard]] bool isDateDue(const FigyDatumRekord &r, const QDate &today);
 
 // Days from today to the warning's day: 0 today, negative when past.
 qint64 daysLeft(const FigyDatumRekord &r, const QDate &today);
@@ -81,7 +81,7 @@ qint64 firstFreeSlot(const RecordFile &figyel);
 // Clears km warning n in place, keeping its plate: "figyel.dat" never shrinks,
 // the slot is reused. A number beyond the file changes nothing. False when the
 // write failed (the reason is in figyel.errorString()).
-bool clearSlot(RecordFile &figyel, qint64 n);
+[[nodiscard]] bool clearSlot(RecordFile &figyel, qint64 n);
 
 // "Elvégezve, újra": the job is done and the reminder starts over.
 

@@ -2,10 +2,10 @@
 // refused, and the real program's exit status and output for the cases that
 // must end it before any window.
 
-#include "testhelpers.h"
+#include "filehelpers.h"
 
 #include "app/cmdline.h"
-#include "common/window.h"
+#include "common/version.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,13 +3,14 @@
 // the data folder) is refused naming why, the automatic backups and their
 // rotation, and full disks.
 
-#include "testhelpers.h"
+#include "filehelpers.h"
 
 #include "backup/backup.h"
 #include "common/dates.h"
 #include "setup/extrasettings.h"
 #include "storage/faults.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>

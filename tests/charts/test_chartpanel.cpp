@@ -5,11 +5,12 @@
 #include "modal.h"
 #include "testhelpers.h"
 
+#include "charts/chartpanel.h"
 #include "charts/chartcontrol.h"
 #include "charts/frmMelyGrafikon.h"
 #include "common/dates.h"
 #include "common/locale.h"
-#include "common/window.h"
+#include "controls/window.h"
 #include "main/frmKordax.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -133,15 +134,14 @@ class TestChartPanel : public QObject {
 
     void pickType(int position)
     {
-        w->Combo2->setCurrentIndex(position);
-        emit w->Combo2->activated(position);
+        w->FrmGrafikon->Combo2->setCurrentIndex(position);
+        emit w->FrmGrafikon->Combo2->activated(position);
     }
 
 private slots:
     void init()
     {
         kx::setLocale(kx::Locale::hungarian());
-        ValasztottGrafikon = 0;
         ChartControl::setOpenGLOverride(std::nullopt);
         m_dir = new QTemporaryDir;
         w = new frmKordax(DataFolder(m_dir->path()));
@@ -172,6 +172,7 @@ private slots:
         const QPoint main = w->frameGeometry().topLeft();
         QCOMPARE(c.position, main + QPoint(kx::twipsToPixelsX(3000, w), kx::twipsToPixelsY(3500, w)));
         frmMelyGrafikon d(w);
+        d.Form_Load();
         QCOMPARE(d.cmdMegjelenit->text(), QStringLiteral("&Megjelenít"));
         QCOMPARE(d.cmdMegsem->text(), QStringLiteral("Mégs&em"));
     }
@@ -181,29 +182,29 @@ private slots:
     {
         makeLog(150);
         press(0);
-        QCOMPARE(ValasztottGrafikon, qint16(0));
+        QCOMPARE(w->FrmGrafikon->chosenChart(), 0);
         QVERIFY(w->FrmGrafikon->isHidden());
         QCOMPARE(w->cmdGrafikon->text(), QStringLiteral("&Grafikon megjelenítése"));
         QStringList numbers;
         for (int i = 1; i <= 100; ++i)
             numbers << QString::number(i);
-        QCOMPARE(w->MSChart1->RowLabels(), numbers);
-        QCOMPARE(w->MSChart1->Values(), QList<double>(100, 0.0));
+        QCOMPARE(w->FrmGrafikon->MSChart1->RowLabels(), numbers);
+        QCOMPARE(w->FrmGrafikon->MSChart1->Values(), QList<double>(100, 0.0));
     }
 
     void showAndHide()
     {
         makeLog(60);
         press(1);
-        QCOMPARE(ValasztottGrafikon, qint16(1));
+        QCOMPARE(w->FrmGrafikon->chosenChart(), 1);
         QVERIFY(!w->FrmGrafikon->isHidden());
         QCOMPARE(w->cmdGrafikon->text(), QStringLiteral("&Grafikon elrejtése"));
-        QVERIFY(!w->chkGrafikon->isHidden() && !w->HScroll1->isHidden() && !w->txtGrafDb->isHidden());
-        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Pillanatnyi fogyasztások"));
-        QCOMPARE(w->MSChart1->RowLabels(), labelsOf(11, 60));
+        QVERIFY(!w->FrmGrafikon->chkGrafikon->isHidden() && !w->FrmGrafikon->HScroll1->isHidden() && !w->FrmGrafikon->txtGrafDb->isHidden());
+        QCOMPARE(w->FrmGrafikon->MSChart1->TitleText(), QStringLiteral("Pillanatnyi fogyasztások"));
+        QCOMPARE(w->FrmGrafikon->MSChart1->RowLabels(), labelsOf(11, 60));
         // The single column carries the label of the last point.
-        w->MSChart1->setColumn(1);
-        QCOMPARE(w->MSChart1->ColumnLabel(), labelOf(60));
+        w->FrmGrafikon->MSChart1->setColumn(1);
+        QCOMPARE(w->FrmGrafikon->MSChart1->ColumnLabel(), labelOf(60));
 
         // A press while shown hides the panel without asking.
         hidePanel();
@@ -213,10 +214,10 @@ private slots:
         // The price chart after the consumption chart hides the scroll controls.
         press(2);
         QVERIFY(!w->FrmGrafikon->isHidden());
-        QVERIFY(w->chkGrafikon->isHidden() && w->HScroll1->isHidden() && w->txtGrafDb->isHidden());
-        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag árak"));
-        QCOMPARE(w->MSChart1->RowCount(), 60);
-        QCOMPARE(w->MSChart1->Values().first(), 400.0);
+        QVERIFY(w->FrmGrafikon->chkGrafikon->isHidden() && w->FrmGrafikon->HScroll1->isHidden() && w->FrmGrafikon->txtGrafDb->isHidden());
+        QCOMPARE(w->FrmGrafikon->MSChart1->TitleText(), QStringLiteral("Üzemanyag árak"));
+        QCOMPARE(w->FrmGrafikon->MSChart1->RowCount(), 60);
+        QCOMPARE(w->FrmGrafikon->MSChart1->Values().first(), 400.0);
     }
 
     // A small log worked through every chart: which records each reads, how
@@ -276,10 +277,10 @@ private slots:
         makeLog(int(log.size()), [&log](int i) { return log[i - 1]; });
         w->tx_fogyaszt->setText(QStringLiteral("6,55 Liter/100Km"));
         press(code);
-        QCOMPARE(w->MSChart1->TitleText(), title);
-        QCOMPARE(w->MSChart1->RowLabels(), labels);
-        QCOMPARE(w->MSChart1->Values(), values);
-        QCOMPARE(w->MSChart1->ValueUnit(), unit);
+        QCOMPARE(w->FrmGrafikon->MSChart1->TitleText(), title);
+        QCOMPARE(w->FrmGrafikon->MSChart1->RowLabels(), labels);
+        QCOMPARE(w->FrmGrafikon->MSChart1->Values(), values);
+        QCOMPARE(w->FrmGrafikon->MSChart1->ValueUnit(), unit);
     }
 
     void valueAxes_data()
@@ -311,18 +312,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         press(1);
         pickType(position);
-        w->MSChart1->Refresh();
-        const auto [lo, hi] = w->MSChart1->ValueAxisRange();
+        w->FrmGrafikon->MSChart1->Refresh();
+        const auto [lo, hi] = w->FrmGrafikon->MSChart1->ValueAxisRange();
         if (fromZero)
             QCOMPARE(lo, 0.0);
         else
             QVERIFY2(lo > 4 && lo <= 6.0, qPrintable(QString::number(lo)));
         QVERIFY(hi >= 6.9 && hi <= 10);
         if (flat) {
-            const auto [first, last] = w->MSChart1->RowAxisEnds();
+            const auto [first, last] = w->FrmGrafikon->MSChart1->RowAxisEnds();
             QVERIFY2(first > 0 && last < 1, qPrintable(QStringLiteral("%1 %2").arg(first).arg(last)));
         } else {
-            (void)w->MSChart1->picture();
+            (void)w->FrmGrafikon->MSChart1->picture();
             QStringList labels;
             for (QWindow *window : QGuiApplication::allWindows()) {
                 if (auto *bars = qobject_cast<Q3DBars *>(window); bars && position == 4)
@@ -356,10 +357,10 @@ private slots:
         QFETCH(int, code);
         QFETCH(int, rows);
         makeLog(records);
-        w->MSChart1->setTitleText(QStringLiteral("előző"));
+        w->FrmGrafikon->MSChart1->setTitleText(QStringLiteral("előző"));
         press(code);
-        QCOMPARE(w->MSChart1->RowCount(), rows);
-        QCOMPARE(w->MSChart1->TitleText(), rows ? QStringLiteral("Üzemanyag árak") : QStringLiteral("előző"));
+        QCOMPARE(w->FrmGrafikon->MSChart1->RowCount(), rows);
+        QCOMPARE(w->FrmGrafikon->MSChart1->TitleText(), rows ? QStringLiteral("Üzemanyag árak") : QStringLiteral("előző"));
     }
 
     // The cost of 100 km reads the average back as the summary box shows it.
@@ -378,11 +379,11 @@ private slots:
         makeLog(3);
         w->tx_fogyaszt->setText(average);
         press(7);
-        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("100 km költség változásai."));
-        QCOMPARE(w->MSChart1->ColumnCount(), 1);
+        QCOMPARE(w->FrmGrafikon->MSChart1->TitleText(), QStringLiteral("100 km költség változásai."));
+        QCOMPARE(w->FrmGrafikon->MSChart1->ColumnCount(), 1);
         // Records 2 and 3 of a short log, both in January 2012.
-        QCOMPARE(w->MSChart1->RowLabels(), QStringList{"2012. 1. hó"});
-        QCOMPARE(w->MSChart1->Values(), QList<double>{expected});
+        QCOMPARE(w->FrmGrafikon->MSChart1->RowLabels(), QStringList{"2012. 1. hó"});
+        QCOMPARE(w->FrmGrafikon->MSChart1->Values(), QList<double>{expected});
     }
 
     void scrolling_data()
@@ -409,17 +410,17 @@ private slots:
         QFETCH(int, last);
         makeLog(records);
         press(1);
-        w->chkGrafikon->setChecked(fixed);
-        w->MSChart1->setTitleText(QStringLiteral("előző"));
-        w->HScroll1->setValue(position);
-        QCOMPARE(w->MSChart1->RowLabels(), labelsOf(first, last));
+        w->FrmGrafikon->chkGrafikon->setChecked(fixed);
+        w->FrmGrafikon->MSChart1->setTitleText(QStringLiteral("előző"));
+        w->FrmGrafikon->HScroll1->setValue(position);
+        QCOMPARE(w->FrmGrafikon->MSChart1->RowLabels(), labelsOf(first, last));
         const bool unchanged = fixed && (records < 50 || position + 50 > records);
-        QCOMPARE(w->MSChart1->TitleText(),
+        QCOMPARE(w->FrmGrafikon->MSChart1->TitleText(),
                  unchanged ? QStringLiteral("előző") : QStringLiteral("Pillanatnyi fogyasztások"));
-        QCOMPARE(w->HScroll1->maximum(), records - 1);
+        QCOMPARE(w->FrmGrafikon->HScroll1->maximum(), records - 1);
         // The next press starts from the beginning again.
         hidePanel();
-        QCOMPARE(w->HScroll1->value(), 1);
+        QCOMPARE(w->FrmGrafikon->HScroll1->value(), 1);
     }
 
     // The point store follows the log: more than a hundred points when scrolled to the start.
@@ -427,9 +428,9 @@ private slots:
     {
         makeLog(300);
         press(1);
-        w->HScroll1->setValue(2);
-        QCOMPARE(w->MSChart1->RowCount(), 299);
-        QCOMPARE(w->MSChart1->RowLabels().last(), labelOf(300));
+        w->FrmGrafikon->HScroll1->setValue(2);
+        QCOMPARE(w->FrmGrafikon->MSChart1->RowCount(), 299);
+        QCOMPARE(w->FrmGrafikon->MSChart1->RowLabels().last(), labelOf(300));
     }
 
     void countBox_data()
@@ -449,12 +450,12 @@ private slots:
         QFETCH(int, last);
         makeLog(120);
         press(1);
-        w->chkGrafikon->setChecked(true);
-        w->txtGrafDb->setText(typed);
-        QCOMPARE(w->txtGrafDb->text(), typed); // nothing reacts before the scroll bar moves
-        w->HScroll1->setValue(30);
-        QCOMPARE(w->txtGrafDb->text(), after);
-        QCOMPARE(w->MSChart1->RowLabels(), labelsOf(30, last));
+        w->FrmGrafikon->chkGrafikon->setChecked(true);
+        w->FrmGrafikon->txtGrafDb->setText(typed);
+        QCOMPARE(w->FrmGrafikon->txtGrafDb->text(), typed); // nothing reacts before the scroll bar moves
+        w->FrmGrafikon->HScroll1->setValue(30);
+        QCOMPARE(w->FrmGrafikon->txtGrafDb->text(), after);
+        QCOMPARE(w->FrmGrafikon->MSChart1->RowLabels(), labelsOf(30, last));
     }
 
     void chartTypes_data()
@@ -474,19 +475,19 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, type);
         makeLog(40);
-        QCOMPARE(w->MSChart1->ChartType(), int(ChartControl::Bar2D));
+        QCOMPARE(w->FrmGrafikon->MSChart1->ChartType(), int(ChartControl::Bar2D));
         press(3);
         pickType(position);
-        QCOMPARE(w->MSChart1->ChartType(), type);
-        QCOMPARE(w->MSChart1->Drawn3D(), (type == 0 || type == 2 || type == 4) && ChartControl::openGLAvailable());
+        QCOMPARE(w->FrmGrafikon->MSChart1->ChartType(), type);
+        QCOMPARE(w->FrmGrafikon->MSChart1->Drawn3D(), (type == 0 || type == 2 || type == 4) && ChartControl::openGLAvailable());
         hidePanel();
         press(5);
-        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Havi tankolt üzemanyag"));
-        QCOMPARE(w->MSChart1->ChartType(), type);
-        w->Combo2->lineEdit()->clear();
-        QTest::keyClicks(w->Combo2->lineEdit(), position == 2 ? QStringLiteral("2D oszlop") : QStringLiteral("2D vonal"));
-        QTest::keyClick(w->Combo2->lineEdit(), Qt::Key_Return);
-        QCOMPARE(w->MSChart1->ChartType(), type);
+        QCOMPARE(w->FrmGrafikon->MSChart1->TitleText(), QStringLiteral("Havi tankolt üzemanyag"));
+        QCOMPARE(w->FrmGrafikon->MSChart1->ChartType(), type);
+        w->FrmGrafikon->Combo2->lineEdit()->clear();
+        QTest::keyClicks(w->FrmGrafikon->Combo2->lineEdit(), position == 2 ? QStringLiteral("2D oszlop") : QStringLiteral("2D vonal"));
+        QTest::keyClick(w->FrmGrafikon->Combo2->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w->FrmGrafikon->MSChart1->ChartType(), type);
     }
 
     // Without OpenGL a 3D type is drawn flat with a note, and the title keeps its role.
@@ -495,18 +496,18 @@ private slots:
         ChartControl::setOpenGLOverride(false);
         makeLog(40);
         press(2);
-        QCOMPARE(w->MSChart1->NoteText(), QString());
+        QCOMPARE(w->FrmGrafikon->MSChart1->NoteText(), QString());
         pickType(4);
-        QCOMPARE(w->MSChart1->ChartType(), 0);
-        QVERIFY(!w->MSChart1->Drawn3D());
-        QVERIFY(!w->MSChart1->NoteText().isEmpty());
-        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag árak"));
-        auto *view = w->MSChart1->findChild<QChartView *>();
-        QVERIFY(view && view->isVisibleTo(w->MSChart1));
+        QCOMPARE(w->FrmGrafikon->MSChart1->ChartType(), 0);
+        QVERIFY(!w->FrmGrafikon->MSChart1->Drawn3D());
+        QVERIFY(!w->FrmGrafikon->MSChart1->NoteText().isEmpty());
+        QCOMPARE(w->FrmGrafikon->MSChart1->TitleText(), QStringLiteral("Üzemanyag árak"));
+        auto *view = w->FrmGrafikon->MSChart1->findChild<QChartView *>();
+        QVERIFY(view && view->isVisibleTo(w->FrmGrafikon->MSChart1));
         QCOMPARE(view->chart()->series().size(), 1);
         QVERIFY(qobject_cast<QBarSeries *>(view->chart()->series().first()));
         pickType(1);
-        QCOMPARE(w->MSChart1->NoteText(), QString());
+        QCOMPARE(w->FrmGrafikon->MSChart1->NoteText(), QString());
     }
 
     void pointDescription_data()
@@ -522,7 +523,7 @@ private slots:
         QFETCH(QString, expected);
         makeLog(5);
         press(code);
-        ChartControl *chart = w->MSChart1;
+        ChartControl *chart = w->FrmGrafikon->MSChart1;
         chart->setRowCount(2);
         chart->setRow(2);
         chart->setRowLabel(QStringLiteral("2013. 5. hó"));
@@ -532,6 +533,47 @@ private slots:
         QCOMPARE(chart->TitleText(), expected);
         QCOMPARE(chart->Row(), 2);
         QCOMPARE(chart->Column(), 1);
+    }
+
+    // The panel on its own, outside the main window: it reads the log of the plate
+    // it is given at the moment of each operation, tells when it is shown or
+    // hidden, and keeps its choice to itself.
+    void panelStandsAlone()
+    {
+        makeLog(60);
+        QList<NapiadatRekord> other;
+        for (int i = 1; i <= 20; ++i)
+            other << fill(100 + i);
+        const DataFolder folder(m_dir->path());
+        writeVehicleLog(folder, QStringLiteral("XYZ-999"), other);
+
+        QWidget host;
+        QString plate = QStringLiteral("ABC-123");
+        auto *panel = new ChartPanel(
+            folder, [&] { return plate; }, [] { return QStringLiteral("7,50 Liter/100Km"); }, &host);
+        panel->Form_Load();
+        ChartPanel bystander(folder, [&] { return plate; }, [] { return QString(); });
+        QSignalSpy shown(panel, &ChartPanel::shownChanged);
+
+        auto c = std::make_shared<Chooser>();
+        QTimer::singleShot(0, [c] { answerChooser(c, 1); });
+        panel->cmdGrafikon_Click();
+        QVERIFY(c->seen);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).at(0).toBool(), true);
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->MSChart1->RowLabels(), labelsOf(11, 60));
+        QCOMPARE(panel->chosenChart(), 1);
+        QCOMPARE(bystander.chosenChart(), 0);
+
+        plate = QStringLiteral("XYZ-999");
+        panel->GrafikonFogyasztas();
+        QCOMPARE(panel->MSChart1->RowLabels(), labelsOf(102, 120));
+
+        panel->cmdGrafikon_Click();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(1).at(0).toBool(), false);
+        QVERIFY(panel->isHidden());
     }
 
     // A click on a drawn bar or line point reports that point.
@@ -551,16 +593,16 @@ private slots:
         press(2); // six prices of 400 Ft
         pickType(position);
         QTest::qWait(50);
-        auto *view = w->MSChart1->findChild<QChartView *>();
+        auto *view = w->FrmGrafikon->MSChart1->findChild<QChartView *>();
         QChart *chart = view->chart();
         const QPointF at = chart->mapToPosition(QPointF(3, position == 1 ? 200 : 400), chart->series().first());
         const QPoint onView = view->mapFromScene(chart->mapToScene(at));
-        QSignalSpy spy(w->MSChart1, &ChartControl::PointSelected);
+        QSignalSpy spy(w->FrmGrafikon->MSChart1, &ChartControl::PointSelected);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onView);
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toInt(), 1);
         QCOMPARE(spy.at(0).at(1).toInt(), 4);
-        QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag ár: %1 - 400,00 Ft.").arg(labelOf(4)));
+        QCOMPARE(w->FrmGrafikon->MSChart1->TitleText(), QStringLiteral("Üzemanyag ár: %1 - 400,00 Ft.").arg(labelOf(4)));
     }
 
     // A long series draws as one shape, and a click still reports the point under it.
@@ -617,8 +659,8 @@ private slots:
         press(2); // the prices of records 1..40
         for (int position : {3, 4, 5}) {
             pickType(position);
-            QVERIFY(w->MSChart1->Drawn3D());
-            const QImage image = w->MSChart1->picture();
+            QVERIFY(w->FrmGrafikon->MSChart1->Drawn3D());
+            const QImage image = w->FrmGrafikon->MSChart1->picture();
             // Rendered bars or ribbons: many shades of the series colour, not a blank field.
             QSet<QRgb> colours;
             for (int y = 0; y < image.height(); y += 4)
@@ -626,8 +668,8 @@ private slots:
                     colours.insert(image.pixel(x, y));
             QVERIFY2(colours.size() > 50, qPrintable(QString::number(colours.size())));
 
-            w->MSChart1->setTitleText(QString());
-            QSignalSpy spy(w->MSChart1, &ChartControl::PointSelected);
+            w->FrmGrafikon->MSChart1->setTitleText(QString());
+            QSignalSpy spy(w->FrmGrafikon->MSChart1, &ChartControl::PointSelected);
             for (QWindow *window : QGuiApplication::allWindows()) {
                 if (auto *bars = qobject_cast<Q3DBars *>(window); bars && position == 4)
                     bars->seriesList().first()->setSelectedBar(QPoint(0, 6));
@@ -636,7 +678,7 @@ private slots:
             }
             QCOMPARE(spy.size(), 1);
             QCOMPARE(spy.at(0).at(1).toInt(), 7);
-            QCOMPARE(w->MSChart1->TitleText(), QStringLiteral("Üzemanyag ár: %1 - 400,00 Ft.").arg(labelOf(7)));
+            QCOMPARE(w->FrmGrafikon->MSChart1->TitleText(), QStringLiteral("Üzemanyag ár: %1 - 400,00 Ft.").arg(labelOf(7)));
         }
     }
 
@@ -680,12 +722,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         press(1);
         pickType(position);
-        QVERIFY(w->MSChart1->Drawn3D());
-        const QImage image = w->MSChart1->picture();
-        const QWidget *box = w->MSChart1->findChild<QWidget *>(position == 4 ? QStringLiteral("chart3DBars")
+        QVERIFY(w->FrmGrafikon->MSChart1->Drawn3D());
+        const QImage image = w->FrmGrafikon->MSChart1->picture();
+        const QWidget *box = w->FrmGrafikon->MSChart1->findChild<QWidget *>(position == 4 ? QStringLiteral("chart3DBars")
                                                                             : QStringLiteral("chart3DSurface"));
         QVERIFY(box);
-        const QRect r(box->mapTo(w->MSChart1, QPoint(0, 0)), box->size());
+        const QRect r(box->mapTo(w->FrmGrafikon->MSChart1, QPoint(0, 0)), box->size());
         const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
         QStringList cut;
         for (int x = r.left(); x <= r.right(); ++x)

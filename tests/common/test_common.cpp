@@ -3,14 +3,16 @@
 #include "common/format.h"
 #include "common/locale.h"
 #include "common/numbers.h"
-#include "common/window.h"
+#include "common/placement.h"
+#include "common/version.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QTest>
-#include <QWidget>
 
 #include <cmath>
 #include <limits>
@@ -85,10 +87,8 @@ private slots:
     void daysBetween();
 
     void versionText();
-    void twipsToPixels();
     void placeWithin_data();
     void placeWithin();
-    void largeWindowStaysOnScreen();
 };
 
 void TestCommon::initTestCase()
@@ -669,18 +669,6 @@ void TestCommon::versionText()
     QCOMPARE(kx::versionText(10, 3, 0), QStringLiteral("10.3.0"));
 }
 
-void TestCommon::twipsToPixels()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    QVERIFY(screen);
-    QCOMPARE(kx::twipsToPixelsX(1440), qRound(screen->logicalDotsPerInchX()));
-    QCOMPARE(kx::twipsToPixelsY(1440), qRound(screen->logicalDotsPerInchY()));
-    QCOMPARE(kx::twipsToPixelsY(720), qRound(screen->logicalDotsPerInchY() / 2));
-
-    QWidget widget;
-    QCOMPARE(kx::twipsToPixelsX(2880, &widget), qRound(2 * widget.screen()->logicalDotsPerInchX()));
-}
-
 void TestCommon::placeWithin_data()
 {
     QTest::addColumn<QRect>("area");
@@ -726,27 +714,5 @@ void TestCommon::placeWithin()
     QCOMPARE(p.size, placed);
 }
 
-// A window far larger than the screen comes out shrunk, whole on the available area.
-void TestCommon::largeWindowStaysOnScreen()
-{
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const bool centred : {true, false}) {
-        QWidget window;
-        window.setMinimumSize(200, 100);
-        window.resize(area.width() * 2, area.height() + 300);
-        window.move(-300, -100);
-        if (centred)
-            kx::centerOnScreen(&window);
-        else
-            kx::keepOnScreen(&window);
-        QVERIFY2(area.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                        .arg(window.x())
-                                                                        .arg(window.y())
-                                                                        .arg(window.width())
-                                                                        .arg(window.height())));
-        QVERIFY(window.width() < area.width());
-    }
-}
-
-QTEST_MAIN(TestCommon)
+QTEST_GUILESS_MAIN(TestCommon)
 #include "test_common.moc"

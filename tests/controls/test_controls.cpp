@@ -1,7 +1,9 @@
+#include "app/translation.h"
 #include "controls/celltips.h"
 #include "controls/datepicker.h"
 #include "controls/messages.h"
 #include "controls/reportlist.h"
+#include "controls/window.h"
 
 #include "common/clock.h"
 #include "common/locale.h"
@@ -14,7 +16,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -99,6 +103,9 @@ private slots:
     void hungarianButtonTexts();
     void boxesAsWideAsTheirTitles_data();
     void boxesAsWideAsTheirTitles();
+
+    void twipsToPixels();
+    void largeWindowStaysOnScreen();
 };
 
 void TestControls::unsortedRowsStayInAddedOrder()
@@ -639,7 +646,7 @@ void TestControls::boxesShowTitleTextIconButtons_data()
         << u"msgWarning"_qs << u"Figyelem"_qs << u"<b>nem</b> markup"_qs << int(QMessageBox::Warning)
         << ok;
     QTest::newRow("question")
-        << BoxCall([] { msg::question(nullptr, u"Biztosan rögzíti?"_qs, u" Rögzítés az adatállományban !"_qs); })
+        << BoxCall([] { QVERIFY(!msg::question(nullptr, u"Biztosan rögzíti?"_qs, u" Rögzítés az adatállományban !"_qs)); })
         << int(QMessageBox::No) << u"msgQuestion"_qs << u" Rögzítés az adatállományban !"_qs
         << u"Biztosan rögzíti?"_qs << int(QMessageBox::Question)
         << int(QMessageBox::Yes | QMessageBox::No);
@@ -810,10 +817,45 @@ void TestControls::boxesAsWideAsTheirTitles()
     if (input)
         msg::input(nullptr, u"Szöveg:"_qs, title);
     else
-        msg::question(nullptr, u"Mehet?"_qs, title);
+        QVERIFY(!msg::question(nullptr, u"Mehet?"_qs, title));
     QVERIFY(needed > 0);
     QVERIFY2(width >= needed, qPrintable(u"%1 < %2"_qs.arg(width).arg(needed)));
 }
+
+void TestControls::twipsToPixels()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    QCOMPARE(kx::twipsToPixelsX(1440), qRound(screen->logicalDotsPerInchX()));
+    QCOMPARE(kx::twipsToPixelsY(1440), qRound(screen->logicalDotsPerInchY()));
+    QCOMPARE(kx::twipsToPixelsY(720), qRound(screen->logicalDotsPerInchY() / 2));
+
+    QWidget widget;
+    QCOMPARE(kx::twipsToPixelsX(2880, &widget), qRound(2 * widget.screen()->logicalDotsPerInchX()));
+}
+
+// A window far larger than the screen comes out shrunk, whole on the available area.
+void TestControls::largeWindowStaysOnScreen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool centred : {true, false}) {
+        QWidget window;
+        window.setMinimumSize(200, 100);
+        window.resize(area.width() * 2, area.height() + 300);
+        window.move(-300, -100);
+        if (centred)
+            kx::centerOnScreen(&window);
+        else
+            kx::keepOnScreen(&window);
+        QVERIFY2(area.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                        .arg(window.x())
+                                                                        .arg(window.y())
+                                                                        .arg(window.width())
+                                                                        .arg(window.height())));
+        QVERIFY(window.width() < area.width());
+    }
+}
+
 
 QTEST_MAIN(TestControls)
 #include "test_controls.moc"

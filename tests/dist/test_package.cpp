@@ -2,9 +2,9 @@
 // root, every file where the menu entry and the AppStream record say, and the
 // installed program started from its installed place until its main window shows.
 
-#include "xwindows.h"
+#include "support/xwindows.h"
 
-#include "common/window.h"
+#include "common/version.h"
 #include "help/guide.h"
 #include "main/frmKordax.h"
 

@@ -49,19 +49,19 @@ inline NapiadatRekord entry(qint32 km, int day, double litres, bool full)
 inline void makeFolder(const DataFolder &folder)
 {
     RecordFile vehicles(folder.file(files::Rendsz), RendszRekord::Length);
-    vehicles.append(RendszRekord{Plate, 50});
-    vehicles.append(RendszRekord{QStringLiteral("XYZ-987"), 45});
+    QVERIFY(vehicles.append(RendszRekord{Plate, 50}));
+    QVERIFY(vehicles.append(RendszRekord{QStringLiteral("XYZ-987"), 45}));
     RecordFile settings(folder.file(files::Set), SetRekord::Length);
-    settings.write(1, SetRekord{false, Plate});
+    QVERIFY(settings.write(1, SetRekord{false, Plate}));
     RecordFile tyres(folder.file(files::Gumik), GumiRekord::Length);
     for (const GumiRekord &r : {gumi(Plate, "Első", 0), gumi("XYZ-987", "Másik", 1), gumi(Plate, "Harmadik", 1)})
-        tyres.append(r);
+        QVERIFY(tyres.append(r));
     RecordFile parts(folder.file(files::Alkatr), AlkatrRekord::Length);
     RecordFile notes(folder.file(files::Megjegyz), MegjegyzRekord::Length);
     for (const char *t : {"Fékbetét", "Olajszűrő", "Izzó"})
-        parts.append(AlkatrRekord{QString::fromUtf8(t)});
+        QVERIFY(parts.append(AlkatrRekord{QString::fromUtf8(t)}));
     for (const char *t : {"Autómosás", "Parkolás"})
-        notes.append(MegjegyzRekord{QString::fromUtf8(t)});
+        QVERIFY(notes.append(MegjegyzRekord{QString::fromUtf8(t)}));
     RecordFile kmWarnings(folder.file(files::Figyel), FigyelRekord::Length);
     for (int i = 1; i <= 3; ++i) {
         FigyelRekord f;
@@ -70,7 +70,7 @@ inline void makeFolder(const DataFolder &folder)
         f.Beirva = QStringLiteral("2013.01.0%1").arg(i);
         f.Szoveg = QStringLiteral("Olajcsere %1").arg(i);
         f.Rendszam = Plate;
-        kmWarnings.append(i == 2 ? FigyelRekord::blank() : f);
+        QVERIFY(kmWarnings.append(i == 2 ? FigyelRekord::blank() : f));
     }
     RecordFile dateWarnings(folder.file(files::FigyDatum), FigyDatumRekord::Length);
     for (int i = 1; i <= 3; ++i) {
@@ -79,7 +79,7 @@ inline void makeFolder(const DataFolder &folder)
         d.Beirva = QStringLiteral("2013.01.0%1").arg(i);
         d.Szoveg = QStringLiteral("Műszaki vizsga %1").arg(i);
         d.Rendszam = Plate;
-        dateWarnings.append(d);
+        QVERIFY(dateWarnings.append(d));
     }
     RecordFile jobs(folder.file(files::Szerviz), SzervizRekord::Length);
     for (int i = 1; i <= 3; ++i) {
@@ -90,12 +90,12 @@ inline void makeFolder(const DataFolder &folder)
         j.Alkatresz = QStringLiteral("Olajszűrő");
         j.Koltseg = 10000 * i;
         j.KmOra = 1000 * i;
-        jobs.append(j);
+        QVERIFY(jobs.append(j));
     }
-    folder.createVehicleFolder(Plate);
+    QVERIFY(folder.createVehicleFolder(Plate));
     RecordFile log(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
     for (const NapiadatRekord &r : {entry(1000, 2, 40, true), entry(1300, 9, 20, false), entry(1500, 16, 15, true)})
-        log.append(r);
+        QVERIFY(log.append(r));
 }
 
 } // namespace

@@ -36,6 +36,7 @@ int mainWindow(const DataFolder &folder, const std::function<int(frmKordax &)> &
 int warningWindow(const DataFolder &folder, const std::function<int(figy &)> &look)
 {
     figy w(folder, [] { return Plate; });
+    w.Form_Load();
     return look(w);
 }
 

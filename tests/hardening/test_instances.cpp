@@ -3,7 +3,7 @@
 // was killed without a chance to clean up.
 
 #include "testhelpers.h"
-#include "xwindows.h"
+#include "support/xwindows.h"
 
 #include "controls/messages.h"
 #include "main/frmKordax.h"

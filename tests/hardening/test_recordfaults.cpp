@@ -4,7 +4,7 @@
 // whole (the old one or the new one, byte for byte), a failure is reported,
 // and the next operation works.
 
-#include "testhelpers.h"
+#include "filehelpers.h"
 
 #include "storage/datafolder.h"
 #include "storage/faults.h"

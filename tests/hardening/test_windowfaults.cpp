@@ -88,7 +88,8 @@ Operation operationNamed(const QString &name)
         return [act](const DataFolder &folder, const UnderFaults &underFaults) {
             frmKordax main(folder);
             main.Form_Load();
-            frmSetup w(&main);
+            frmSetup w(folder, [&] { return main.currentPlate(); }, &main);
+            w.Form_Load();
             w.show();
             if (QTest::qWaitForWindowExposed(&w))
                 underFaults([&] { act(w); });
@@ -97,6 +98,7 @@ Operation operationNamed(const QString &name)
     auto warningWindow = [](std::function<void(figy &)> act) {
         return [act](const DataFolder &folder, const UnderFaults &underFaults) {
             figy w(folder, [] { return Plate; });
+            w.Form_Load();
             w.show();
             if (QTest::qWaitForWindowExposed(&w))
                 underFaults([&] { act(w); });
@@ -128,6 +130,7 @@ Operation operationNamed(const QString &name)
     auto kmAlarm = [](void (riaszt::*click)()) {
         return [click](const DataFolder &folder, const UnderFaults &underFaults) {
             riaszt w(folder, Plate, 1600);
+            w.Form_Load();
             w.show();
             if (QTest::qWaitForWindowExposed(&w))
                 underFaults([&] {
@@ -139,6 +142,7 @@ Operation operationNamed(const QString &name)
     auto dateAlarm = [](void (frmDatumFigyelmeztetes::*click)()) {
         return [click](const DataFolder &folder, const UnderFaults &underFaults) {
             frmDatumFigyelmeztetes w(folder);
+            w.Form_Load();
             w.show();
             if (QTest::qWaitForWindowExposed(&w))
                 underFaults([&] {

@@ -5,7 +5,7 @@
 #include "testhelpers.h"
 
 #include "common/locale.h"
-#include "common/window.h"
+#include "common/version.h"
 #include "help/desktop.h"
 #include "help/frmNevjegy.h"
 #include "help/guide.h"

@@ -1,11 +1,12 @@
 // Saving an entry without the window: the consumption walk, the record filled
 // from the field texts, the price per litre and the tyre kilometres.
 
-#include "testhelpers.h"
+#include "filehelpers.h"
 
 #include "common/dates.h"
 #include "common/locale.h"
 #include "main/entry.h"
+#include "tyres/gumik.h"
 #include "storage/recordfile.h"
 
 #include <QFile>
@@ -174,7 +175,8 @@ private slots:
         *boxes[names.indexOf(field)] = text;
         NapiadatRekord r;
         r.KmOra = 77;
-        QCOMPARE(fuelentry::fillRecord(r, fuelentry::withDefaults(f)).value_or("<stored>"), caption);
+        const std::optional<InputError> bad = fuelentry::fillRecord(r, fuelentry::withDefaults(f));
+        QCOMPARE(bad ? bad->message : QStringLiteral("<stored>"), caption);
         QCOMPARE(r.KmOra, 77);
     }
 
@@ -217,7 +219,7 @@ private slots:
         QString error;
         {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(fuelentry::advanceTyres(f, QStringLiteral(" ABC-123"), 500, &error));
+            QVERIFY(tyres::advanceTyres(f, QStringLiteral(" ABC-123"), 500, &error));
         }
         QByteArray expected = original;
         GumiRekord advanced = before.at(2);
@@ -229,12 +231,12 @@ private slots:
         // written, the tyres never run backwards. A sum beyond 32 bits stops at the limit.
         for (const qint64 distance : {qint64(0), qint64(-12600)}) {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(fuelentry::advanceTyres(f, QStringLiteral("ABC-123"), distance, &error));
+            QVERIFY(tyres::advanceTyres(f, QStringLiteral("ABC-123"), distance, &error));
         }
         QCOMPARE(fileBytes(path), expected);
         {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(fuelentry::advanceTyres(f, QStringLiteral("ABC-123"), qint64(3) << 31, &error));
+            QVERIFY(tyres::advanceTyres(f, QStringLiteral("ABC-123"), qint64(3) << 31, &error));
             QCOMPARE(f.read<GumiRekord>(3).AzotaFutottKm, std::numeric_limits<qint32>::max());
         }
     }

@@ -106,7 +106,7 @@ public:
         {
             RecordFile g(folder.file(files::Gumik), GumiRekord::Length);
             for (const GumiRekord &t : tyres)
-                g.append(t);
+                QVERIFY(g.append(t));
         }
         writeVehicleLog(folder, Plate, log);
     }
@@ -569,11 +569,11 @@ private slots:
         QFETCH(QString, other);
         Fixture fx({entry(900, QDate(2013, 1, 1), 30, true), entry(1400, QDate(2013, 1, 9), 35, true)});
         const QString otherLog = fx.folder.root() + QStringLiteral("/XYZ-9/") + files::Napiadat;
-        fx.folder.createVehicleFolder(QStringLiteral("XYZ-9"));
+        QVERIFY(fx.folder.createVehicleFolder(QStringLiteral("XYZ-9")));
         {
             RecordFile f(otherLog, NapiadatRekord::Length);
-            f.append(entry(50000, QDate(2012, 5, 5), 40, true));
-            f.append(entry(50600, QDate(2012, 6, 6), 41, true));
+            QVERIFY(f.append(entry(50000, QDate(2012, 5, 5), 40, true)));
+            QVERIFY(f.append(entry(50600, QDate(2012, 6, 6), 41, true)));
         }
         const QByteArray otherBefore = fileBytes(otherLog);
         frmKordax w{fx.folder};

@@ -2,7 +2,7 @@
 // "Km" column, the summary boxes, the statistics of a clicked entry and the
 // per-day figures, over small tables of records.
 
-#include "testhelpers.h"
+#include "filehelpers.h"
 
 #include "common/dates.h"
 #include "common/locale.h"

@@ -5,10 +5,11 @@
 #include "modal.h"
 #include "testhelpers.h"
 
+#include "charts/chartpanel.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/locale.h"
-#include "common/window.h"
+#include "controls/window.h"
 #include "controls/datepicker.h"
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"

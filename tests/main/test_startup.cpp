@@ -4,9 +4,11 @@
 #include "modal.h"
 #include "testhelpers.h"
 
+#include "charts/chartpanel.h"
 #include "common/clock.h"
 #include "common/locale.h"
-#include "common/window.h"
+#include "controls/window.h"
+#include "common/version.h"
 #include "controls/datepicker.h"
 #include "main/frmKordax.h"
 #include "storage/recordfile.h"
@@ -141,11 +143,11 @@ private slots:
         QVERIFY(w.DTPSzürö->isEnabled());
         QVERIFY(w.ChkTeletank->isChecked());
         QVERIFY(!w.ChkOlajcsere->isChecked());
-        QVERIFY(w.chkGrafikon->isHidden());
-        QVERIFY(w.HScroll1->isHidden());
-        QVERIFY(w.txtGrafDb->isHidden());
-        QCOMPARE(w.HScroll1->minimum(), 1);
-        QCOMPARE(w.HScroll1->value(), 1);
+        QVERIFY(w.FrmGrafikon->chkGrafikon->isHidden());
+        QVERIFY(w.FrmGrafikon->HScroll1->isHidden());
+        QVERIFY(w.FrmGrafikon->txtGrafDb->isHidden());
+        QCOMPARE(w.FrmGrafikon->HScroll1->minimum(), 1);
+        QCOMPARE(w.FrmGrafikon->HScroll1->value(), 1);
         QCOMPARE(w.SzuroMod, qint16(0));
         QCOMPARE(w.KijeloltRekord, qint16(0));
         QCOMPARE(w.Timer1->interval(), 5000);
@@ -182,10 +184,10 @@ private slots:
         frmKordax w{DataFolder(dir.path())};
         w.Form_Load();
         QStringList items;
-        for (int i = 0; i < w.Combo2->count(); ++i)
-            items << w.Combo2->itemText(i);
+        for (int i = 0; i < w.FrmGrafikon->Combo2->count(); ++i)
+            items << w.FrmGrafikon->Combo2->itemText(i);
         QCOMPARE(items, (QStringList{"2D terület", "2D oszlop", "2D vonal", "3D terület", "3D oszlop", "3D vonal"}));
-        QCOMPARE(w.Combo2->currentText(), QStringLiteral("2D oszlop"));
+        QCOMPARE(w.FrmGrafikon->Combo2->currentText(), QStringLiteral("2D oszlop"));
     }
 
     void freshInstallation()

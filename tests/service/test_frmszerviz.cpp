@@ -7,7 +7,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/locale.h"
-#include "common/window.h"
+#include "controls/window.h"
 #include "controls/datepicker.h"
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"

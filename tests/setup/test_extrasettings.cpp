@@ -132,7 +132,8 @@ private slots:
         frmKordax w(folder);
         w.Form_Load();
         {
-            frmSetup s(&w);
+            frmSetup s(folder, [&] { return w.currentPlate(); }, &w);
+            s.Form_Load();
             QCOMPARE(s.chkEllenorzes->text(), QStringLiteral("Ellenőrzés rögzítés előtt"));
             QCOMPARE(s.chkEllenorzes->parentWidget(), s.SSTab1->widget(0));
             QVERIFY(s.chkEllenorzes->isChecked());
@@ -144,7 +145,8 @@ private slots:
             QCOMPARE(extras::load(path).checkBeforeSave, true);
             s.chkEllenorzes->click();
         }
-        frmSetup again(&w);
+        frmSetup again(folder, [&] { return w.currentPlate(); }, &w);
+        again.Form_Load();
         QVERIFY(!again.chkEllenorzes->isChecked());
         QCOMPARE(fileBytes(folder.file(files::Set)), set);
     }
@@ -159,7 +161,8 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(extras::FileName));
         frmKordax w(folder);
         w.Form_Load();
-        frmSetup s(&w);
+        frmSetup s(folder, [&] { return w.currentPlate(); }, &w);
+        s.Form_Load();
         ModalAnswers answers;
         answers.push(QMessageBox::Ok);
         s.chkEllenorzes->click();

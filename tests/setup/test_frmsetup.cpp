@@ -6,7 +6,7 @@
 #include "setupfixture.h"
 
 #include "common/locale.h"
-#include "common/window.h"
+#include "controls/window.h"
 #include "main/frmKordax.h"
 #include "setup/frmSetup.h"
 
@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,7 +77,8 @@ private slots:
         const DataFolder folder(dir.path());
         writeSettings(folder, true, QString());
         frmKordax w{folder};
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         auto *o = s.findChild<QWidget *>(name);
         QVERIFY2(o, qPrintable(name));
         if (auto *b = qobject_cast<QAbstractButton *>(o))
@@ -92,7 +94,8 @@ private slots:
         QTemporaryDir dir;
         frmKordax w{DataFolder(dir.path())};
         w.move(100, 80);
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         QCOMPARE(s.objectName(), QStringLiteral("frmSetup"));
         QCOMPARE(s.windowTitle(), QStringLiteral("Beállítások"));
         QCOMPARE(s.pos(), w.pos() + QPoint(kx::twipsToPixelsX(2000, &w), kx::twipsToPixelsY(2500, &w)));
@@ -139,7 +142,8 @@ private slots:
         frmKordax w{folder};
         QVERIFY(w.Timer1->isActive());
 
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         QCOMPARE(linesOf(s.List1), (QStringList{"ABC-123  - 45", "XY       - -5"}));
         QCOMPARE(itemsOf(s.cmbRendszam), (QStringList{"ABC-123 ", "XY      "}));
         QCOMPARE(s.cmbRendszam->currentText(), QStringLiteral("XY        "));
@@ -168,7 +172,8 @@ private slots:
         fixture::texts(folder.file(files::Alkatr), {part, "Olajszűrő"});
         fixture::texts(folder.file(files::Megjegyz), {note, "Mosás"});
         frmKordax w{folder};
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         s.resize(500, 400);
         s.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s));
@@ -198,7 +203,8 @@ private slots:
     {
         QTemporaryDir dir;
         frmKordax w{DataFolder(dir.path())};
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         QCOMPARE(s.List1->count(), 0);
         QCOMPARE(s.cmbRendszam->count(), 0);
         QCOMPARE(s.cmbRendszam->currentText(), QString());
@@ -211,7 +217,8 @@ private slots:
     {
         QTemporaryDir dir;
         frmKordax w{DataFolder(dir.path())};
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         QTest::keyClicks(s.txRendszam, QStringLiteral(" "));
         QVERIFY(s.cmdRendszamFelvesz->isEnabled());
         s.txRendszam->clear();
@@ -280,7 +287,8 @@ private slots:
         QVERIFY(QDir().mkpath(root));
         const DataFolder data(root);
         frmKordax w{data};
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         s.SSTab1->setCurrentIndex(1);
         s.txRendszam->setText(plate);
         s.txTank->setText(tank);
@@ -365,7 +373,8 @@ private slots:
         frmKordax w{folder};
         w.Form_Load();
         w.Combo1->setEditText("ABC-123");
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         s.cmbRendszam->setEditText("ABC-123");
         s.txRendszam->setText(" ABC-123");
         s.txTank->setText("60");
@@ -386,7 +395,8 @@ private slots:
         const DataFolder folder(dir.path());
         QVERIFY(QDir().mkpath(folder.file(files::Rendsz))); // a folder where the file should be
         frmKordax w{folder};
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         s.txRendszam->setText("ABC-123");
         s.txTank->setText("45");
         ModalAnswers answers;
@@ -409,7 +419,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         frmKordax w{folder};
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         s.txRendszam->setText("ABC-123");
         s.txTank->setText("45");
         ModalAnswers answers;
@@ -433,7 +444,8 @@ private slots:
         const QByteArray vehicles = fileBytes(folder.file(files::Rendsz));
         const QByteArray settings = fileBytes(folder.file(files::Set));
         frmKordax w{folder};
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         s.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s));
         ModalAnswers answers; // none expected
@@ -492,7 +504,8 @@ private slots:
 
         frmKordax w{folder};
         w.Form_Load();
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         s.show();
         s.SSTab1->setCurrentIndex(1);
         QVERIFY(QTest::qWaitForWindowExposed(&s));
@@ -530,6 +543,48 @@ private slots:
 
     // The switch acts on the running program only; "Rögzítés" stores it
     // with the start-up plate. Closing keeps what the switch did.
+    // On its own, without a main window, the window says what it changed: the
+    // vehicle list after an add and a removal, the added vehicle to choose only
+    // while the given plate is empty, and the switch as it is clicked.
+    void signalsWithoutMainWindow()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        fixture::vehicles(folder, {{"ABC-123", 45}});
+        writeSettings(folder, true, "ABC-123");
+        QString mainPlate;
+        frmSetup s(folder, [&] { return mainPlate; }, nullptr);
+        QSignalSpy vehicles(&s, &frmSetup::vehiclesChanged);
+        QSignalSpy chosen(&s, &frmSetup::addedVehicleChosen);
+        QSignalSpy switched(&s, &frmSetup::warningsSwitched);
+        s.Form_Load();
+        QCOMPARE(vehicles.size() + chosen.size() + switched.size(), 0);
+
+        const auto add = [&](const char *plate) {
+            s.txRendszam->setText(QString::fromUtf8(plate));
+            s.txTank->setText(QStringLiteral("40"));
+            s.cmdRendszamFelvesz->click();
+        };
+        add("NEW-001");
+        QCOMPARE(vehicles.size(), 1);
+        QCOMPARE(chosen.size(), 1);
+        mainPlate = QStringLiteral("NEW-001");
+        add("NEW-002");
+        QCOMPARE(vehicles.size(), 2);
+        QCOMPARE(chosen.size(), 1);
+
+        s.List1->item(0)->setSelected(true);
+        s.cmdRendszamDel->click();
+        QCOMPARE(vehicles.size(), 3);
+        QCOMPARE(chosen.size(), 1);
+
+        s.chkRiaszt->click();
+        s.chkRiaszt->click();
+        QCOMPARE(switched.size(), 2);
+        QCOMPARE(switched.at(0).at(0).toBool(), false);
+        QCOMPARE(switched.at(1).at(0).toBool(), true);
+    }
+
     void warningsSwitchAndSettings()
     {
         QTemporaryDir dir;
@@ -541,7 +596,7 @@ private slots:
         w.Form_Load();
         QVERIFY(w.Timer1->isActive());
 
-        auto *s = new frmSetup(&w);
+        auto *s = w.makeSetupWindow().release();
         s->show();
         QVERIFY(QTest::qWaitForWindowExposed(s));
         s->chkRiaszt->click();
@@ -595,7 +650,8 @@ private slots:
         frmKordax w{folder};
         w.Form_Load();
         QComboBox *mainBox = notes ? w.txMegjegyzes : w.txAlkatresz;
-        frmSetup s(&w);
+        const auto setupWindow = w.makeSetupWindow();
+        frmSetup &s = *setupWindow;
         s.show();
         s.SSTab1->setCurrentIndex(2);
         QVERIFY(QTest::qWaitForWindowExposed(&s));

@@ -2,15 +2,17 @@
 // the record file with its counting and checked writes, delete by copy, the
 // data folder with its plate folders, and the one-program-per-folder lock.
 
-#include "testhelpers.h"
+#include "filehelpers.h"
 
 #include "storage/codepage.h"
 #include "storage/counts.h"
 #include "storage/datafolder.h"
 #include "storage/fileerrors.h"
+#include "storage/folderfiles.h"
 #include "storage/lock.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
+#include "storage/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,6 +130,9 @@ private slots:
     void appendReplaceRead();
     void writeThatDoesNotReachTheFileFails();
     void partialTailIsNeverARecord();
+    void wholeFileReaderAndMissingFiles();
+    void rangeReadsWholeRecordsOnly_data();
+    void rangeReadsWholeRecordsOnly();
     void countFunctions_data();
     void countFunctions();
 
@@ -141,6 +146,9 @@ private slots:
     void linkedDataFileStaysLinked();
     void oddDataFileIsNeverOpened_data();
     void oddDataFileIsNeverOpened();
+
+    void settingsReadAndUpdated();
+    void recordTypesReachTheirFiles();
 
     void plateWithSpacesReachesSameFolder();
     void unsafePlateReachesNoFolder_data();
@@ -867,6 +875,136 @@ void TestStorage::lockOfAnotherComputerIsAskedAbout()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{files::Lock});
     QVERIFY(lock.takeOver());
     QCOMPARE(DataFolderLock(dir.path()).tryLock(), DataFolderLock::Result::HeldHere);
+}
+
+// One reader for whole files: the records in order across its read pieces, never
+// the partial tail; a missing file is made empty only when the caller says so.
+void TestStorage::wholeFileReaderAndMissingFiles()
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("made.dat"));
+    const QString left = dir.filePath(QStringLiteral("left.dat"));
+    QVERIFY(readAll<AlkatrRekord>(made).isEmpty());
+    QVERIFY(QFile::exists(made));
+    QVERIFY(readAll<AlkatrRekord>(left, MissingFile::Leave).isEmpty());
+    QVERIFY(!QFile::exists(left));
+    QVERIFY(readAll<AlkatrRekord>(dir.filePath(QStringLiteral("nofolder/x.dat")), MissingFile::Leave).isEmpty());
+
+    // More records than one piece holds, and a partial one after them.
+    const int count = 8192 + 3;
+    {
+        QFile f(left);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(numberedFile(AlkatrRekord::Length, count) + "cut") > 0);
+    }
+    const QList<AlkatrRekord> all = readAll<AlkatrRekord>(left, MissingFile::Leave);
+    QCOMPARE(all.size(), count);
+    QCOMPARE(all.first().encode(), numbered(AlkatrRekord::Length, 1));
+    QCOMPARE(all.at(8192).encode(), numbered(AlkatrRekord::Length, 8193));
+    QCOMPARE(all.last().encode(), numbered(AlkatrRekord::Length, count));
+}
+
+void TestStorage::rangeReadsWholeRecordsOnly_data()
+{
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("last");
+    QTest::addColumn<int>("from"); // the first record read, 0: none
+    QTest::addColumn<int>("to");
+    QTest::newRow("inside") << qint64(2) << qint64(4) << 2 << 4;
+    QTest::newRow("one") << qint64(3) << qint64(3) << 3 << 3;
+    QTest::newRow("past the end") << qint64(4) << qint64(9) << 4 << 5;
+    QTest::newRow("all") << qint64(1) << qint64(5) << 1 << 5;
+    QTest::newRow("before record 1") << qint64(0) << qint64(3) << 0 << 0;
+    QTest::newRow("beyond the last") << qint64(6) << qint64(8) << 0 << 0;
+    QTest::newRow("backwards") << qint64(3) << qint64(2) << 0 << 0;
+}
+
+// A ranged read gives the bytes of the whole records in the range, never the
+// partial tail after them.
+void TestStorage::rangeReadsWholeRecordsOnly()
+{
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.dat"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(numberedFile(12, 5) + "tail");
+    }
+    QByteArray expected;
+    for (int i = from; from > 0 && i <= to; ++i)
+        expected += numbered(12, i);
+    const RecordFile file(path, 12);
+    QCOMPARE(file.readRangeRaw(first, last), expected);
+}
+
+// set.dat: a missing file reads as the zero record; an update changes only what
+// it is told to, keeping the rest of the record; a failed write says why.
+void TestStorage::settingsReadAndUpdated()
+{
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    const SetRekord none = readSettings(folder);
+    QCOMPARE(none.UtolsoRendszam.trimmed(), QString());
+    QCOMPARE(none.Riasztas, false);
+
+    writeSettings(folder, true, QStringLiteral("ABC-123"));
+    QString error;
+    QVERIFY(updateSettings(folder, [](SetRekord &s) { s.Riasztas = false; }, &error));
+    const SetRekord after = readSettings(folder);
+    QCOMPARE(after.Riasztas, false);
+    QCOMPARE(after.UtolsoRendszam.trimmed(), QStringLiteral("ABC-123"));
+    QCOMPARE(fileBytes(folder.file(files::Set)).size(), SetRekord::Length);
+
+    // A folder in the file's place: read as zero, never written.
+    QTemporaryDir other;
+    const DataFolder odd(other.path());
+    QVERIFY(QDir(other.path()).mkdir(files::Set));
+    int openError = 0;
+    QCOMPARE(readSettings(odd, &openError).Riasztas, false);
+    QCOMPARE(openError, kx::NotRegularFile);
+    QVERIFY(!updateSettings(odd, [](SetRekord &s) { s.Riasztas = true; }, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+namespace {
+// Appends one record of type R and reads it back through the folder; false
+// unless it went, whole, into the file named 'name'.
+template <class R> bool reachesFile(const DataFolder &folder, const QString &name)
+{
+    QString error;
+    if (!appendRecord(folder, R(), &error))
+        return false;
+    if (!writeRecord(folder, 2, R(), &error))
+        return false;
+    return pathOf<R>(folder) == folder.file(name) && fileBytes(folder.file(name)).size() == 2 * R::Length
+        && readAll<R>(folder).size() == 2 && openFile<R>(folder).recordLength() == R::Length;
+}
+} // namespace
+
+// Each record type goes into its own file, in records of its own length.
+void TestStorage::recordTypesReachTheirFiles()
+{
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    QVERIFY(reachesFile<RendszRekord>(folder, files::Rendsz));
+    QVERIFY(reachesFile<SetRekord>(folder, files::Set));
+    QVERIFY(reachesFile<FigyelRekord>(folder, files::Figyel));
+    QVERIFY(reachesFile<FigyDatumRekord>(folder, files::FigyDatum));
+    QVERIFY(reachesFile<AlkatrRekord>(folder, files::Alkatr));
+    QVERIFY(reachesFile<MegjegyzRekord>(folder, files::Megjegyz));
+    QVERIFY(reachesFile<GumiRekord>(folder, files::Gumik));
+    QVERIFY(reachesFile<SzervizRekord>(folder, files::Szerviz));
+
+    // A failed write says why.
+    QTemporaryDir other;
+    QVERIFY(QDir(other.path()).mkdir(files::Figyel));
+    QString error;
+    QVERIFY(!appendRecord(DataFolder(other.path()), FigyelRekord(), &error));
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

@@ -2,7 +2,7 @@
 // former bytes, steps group and stack, failures leave nothing to undo, and a
 // file changed behind the program's back is not overwritten.
 
-#include "testhelpers.h"
+#include "filehelpers.h"
 
 #include "storage/datafolder.h"
 #include "storage/faults.h"

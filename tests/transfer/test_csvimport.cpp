@@ -4,7 +4,7 @@
 #include "common/dates.h"
 #include "main/entry.h"
 #include "storage/faults.h"
-#include "testhelpers.h"
+#include "filehelpers.h"
 #include "transfer/csv.h"
 #include "transfer/csvexport.h"
 #include "transfer/csvimport.h"

@@ -6,7 +6,7 @@
 #include "testhelpers.h"
 
 #include "common/locale.h"
-#include "common/window.h"
+#include "controls/window.h"
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"
 #include "storage/recordfile.h"

@@ -24,6 +24,16 @@ GumiRekord gumi(const QString &plate, const QString &tipus, qint16 evszak, qint3
 
 } // namespace
 
+namespace {
+
+// The error box's first line, empty when the fields can be stored.
+QString messageOf(const std::optional<InputError> &problem)
+{
+    return problem ? problem->message : QString();
+}
+
+} // namespace
+
 class TestGumik : public QObject {
     Q_OBJECT
 
@@ -144,7 +154,7 @@ private slots:
         const tyres::GumiBevitel in{" ABC-123 ", "Michelin Alpin A6", "195/65 R15", "40 000,5", "123 456 km",
                                     2, true, "45,7"};
         GumiRekord r;
-        QCOMPARE(tyres::readBevitel(in, r), QString());
+        QCOMPARE(messageOf(tyres::readBevitel(in, r)), QString());
         QCOMPARE(r.Rendszam, QStringLiteral(" ABC-123 "));
         QCOMPARE(r.Tipus, QStringLiteral("Michelin Alpin A6"));
         QCOMPARE(r.Meret, QStringLiteral("195/65 R15"));
@@ -157,7 +167,7 @@ private slots:
         tyres::GumiBevitel off = in;
         off.fentVan = false;
         off.maxKm = "40001,5";
-        QCOMPARE(tyres::readBevitel(off, r), QString());
+        QCOMPARE(messageOf(tyres::readBevitel(off, r)), QString());
         QCOMPARE(r.FentVan, qint16(0));
         QCOMPARE(r.MaxKm, 40002);
     }
@@ -183,7 +193,7 @@ private slots:
         QFETCH(int, maxKm);
         kx::setLocale(english ? kx::Locale::english() : kx::Locale::hungarian());
         GumiRekord r;
-        const QString problem = tyres::readBevitel({"ABC-123", "", "", text, "0", 0, false, "0"}, r);
+        const QString problem = messageOf(tyres::readBevitel({"ABC-123", "", "", text, "0", 0, false, "0"}, r));
         QCOMPARE(problem.isEmpty(), maxKm >= 0);
         if (maxKm >= 0)
             QCOMPARE(r.MaxKm, maxKm);
@@ -224,12 +234,12 @@ private slots:
 
         const GumiRekord before = gumi("ABC-123", "Régi", 1, 30000, 500, 1);
         GumiRekord r = before;
-        QCOMPARE(tyres::readBevitel({"ABC-123", "Új", "175/70", maxKm, kmFelszerelKor, evszak, false, azota}, r),
+        QCOMPARE(messageOf(tyres::readBevitel({"ABC-123", "Új", "175/70", maxKm, kmFelszerelKor, evszak, false, azota}, r)),
                  problem);
         QCOMPARE(r.encode(), before.encode());
 
         const bool seasonOnly = evszak == -1 && problem.startsWith("Nincs");
-        QCOMPARE(tyres::readModositas({"Új", "175/70", maxKm, kmFelszerelKor, evszak, azota}, r),
+        QCOMPARE(messageOf(tyres::readModositas({"Új", "175/70", maxKm, kmFelszerelKor, evszak, azota}, r)),
                  seasonOnly ? QString() : problem);
         if (!seasonOnly)
             QCOMPARE(r.encode(), before.encode());
@@ -240,7 +250,7 @@ private slots:
     {
         const GumiRekord before = gumi("ABC-123   ", "Régi", 1, 30000, 500, 1);
         GumiRekord r = before;
-        QCOMPARE(tyres::readModositas({"Új", "175/70 R14", "35000", "15000", -1, "800"}, r), QString());
+        QCOMPARE(messageOf(tyres::readModositas({"Új", "175/70 R14", "35000", "15000", -1, "800"}, r)), QString());
         GumiRekord want = before;
         want.Tipus = "Új";
         want.Meret = "175/70 R14";
@@ -249,7 +259,7 @@ private slots:
         want.AzotaFutottKm = 800;
         QCOMPARE(r.encode(), want.encode());
 
-        QCOMPARE(tyres::readModositas({"Új", "175/70 R14", "35000", "15000", 0, "800"}, r), QString());
+        QCOMPARE(messageOf(tyres::readModositas({"Új", "175/70 R14", "35000", "15000", 0, "800"}, r)), QString());
         QCOMPARE(r.Evszak, qint16(0));
     }
 };

@@ -220,6 +220,7 @@ private slots:
         fx::write(figyel(), QList<FigyelRekord>{other, notYet, three, freed, notYet, freed, seven});
 
         riaszt a(folder, Abc + "   ", 12000);
+        a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         QCOMPARE(a.windowTitle(), QStringLiteral("FIGYELEM!"));
@@ -283,6 +284,7 @@ private slots:
         many << fx::km(Abc, 10000, 1000, "Sokadik");
         fx::write(figyel(), many);
         riaszt a(folder, Abc, 12000);
+        a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         QCOMPARE(linesOf(a.List1), QStringList{warn::alarmLine(many.last(), 10001)});
@@ -298,6 +300,7 @@ private slots:
         fx::write(figyel(), QList<FigyelRekord>{fx::km(Abc, 10000, 1000, "Olaj")});
         const QByteArray before = fileBytes(figyel());
         riaszt a(folder, Abc, 11000); // nothing due: an empty list, nothing selected
+        a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         QCOMPARE(a.List1->count(), 0);
@@ -367,6 +370,7 @@ private slots:
                                                       fx::date(" " + Abc, Today.addDays(days), "Műszaki vizsga",
                                                                "2024.02.01")});
         frmDatumFigyelmeztetes a(folder);
+        a.Form_Load();
         QCOMPARE(a.windowTitle(), QStringLiteral("FIGYELMEZTETÉS"));
         QCOMPARE(a.Label1->text(), QStringLiteral("F I G Y E L E M !"));
         QCOMPARE(a.ListView1->rowCount(), 1);
@@ -404,6 +408,7 @@ private slots:
                                                       fx::date(Xyz, Today.addDays(-2), "Biztosítás"),
                                                       fx::date(Xyz, Today.addDays(90), "Később")});
         frmDatumFigyelmeztetes a(folder);
+        a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         QCOMPARE(column(a.ListView1, 3), (QStringList{"1", "2"}));

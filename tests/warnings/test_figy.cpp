@@ -38,7 +38,9 @@ class TestFigy : public QObject {
     QString figyDatum() const { return folder.file(files::FigyDatum); }
     std::unique_ptr<figy> open()
     {
-        return std::make_unique<figy>(folder, [this] { return vehicle; });
+        auto w = std::make_unique<figy>(folder, [this] { return vehicle; });
+        w->Form_Load();
+        return w;
     }
 
 private slots:

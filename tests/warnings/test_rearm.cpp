@@ -154,6 +154,7 @@ private slots:
         const QByteArray before = fileBytes(figyel());
 
         riaszt a(folder, Abc, 12000);
+        a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         a.List1->setCurrentRow(1);
@@ -197,6 +198,7 @@ private slots:
         fx::write(figyel(), QList<FigyelRekord>{fx::km(Abc, 10000, 1000, "Olaj")});
         const QByteArray before = fileBytes(figyel());
         riaszt a(folder, Abc, 11000); // nothing due, nothing selected
+        a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         ModalAnswers answers;
@@ -214,6 +216,7 @@ private slots:
     {
         fx::write(figyel(), QList<FigyelRekord>{fx::km(Abc, 10000, 1000, "Olaj")});
         riaszt a(folder, Abc, 12000);
+        a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         a.cmd_torles->click();
@@ -244,6 +247,7 @@ private slots:
         const FigyDatumRekord mot = fx::date(plate, QDate(2024, 4, 5), "Műszaki", "2024.01.05");
         fx::write(figyDatum(), QList<FigyDatumRekord>{other, mot});
         frmDatumFigyelmeztetes a(folder);
+        a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         a.ListView1->clickRow(2);
@@ -293,6 +297,7 @@ private slots:
         fx::write(figyDatum(), QList<FigyDatumRekord>{fx::date(Abc, Today.addDays(-1), "Műszaki", beirva)});
         const QByteArray before = fileBytes(figyDatum());
         frmDatumFigyelmeztetes a(folder);
+        a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         a.ListView1->clickRow(1);

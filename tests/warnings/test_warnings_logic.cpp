@@ -1,7 +1,7 @@
 // The reminder rules without windows: when warnings are due, the forecast,
 // the texts of the alarms, km boxes read back, and the walks over the files.
 
-#include "fixtures.h"
+#include "reminderfiles.h"
 
 #include "common/locale.h"
 #include "warnings/warnings.h"

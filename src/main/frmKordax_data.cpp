@@ -8,6 +8,7 @@
 #include "controls/reportlist.h"
 #include "main/fuellog.h"
 #include "storage/fileerrors.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "storage/undo.h"
@@ -152,12 +153,12 @@ void frmKordax::mnuExport_Click()
         lines = log.size();
         what = QStringLiteral("kordax-%1").arg(plate);
     } else if (*kind == ExportKind::Service) {
-        const auto jobs = readAll<SzervizRekord>(m_folder.file(files::Szerviz));
+        const auto jobs = readAll<SzervizRekord>(m_folder);
         bytes = csvexport::serviceLog(jobs);
         lines = jobs.size();
         what = QStringLiteral("kordax-szerviz");
     } else {
-        const auto tyres = readAll<GumiRekord>(m_folder.file(files::Gumik));
+        const auto tyres = readAll<GumiRekord>(m_folder);
         bytes = csvexport::tyres(tyres);
         lines = tyres.size();
         what = QStringLiteral("kordax-gumik");
@@ -205,7 +206,7 @@ void frmKordax::mnuImport_Click()
     file.close();
 
     QStringList plates;
-    for (const RendszRekord &v : readAll<RendszRekord>(m_folder.file(files::Rendsz)))
+    for (const RendszRekord &v : readAll<RendszRekord>(m_folder))
         plates.append(v.Rendszam.trimmed());
     const DataFolder folder = m_folder;
     frmImport preview(bytes, source, currentPlate(), plates, [folder](const QString &plate) {

@@ -1,4 +1,4 @@
-#include "xwindows.h"
+#include "support/xwindows.h"
 
 #include <QElapsedTimer>
 #include <QThread>

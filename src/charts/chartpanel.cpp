@@ -1,23 +1,26 @@
-// The chart panel of the main window: the show/hide button with its chooser,
-// the chart type box, the scrolled consumption chart and the description of a
-// selected point, and the seven series operations that fill the chart.
+// The chart panel: the chart type box, the scrolled consumption chart and the
+// description of a selected point, and the seven series operations that fill
+// the chart.
 
-#include "main/frmKordax.h"
+#include "charts/chartpanel.h"
 
 #include "charts/chartcontrol.h"
 #include "charts/frmMelyGrafikon.h"
 #include "charts/series.h"
 #include "common/numbers.h"
+#include "controls/eventhook.h"
+#include "controls/named.h"
+#include "controls/window.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QComboBox>
-#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -54,13 +57,7 @@ QList<NapiadatRekord> readRange(const RecordFile &log, charts::RecordRange range
     if (range.size() == 0)
         return out;
     out.reserve(range.size());
-    const qint64 whole = std::min(range.last, log.wholeCount());
-    QByteArray bytes;
-    if (whole >= range.first) {
-        QFile file(log.path());
-        if (file.open(QIODevice::ReadOnly) && file.seek((range.first - 1) * NapiadatRekord::Length))
-            bytes = file.read((whole - range.first + 1) * NapiadatRekord::Length);
-    }
+    const QByteArray bytes = log.readRangeRaw(range.first, range.last);
     const qint64 complete = bytes.size() / NapiadatRekord::Length;
     for (qint64 k = 0; k < range.size(); ++k)
         out.append(k < complete
@@ -79,7 +76,7 @@ std::optional<QList<NapiadatRekord>> readChosenRange(const std::optional<QString
 {
     if (!path)
         return std::nullopt;
-    RecordFile log(*path, NapiadatRekord::Length);
+    RecordFile log = openLog(*path);
     if (!log.isOpen())
         return std::nullopt; // no vehicle folder
     const std::optional<charts::RecordRange> range = choose(log);
@@ -88,31 +85,42 @@ std::optional<QList<NapiadatRekord>> readChosenRange(const std::optional<QString
     return readRange(log, *range);
 }
 
-// Enter in the type box's text would pick the item named by the typed text;
-// the type follows only a pick from the list, so Enter is kept from the box.
-class TypedEnterFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
-void frmKordax::connectCharts()
+ChartPanel::ChartPanel(const DataFolder &folder, std::function<QString()> plate,
+                       std::function<QString()> averageConsumption, QWidget *parent)
+    : QGroupBox(parent), m_folder(folder), m_plate(std::move(plate)),
+      m_averageConsumption(std::move(averageConsumption))
 {
-    MSChart1 = new ChartControl;
-    MSChart1->setObjectName(QStringLiteral("MSChart1"));
-    chartArea->addWidget(MSChart1);
+    setObjectName(QStringLiteral("FrmGrafikon"));
+    setAutoFillBackground(true);
+    Label3 = named(new QLabel(QStringLiteral("Grafikon típusa:")), "Label3");
+    Combo2 = named(new QComboBox, "Combo2");
+    Combo2->setEditable(true);
+    Combo2->setInsertPolicy(QComboBox::NoInsert);
+    chkGrafikon = named(new QCheckBox, "chkGrafikon");
+    chkGrafikon->setFixedWidth(kx::twipsToPixelsX(255, this));
+    chkGrafikon->hide();
+    HScroll1 = named(new QScrollBar(Qt::Horizontal), "HScroll1");
+    HScroll1->setMinimum(1);
+    HScroll1->setValue(1);
+    HScroll1->setSingleStep(1);
+    HScroll1->hide();
+    txtGrafDb = named(new QLineEdit(QStringLiteral("50")), "txtGrafDb");
+    txtGrafDb->setMaximumWidth(60);
+    txtGrafDb->hide();
+    MSChart1 = named(new ChartControl, "MSChart1");
+
+    auto *v = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(Label3);
+    top->addWidget(Combo2);
+    top->addWidget(chkGrafikon);
+    top->addWidget(HScroll1, 1);
+    top->addWidget(txtGrafDb);
+    v->addLayout(top);
+    v->addWidget(MSChart1, 1);
+    hide();
 
     // The scroll bar reports a move when it is let go, not at every step of a drag,
     // and its range until the first move is the wide one it always had.
@@ -126,20 +134,33 @@ void frmKordax::connectCharts()
     }
     HScroll1->setMaximum(32767);
 
-    connect(cmdGrafikon, &QPushButton::clicked, this, &frmKordax::cmdGrafikon_Click);
     // Only a pick from the list changes the type; typing into the box does nothing.
-    connect(Combo2, &QComboBox::activated, this, &frmKordax::Combo2_Click);
+    connect(Combo2, &QComboBox::activated, this, &ChartPanel::Combo2_Click);
+    // Enter in the type box's text would pick the item named by the typed text;
+    // the type follows only a pick from the list, so Enter is kept from the box.
     if (Combo2->lineEdit())
-        Combo2->lineEdit()->installEventFilter(new TypedEnterFilter(Combo2));
-    connect(HScroll1, &QScrollBar::valueChanged, this, &frmKordax::HScroll1_Change);
-    connect(MSChart1, &ChartControl::PointSelected, this, &frmKordax::MSChart1_PointSelected);
+        kx::filterEvent(Combo2->lineEdit(), QEvent::KeyPress, [](QEvent *event) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            return key == Qt::Key_Return || key == Qt::Key_Enter;
+        });
+    connect(HScroll1, &QScrollBar::valueChanged, this, &ChartPanel::HScroll1_Change);
+    connect(MSChart1, &ChartControl::PointSelected, this, &ChartPanel::MSChart1_PointSelected);
 }
 
-void frmKordax::loadChartSeries(int code)
+void ChartPanel::Form_Load()
+{
+    // The chart types, in the order Combo2_Click reads them by position.
+    Combo2->clear();
+    Combo2->addItems({QStringLiteral("2D terület"), QStringLiteral("2D oszlop"), QStringLiteral("2D vonal"),
+                      QStringLiteral("3D terület"), QStringLiteral("3D oszlop"), QStringLiteral("3D vonal")});
+    Combo2->setCurrentIndex(1);
+}
+
+void ChartPanel::loadChartSeries(int code)
 {
     const auto kind = charts::Kind(code);
     const charts::KindInfo &k = charts::info(kind);
-    const auto records = readChosenRange(m_folder.vehicleFile(currentPlate(), files::Napiadat),
+    const auto records = readChosenRange(m_folder.vehicleFile(m_plate(), files::Napiadat),
                                          [&](const RecordFile &log) -> std::optional<charts::RecordRange> {
                                              return charts::seriesWindow(log.wholeCount(), k.threshold,
                                                                          k.firstWhenShort);
@@ -149,7 +170,7 @@ void frmKordax::loadChartSeries(int code)
     // The cost of 100 km prices the average consumption as the summary shows
     // it, read back with the separators it was written with.
     const double consumption =
-        kind == charts::Kind::MonthlyCostOf100Km ? kx::readBackNumber(tx_fogyaszt->text()) : 0.0;
+        kind == charts::Kind::MonthlyCostOf100Km ? kx::readBackNumber(m_averageConsumption()) : 0.0;
     const charts::Series points = charts::buildSeries(*records, kind, consumption);
     // The unit goes with the points: a series without points leaves the chart as it was.
     if (!points.isEmpty())
@@ -157,19 +178,19 @@ void frmKordax::loadChartSeries(int code)
     loadSeries(MSChart1, points, k.title, kind == charts::Kind::MonthlyCostOf100Km);
 }
 
-void frmKordax::GrafikonFogyasztas() { loadChartSeries(1); }
-void frmKordax::Benzinar() { loadChartSeries(2); }
-void frmKordax::GrafikonHavitankolas() { loadChartSeries(3); }
-void frmKordax::GrafikonHaviKm() { loadChartSeries(4); }
-void frmKordax::GrafikonHaviLiter() { loadChartSeries(5); }
-void frmKordax::GrafikonHaviAtlagFogy() { loadChartSeries(6); }
-void frmKordax::GrafikonHavi_Km_Fogy() { loadChartSeries(7); }
+void ChartPanel::GrafikonFogyasztas() { loadChartSeries(1); }
+void ChartPanel::Benzinar() { loadChartSeries(2); }
+void ChartPanel::GrafikonHavitankolas() { loadChartSeries(3); }
+void ChartPanel::GrafikonHaviKm() { loadChartSeries(4); }
+void ChartPanel::GrafikonHaviLiter() { loadChartSeries(5); }
+void ChartPanel::GrafikonHaviAtlagFogy() { loadChartSeries(6); }
+void ChartPanel::GrafikonHavi_Km_Fogy() { loadChartSeries(7); }
 
-void frmKordax::cmdGrafikon_Click()
+void ChartPanel::cmdGrafikon_Click()
 {
     qint64 n = 0;
-    if (const auto path = m_folder.vehicleFile(currentPlate(), files::Napiadat)) {
-        RecordFile log(*path, NapiadatRekord::Length);
+    if (const auto path = m_folder.vehicleFile(m_plate(), files::Napiadat)) {
+        RecordFile log = openLog(*path);
         n = log.wholeCount();
     }
 
@@ -187,28 +208,27 @@ void frmKordax::cmdGrafikon_Click()
         MSChart1->setData(0);
     }
 
-    if (FrmGrafikon->isHidden()) {
-        {
-            frmMelyGrafikon chooser(this);
-            chooser.exec();
-        }
-        if (ValasztottGrafikon < 1 || ValasztottGrafikon > 7)
+    if (isHidden()) {
+        // A window closed without either button leaves the last choice standing.
+        if (const std::optional<int> choice = frmMelyGrafikon::ask(window()))
+            m_chosen = *choice;
+        if (m_chosen < 1 || m_chosen > 7)
             return;
-        loadChartSeries(ValasztottGrafikon);
-        FrmGrafikon->show();
-        FrmGrafikon->raise(); // over the list, which it hides while shown
-        cmdGrafikon->setText(QStringLiteral("&Grafikon elrejtése"));
-        const bool scrolled = ValasztottGrafikon == 1;
+        loadChartSeries(m_chosen);
+        show();
+        raise(); // over the list, which it hides while shown
+        const bool scrolled = m_chosen == 1;
         chkGrafikon->setVisible(scrolled);
         HScroll1->setVisible(scrolled);
         txtGrafDb->setVisible(scrolled);
+        emit shownChanged(true);
     } else {
-        FrmGrafikon->hide();
-        cmdGrafikon->setText(QStringLiteral("&Grafikon megjelenítése"));
+        hide();
+        emit shownChanged(false);
     }
 }
 
-void frmKordax::Combo2_Click(int index)
+void ChartPanel::Combo2_Click(int index)
 {
     // The chart's own type numbers, by the position of the item in the box.
     static const int types[6] = {ChartControl::Area2D, ChartControl::Bar2D, ChartControl::Line2D,
@@ -220,10 +240,10 @@ void frmKordax::Combo2_Click(int index)
     MSChart1->Refresh();
 }
 
-void frmKordax::HScroll1_Change()
+void ChartPanel::HScroll1_Change()
 {
     const auto records = readChosenRange(
-        m_folder.vehicleFile(currentPlate(), files::Napiadat),
+        m_folder.vehicleFile(m_plate(), files::Napiadat),
         [this](const RecordFile &log) -> std::optional<charts::RecordRange> {
             const qint64 n = kx::roundHalfEven(log.count());
 
@@ -252,13 +272,13 @@ void frmKordax::HScroll1_Change()
                charts::info(charts::Kind::Consumption).title, false);
 }
 
-void frmKordax::MSChart1_PointSelected(int series, int dataPoint)
+void ChartPanel::MSChart1_PointSelected(int series, int dataPoint)
 {
     MSChart1->setRow(dataPoint);
     MSChart1->setColumn(series);
     const QString label = MSChart1->RowLabel();
     const kx::Currency value = kx::Currency::fromDouble(MSChart1->Data()).value_or(kx::Currency());
-    const QString description = charts::pointDescription(ValasztottGrafikon, label, value);
+    const QString description = charts::pointDescription(m_chosen, label, value);
     if (!description.isEmpty())
         MSChart1->setTitleText(description);
 }

@@ -1,4 +1,4 @@
-#include "common/window.h"
+#include "controls/window.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,23 +31,6 @@ int twipsToPixelsY(int twips, const QWidget *widget)
 {
     QScreen *s = screenOf(widget);
     return twipsToPixels(twips, s ? s->logicalDotsPerInchY() : 96.0);
-}
-
-Placement placeWithin(const QSize &size, const QSize &minimum, const QMargins &frame, const QRect &area,
-                      const std::optional<QPoint> &wanted)
-{
-    const int extraW = frame.left() + frame.right();
-    const int extraH = frame.top() + frame.bottom();
-    const QSize fitted(qMax(qMin(size.width(), area.width() - extraW), minimum.width()),
-                       qMax(qMin(size.height(), area.height() - extraH), minimum.height()));
-    const int frameW = fitted.width() + extraW;
-    const int frameH = fitted.height() + extraH;
-    const QPoint centred(area.left() + (area.width() - frameW) / 2, area.top() + (area.height() - frameH) / 2);
-    const QPoint from = wanted.value_or(centred);
-    // Right and bottom first, so that a window too large for the area ends at its top left.
-    const int x = qMax(qMin(from.x(), area.left() + area.width() - frameW), area.left());
-    const int y = qMax(qMin(from.y(), area.top() + area.height() - frameH), area.top());
-    return {QPoint(x, y), fitted};
 }
 
 namespace {
@@ -101,16 +84,6 @@ void centerOnScreen(QWidget *window)
 void keepOnScreen(QWidget *window)
 {
     place(window, false);
-}
-
-QString versionText(int major, int minor, int revision)
-{
-    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision);
-}
-
-QString programVersion()
-{
-    return versionText(KORDAX_VERSION_MAJOR, KORDAX_VERSION_MINOR, KORDAX_VERSION_PATCH);
 }
 
 } // namespace kx

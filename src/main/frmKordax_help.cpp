@@ -3,10 +3,10 @@
 #include "help/desktop.h"
 #include "help/frmNevjegy.h"
 #include "help/guide.h"
-#include "main/eventhook.h"
+#include "controls/eventhook.h"
 #include "main/frmKordax.h"
 
-#include "common/window.h"
+#include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
 
@@ -34,7 +34,7 @@ void frmKordax::buildHelpMenu()
 
     // Help is the last menu by habit: a menu added later goes before it.
     QMenuBar *bar = menuBar();
-    new EventHook(bar, QEvent::ActionAdded, [this, bar](QEvent *event) {
+    kx::onEvent(bar, QEvent::ActionAdded, [this, bar](QEvent *event) {
         QAction *help = mnuSugo->menuAction();
         if (static_cast<QActionEvent *>(event)->action() == help || bar->actions().constLast() == help)
             return;

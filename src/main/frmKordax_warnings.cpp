@@ -4,6 +4,8 @@
 #include "main/frmKordax.h"
 
 #include "common/clock.h"
+#include "controls/scaffold.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/figy.h"
@@ -27,12 +29,10 @@ void frmKordax::connectWarnings()
 void frmKordax::cmd_figyel_Click()
 {
     // No alarm may come up over the entry window; the next tick looks at the switch again.
-    Timer1->stop();
-    {
-        figy window(m_folder, [this] { return Combo1->currentText(); }, this);
-        window.exec();
-    }
-    Timer1->start();
+    const kx::TimerPause pause(Timer1, kx::TimerPause::Resume::Always);
+    figy window(m_folder, [this] { return Combo1->currentText(); }, this);
+    window.Form_Load();
+    window.exec();
 }
 
 void frmKordax::Timer1_Timer()
@@ -49,7 +49,7 @@ void frmKordax::Timer1_Timer()
 
     std::optional<warn::LogPoint> latest;
     {
-        RecordFile log(*logPath, NapiadatRekord::Length);
+        RecordFile log = openLog(*logPath);
         if (!log.isOpen())
             return;
         latest = warn::latestPoint(log);
@@ -65,11 +65,11 @@ void frmKordax::Timer1_Timer()
     const auto quiet = m_quietKm.constFind(plate);
     if (quiet != m_quietKm.constEnd() && *quiet == latest->km)
         return;
-    Timer1->stop();
+    const kx::TimerPause pause(Timer1, kx::TimerPause::Resume::Always);
 
     const QString vehicle = Combo1->currentText();
     const auto anyDue = [&] {
-        const auto warnings = readAll<FigyelRekord>(m_folder.file(files::Figyel));
+        const auto warnings = readAll<FigyelRekord>(m_folder);
         return std::any_of(warnings.cbegin(), warnings.cend(),
                            [&](const FigyelRekord &r) { return warn::isKmDue(r, vehicle, latest->km); });
     };
@@ -77,28 +77,24 @@ void frmKordax::Timer1_Timer()
     if (anyDue()) {
         {
             riaszt alarm(m_folder, vehicle, latest->km, this);
+            alarm.Form_Load();
             alarm.exec();
         }
         if (anyDue())
             m_quietKm.insert(plate, latest->km);
     }
-    Timer1->start();
 }
 
 void frmKordax::DatumFigyelmeztetesEllenorzes()
 {
     const QDate today = kx::today();
-    const auto warnings = readAll<FigyDatumRekord>(m_folder.file(files::FigyDatum));
+    const auto warnings = readAll<FigyDatumRekord>(m_folder);
     if (std::none_of(warnings.cbegin(), warnings.cend(),
                      [&](const FigyDatumRekord &r) { return warn::isDateDue(r, today); }))
         return;
     // One alarm at a time: the km check waits while the date alarm is open.
-    const bool ticking = Timer1->isActive();
-    Timer1->stop();
-    {
-        frmDatumFigyelmeztetes alarm(m_folder, this);
-        alarm.exec();
-    }
-    if (ticking)
-        Timer1->start();
+    const kx::TimerPause pause(Timer1, kx::TimerPause::Resume::IfRunning);
+    frmDatumFigyelmeztetes alarm(m_folder, this);
+    alarm.Form_Load();
+    alarm.exec();
 }

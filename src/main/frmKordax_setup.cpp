@@ -4,6 +4,7 @@
 
 #include "main/frmKordax.h"
 
+#include "controls/eventhook.h"
 #include "controls/messages.h"
 #include "setup/frmSetup.h"
 #include "setup/picklistfile.h"
@@ -26,27 +27,6 @@
 namespace {
 
 const QString DefaultNote = QStringLiteral("Tankolás");
-
-// Runs a handler whenever the watched widget receives the focus.
-class FocusInWatcher : public QObject {
-public:
-    FocusInWatcher(QWidget *watched, std::function<void(Qt::FocusReason)> handler)
-        : QObject(watched), m_handler(std::move(handler))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            m_handler(static_cast<QFocusEvent *>(event)->reason());
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(Qt::FocusReason)> m_handler;
-};
 
 // Clears the box and fills it with the texts in alphabetical order: shown without
 // the padding of their records, which each item keeps as its data.
@@ -91,7 +71,8 @@ void frmKordax::connectSetup()
     connect(cmdAlkatresz, &QPushButton::clicked, this, &frmKordax::cmdAlkatresz_Click);
     connect(cmdMegjegyzes, &QPushButton::clicked, this, &frmKordax::cmdMegjegyzes_Click);
 
-    new FocusInWatcher(txMegjegyzes, [this](Qt::FocusReason reason) {
+    kx::onEvent(txMegjegyzes, QEvent::FocusIn, [this](QEvent *event) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Only entering the box counts: coming back from another window or
         // from the box's own list must not select what the user is typing.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
@@ -122,12 +103,30 @@ void frmKordax::fillPickLists()
     fillBox(txMegjegyzes, setup::readTexts(m_folder, setup::noteTexts()), DefaultNote);
 }
 
+std::unique_ptr<frmSetup> frmKordax::makeSetupWindow()
+{
+    auto window = std::make_unique<frmSetup>(m_folder, [this] { return currentPlate(); }, this);
+    connect(window.get(), &frmSetup::vehiclesChanged, this, [this] {
+        fillVehicles();
+        Combo1->setCurrentIndex(-1);
+    });
+    connect(window.get(), &frmSetup::addedVehicleChosen, this, [this] {
+        Combo1->setCurrentIndex(Combo1->count() - 1);
+        beolvas();
+    });
+    connect(window.get(), &frmSetup::warningsSwitched, this, [this](bool on) {
+        if (on)
+            Timer1->start();
+        else
+            Timer1->stop();
+    });
+    window->Form_Load();
+    return window;
+}
+
 void frmKordax::mnuSetup_Click()
 {
-    {
-        frmSetup window(this);
-        window.exec();
-    }
+    makeSetupWindow()->exec();
     showFirstStartHint();
 }
 

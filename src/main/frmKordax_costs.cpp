@@ -6,6 +6,7 @@
 #include "controls/messages.h"
 #include "main/frmKordax.h"
 #include "main/fuellog.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 
 #include <QAction>
@@ -36,7 +37,7 @@ void frmKordax::mnuKoltsegek_Click()
     }
     // Both files are read whole and closed before the window opens.
     const costs::Report report = costs::build(fuellog::readLog(*m_folder.vehicleFile(plate, files::Napiadat)),
-                                              readAll<SzervizRekord>(m_folder.file(files::Szerviz)), plate);
+                                              readAll<SzervizRekord>(m_folder), plate);
     frmKoltsegek window(plate, report, this);
     window.exec();
 }
