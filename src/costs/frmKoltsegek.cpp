@@ -8,6 +8,7 @@
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "print/listprinter.h"
+#include "print/printlist.h"
 #include "storage/recordfile.h"
 
 #include <QBarCategoryAxis>
@@ -214,42 +215,17 @@ bool frmKoltsegek::printOn(QPrinter &printer) const
 
 void frmKoltsegek::cmdNyomtat_Click()
 {
-    std::unique_ptr<QPrinter> printer = kx::print::lookUpPrinter();
-    QString pdfPath;
-    // Written beside the chosen name and put in its place only once whole:
-    // a full disk leaves neither a cut file nor a lost older one there.
-    QTemporaryFile pdfTemp;
-    if (!printer) {
-        pdfPath = askPath(this, "dlgKoltsegPdf", QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
-                          m_plate + QStringLiteral("_koltsegek.pdf"));
-        if (pdfPath.isEmpty())
-            return;
-        const QFileInfo chosen(pdfPath);
-        pdfTemp.setFileTemplate(chosen.absoluteDir().filePath(QStringLiteral(".") + chosen.fileName()
-                                                              + QStringLiteral(".XXXXXX")));
-        if (!pdfTemp.open()) {
-            msg::fileError(this, pdfPath, QStringLiteral("A PDF-fájl nem hozható létre. ") + pdfTemp.errorString());
-            return;
-        }
-        pdfTemp.close();
-        printer = kx::print::pdfPrinter(pdfTemp.fileName());
-    }
-    const bool printed = printOn(*printer);
-    printer.reset();
-    QString pdfError;
-    if (printed && !pdfPath.isEmpty())
-        pdfError = kx::print::placePdf(pdfTemp.fileName(), pdfPath);
-    if (!printed || !pdfError.isEmpty()) {
-        if (pdfPath.isEmpty())
-            msg::error(this, QStringLiteral("A nyomtatás nem sikerült!\r\nÍgy nem nyomtatható..."));
-        else
-            msg::fileError(this, pdfPath, pdfError.isEmpty() ? QStringLiteral("A PDF-fájl nem hozható létre.") : pdfError);
-        return;
-    }
-    if (!pdfPath.isEmpty())
+    const std::optional<QString> pdfPath = kx::print::printOrPdf(
+        this,
+        [this] {
+            return askPath(this, "dlgKoltsegPdf", QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
+                           m_plate + QStringLiteral("_koltsegek.pdf"));
+        },
+        [this](QPrinter &printer) { return printOn(printer); });
+    if (pdfPath && !pdfPath->isEmpty())
         msg::info(this, Title,
                   QStringLiteral("Nincs telepített nyomtató, ezért a kimutatás PDF-fájlba került:\r\n")
-                      + QDir::toNativeSeparators(pdfPath));
+                      + QDir::toNativeSeparators(*pdfPath));
 }
 
 void frmKoltsegek::cmdCsv_Click()

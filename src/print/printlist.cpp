@@ -52,30 +52,45 @@ void printList(QWidget *parent, const std::function<QList<Row>()> &rows, const Q
     // A cancelled box gives an empty header, and the printout goes on.
     const QString header = msg::input(parent, QStringLiteral("Kérem adja meg a fejléc szövegét..."), PrintTitle, plate);
 
+    const QFont font = printFont();
+    const std::optional<QString> pdfPath = printOrPdf(
+        parent, [&] { return askPdfPath(parent, plate); },
+        [&](QPrinter &printer) {
+            setUpPrinter(printer);
+            const ListLayout layout(rows(), header, lineHeight(font, printer), printableHeight(printer));
+            return drawPages(printer, layout, font);
+        });
+    if (!pdfPath)
+        return;
+    if (!pdfPath->isEmpty()) {
+        msg::info(parent, PrintTitle,
+                  QStringLiteral("Nincs telepített nyomtató, ezért a lista PDF-fájlba került:\r\n")
+                      + QDir::toNativeSeparators(*pdfPath));
+    }
+}
+
+std::optional<QString> printOrPdf(QWidget *parent, const std::function<QString()> &askPdfPath,
+                                  const std::function<bool(QPrinter &)> &print)
+{
     std::unique_ptr<QPrinter> printer = lookUpPrinter();
     QString pdfPath;
-    // The PDF is written beside the chosen name and put in its place only
-    // once it is whole: a full disk never leaves a cut file under that name.
     QTemporaryFile pdfTemp;
     if (!printer) {
-        pdfPath = askPdfPath(parent, plate);
+        pdfPath = askPdfPath();
         if (pdfPath.isEmpty())
-            return;
+            return std::nullopt;
         const QFileInfo chosen(pdfPath);
         pdfTemp.setFileTemplate(chosen.absoluteDir().filePath(QStringLiteral(".") + chosen.fileName()
                                                               + QStringLiteral(".XXXXXX")));
         if (!pdfTemp.open()) {
             msg::fileError(parent, pdfPath, QStringLiteral("A PDF-fájl nem hozható létre. ") + pdfTemp.errorString());
-            return;
+            return std::nullopt;
         }
         pdfTemp.close();
         printer = pdfPrinter(pdfTemp.fileName());
     }
-    setUpPrinter(*printer);
-
-    const QFont font = printFont();
-    const ListLayout layout(rows(), header, lineHeight(font, *printer), printableHeight(*printer));
-    const bool printed = drawPages(*printer, layout, font);
+    const bool printed = print(*printer);
+    // The PDF printer finishes its file when it goes.
     printer.reset();
 
     QString pdfError;
@@ -86,13 +101,9 @@ void printList(QWidget *parent, const std::function<QList<Row>()> &rows, const Q
             msg::error(parent, QStringLiteral("A nyomtatás nem sikerült!\r\nÍgy nem nyomtatható..."));
         else
             msg::fileError(parent, pdfPath, pdfError.isEmpty() ? QStringLiteral("A PDF-fájl nem hozható létre.") : pdfError);
-        return;
+        return std::nullopt;
     }
-    if (!pdfPath.isEmpty()) {
-        msg::info(parent, PrintTitle,
-                  QStringLiteral("Nincs telepített nyomtató, ezért a lista PDF-fájlba került:\r\n")
-                      + QDir::toNativeSeparators(pdfPath));
-    }
+    return pdfPath;
 }
 
 } // namespace kx::print
