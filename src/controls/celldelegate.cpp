@@ -110,6 +110,8 @@ const CellDelegate::Laid *CellDelegate::laidOut(const QStyleOptionViewItem &opt,
     }
     laid->layout.setText(shown);
     laid->layout.setFont(opt.font);
+    // Kept whole, with its shaped glyphs: else drawing it shapes it again.
+    laid->layout.setCacheEnabled(true);
     laid->layout.setTextOption(textOption);
     layOut(laid->layout, textRect.width());
     m_laid.insert(key, laid);

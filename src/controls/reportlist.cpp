@@ -120,7 +120,8 @@ Qt::ItemFlags ReportModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // The rows are the only level: a view laying them out need not ask each for rows below it.
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (m_checkBoxes && index.column() == 0)
         f |= Qt::ItemIsUserCheckable;
     return f;

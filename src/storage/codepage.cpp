@@ -96,15 +96,18 @@ constexpr std::array<char, BlankWidths> Spaces = [] {
     return a;
 }();
 
-// A blank field of each width, shared by every blank field of that width:
-// most note and part fields are blank, and they then cost no memory of their own.
-const QString &blankOfWidth(qsizetype width)
+constexpr std::array<char16_t, BlankWidths> WideSpaces = [] {
+    std::array<char16_t, BlankWidths> a{};
+    a.fill(u' ');
+    return a;
+}();
+
+// A blank field of any width, over one constant row of spaces: most note and
+// part fields are blank, and they then cost no memory of their own, nor the
+// count of their users that a shared string keeps up on every copy.
+QString blankOfWidth(qsizetype width)
 {
-    thread_local QString blanks[BlankWidths + 1];
-    QString &blank = blanks[width];
-    if (blank.size() != width)
-        blank = QString(width, u' ');
-    return blank;
+    return QString::fromRawData(reinterpret_cast<const QChar *>(WideSpaces.data()), width);
 }
 
 } // namespace
