@@ -1,6 +1,7 @@
 #include "controls/celldelegate.h"
 
 #include <QApplication>
+#include <QCommonStyle>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -62,7 +63,14 @@ void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     // As the style draws an item: clipped to the cell, the background, then the text.
     painter->save();
     painter->setClipRegion(painter->hasClipping() ? painter->clipRegion() & opt.rect : QRegion(opt.rect));
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    // The background as the common style draws it, which the style above
+    // leaves to it: without the colours of its own it works out first for
+    // whatever it is asked to draw. A cell under the pointer goes to the style.
+    if (opt.state & QStyle::State_MouseOver)
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    else
+        static_cast<const QCommonStyle *>(style)->QCommonStyle::drawPrimitive(QStyle::PE_PanelItemViewItem, &opt,
+                                                                             painter, widget);
     if (!opt.text.isEmpty()) {
         QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))

@@ -418,11 +418,13 @@ void TestControls::cellsLookAsTheStyleDrawsThem_data()
     QTest::addColumn<bool>("selected");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("checkBoxes");
-    QTest::newRow("as listed") << 1800 << false << true << false;
-    QTest::newRow("a row selected") << 1800 << true << true << false;
-    QTest::newRow("texts cut by narrow columns") << 450 << true << true << false;
-    QTest::newRow("disabled") << 1800 << true << false << false;
-    QTest::newRow("with check boxes") << 1800 << true << true << true;
+    QTest::addColumn<bool>("active"); // shown in the active window
+    QTest::newRow("as listed") << 1800 << false << true << false << false;
+    QTest::newRow("a row selected") << 1800 << true << true << false << false;
+    QTest::newRow("a row selected, active") << 1800 << true << true << false << true;
+    QTest::newRow("texts cut by narrow columns") << 450 << true << true << false << true;
+    QTest::newRow("disabled") << 1800 << true << false << false << false;
+    QTest::newRow("with check boxes") << 1800 << true << true << true << true;
 }
 
 void TestControls::cellsLookAsTheStyleDrawsThem()
@@ -433,6 +435,7 @@ void TestControls::cellsLookAsTheStyleDrawsThem()
     QFETCH(bool, selected);
     QFETCH(bool, enabled);
     QFETCH(bool, checkBoxes);
+    QFETCH(bool, active);
     ReportList list;
     list.addColumn(u"Dátum"_qs, twips);
     list.addColumn(u"Km óra"_qs, twips, ReportList::Align::Right);
@@ -449,6 +452,11 @@ void TestControls::cellsLookAsTheStyleDrawsThem()
     if (selected)
         list.selectionModel()->select(list.cellIndex(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     list.resize(700, 200);
+    if (active) {
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+    }
 
     const QImage first = list.grab().toImage();
     const QImage again = list.grab().toImage();
