@@ -148,7 +148,7 @@ Listing::Listing(QList<NapiadatRekord> log, Filter filter, const QDate &filterDa
     qsizetype listedCount = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const NapiadatRekord &r = m_log.at(i);
-        days[i] = dayOf(r.Datum).toJulianDay();
+        days[i] = kx::julianDayFromValue(r.Datum);
         if (listed(days[i])) {
             files[listedCount++] = i + 1;
             count(r, 1);
@@ -306,7 +306,7 @@ Listing::Change Listing::append(const NapiadatRekord &r)
 {
     Change c;
     m_log.append(r);
-    m_days.append(dayOf(r.Datum).toJulianDay());
+    m_days.append(kx::julianDayFromValue(r.Datum));
     list(m_log.size(), c);
     return c;
 }
@@ -318,7 +318,7 @@ Listing::Change Listing::replace(qint64 n, const NapiadatRekord &r)
         return c;
     unlist(n, c);
     m_log[n - 1] = r;
-    m_days[n - 1] = dayOf(r.Datum).toJulianDay();
+    m_days[n - 1] = kx::julianDayFromValue(r.Datum);
     list(n, c);
     if (c.removed && c.inserted) {
         // The same number of rows: those between the two places moved by one.

@@ -601,6 +601,7 @@ void TestCommon::dateValues()
     QCOMPARE(kx::toDateValue(dateTime), value);
     QCOMPARE(kx::dateTimeFromValue(value), dateTime);
     QCOMPARE(kx::dateFromValue(value), dateTime.date());
+    QCOMPARE(kx::julianDayFromValue(value), dateTime.date().toJulianDay());
     if (dateTime.time() == QTime(0, 0))
         QCOMPARE(kx::toDateValue(dateTime.date()), value);
 }
@@ -611,6 +612,8 @@ void TestCommon::dateTimeFromOddValues()
     QCOMPARE(kx::dateTimeFromValue(41334.9999999999), QDateTime(QDate(2013, 3, 2), QTime(0, 0)));
     QVERIFY(!kx::dateFromValue(std::nan("")).isValid());
     QVERIFY(!kx::dateFromValue(1e300).isValid());
+    for (double value : {41334.9999999999, -1.9999999999, std::nan(""), 1e300, -1e300})
+        QCOMPARE(kx::julianDayFromValue(value), kx::dateFromValue(value).toJulianDay());
 }
 
 void TestCommon::dateTexts_data()
