@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-namespace kx {
+namespace kx::storage {
 
 namespace {
 
@@ -146,4 +146,4 @@ QString decodeText(QByteArrayView bytes)
     return out;
 }
 
-} // namespace kx
+} // namespace kx::storage
