@@ -100,28 +100,28 @@ const CellDelegate::Laid *CellDelegate::laidOut(const QStyleOptionViewItem &opt,
     textOption.setTextDirection(opt.direction);
     textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
 
-    // The whole text placed in the rectangle by the alignment; too wide, it is elided.
-    QTextLayout whole(opt.text, opt.font);
-    whole.setTextOption(textOption);
-    layOut(whole, textRect.width());
-    const QRect placed = QStyle::alignedRect(Qt::LeftToRight, opt.displayAlignment,
-                                             whole.boundingRect().size().toSize(), textRect);
-    const QTextLine line = whole.lineAt(0);
+    // The whole text placed in the rectangle by the alignment; too wide, it is
+    // elided, and only then laid out a second time.
     auto *laid = new Laid;
-    laid->top = placed.top() - textRect.top();
-    // A line wholly above the rectangle shows nothing.
-    QString shown;
-    if (line.height() + placed.top() > textRect.top()) {
-        shown = line.naturalTextWidth() > textRect.width()
-                    ? QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width())
-                    : opt.text;
-    }
-    laid->layout.setText(shown);
-    laid->layout.setFont(opt.font);
+    QTextLayout &layout = laid->layout;
+    layout.setText(opt.text);
+    layout.setFont(opt.font);
+    layout.setTextOption(textOption);
     // Kept whole, with its shaped glyphs: else drawing it shapes it again.
-    laid->layout.setCacheEnabled(true);
-    laid->layout.setTextOption(textOption);
-    layOut(laid->layout, textRect.width());
+    layout.setCacheEnabled(true);
+    layOut(layout, textRect.width());
+    const QRect placed = QStyle::alignedRect(Qt::LeftToRight, opt.displayAlignment,
+                                             layout.boundingRect().size().toSize(), textRect);
+    laid->top = placed.top() - textRect.top();
+    const QTextLine line = layout.lineAt(0);
+    if (line.height() + placed.top() <= textRect.top()) {
+        // A line wholly above the rectangle shows nothing.
+        layout.setText(QString());
+        layOut(layout, textRect.width());
+    } else if (line.naturalTextWidth() > textRect.width()) {
+        layout.setText(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width()));
+        layOut(layout, textRect.width());
+    }
     m_laid.insert(key, laid);
     return m_laid.object(key);
 }

@@ -39,5 +39,6 @@ private:
     const Laid *laidOut(const QStyleOptionViewItem &opt, const QRect &textRect) const;
 
     mutable QFont m_font; // the font the kept layouts are of
-    mutable QCache<Key, Laid> m_laid{4096};
+    // A few screens of cells: enough to draw a list again from kept layouts, little memory.
+    mutable QCache<Key, Laid> m_laid{1024};
 };
