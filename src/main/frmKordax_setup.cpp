@@ -54,11 +54,8 @@ void addText(frmKordax &window, const setup::PickList &list, QComboBox *box)
         if (!msg::question(&window, setup::duplicateQuestion(list, similar), QStringLiteral(" Meglévő megjegyzés!")))
             return;
     }
-    QString error;
-    if (!setup::appendText(folder, list, typed, &error)) {
-        msg::fileError(&window, folder.file(list.file), error);
+    if (msg::reportFailure(&window, setup::appendText(folder, list, typed)))
         return;
-    }
     fillBox(box, setup::readTexts(folder, list), QString());
     box->setFocus();
 }

@@ -47,26 +47,16 @@ template <class R> QList<R> readAll(const DataFolder &folder)
     return readAll<R>(pathOf<R>(folder));
 }
 
-// Appends one record to R's file, opened only for it. False, with 'error'
-// saying why, when the write did not reach the file.
-template <class R> [[nodiscard]] bool appendRecord(const DataFolder &folder, const R &record, QString *error)
+// Appends one record to R's file, opened only for that write.
+template <class R> WriteResult appendRecord(const DataFolder &folder, const R &record)
 {
     RecordFile file = openFile<R>(folder);
-    if (file.append(record))
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return appendRecord(file, record);
 }
 
 // Writes record n (from 1) of R's file, as appendRecord does.
-template <class R>
-[[nodiscard]] bool writeRecord(const DataFolder &folder, qint64 n, const R &record, QString *error)
+template <class R> WriteResult writeRecord(const DataFolder &folder, qint64 n, const R &record)
 {
     RecordFile file = openFile<R>(folder);
-    if (file.write(n, record))
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return writeRecord(file, n, record);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <optional>
+#include <utility>
 
 // A file of fixed-length records, record n (from 1) at byte (n - 1) * length.
 // Every change below (a record written, a delete by copy, files replaced) first
@@ -70,6 +71,40 @@ private:
     QString m_error;
     int m_openError = 0;
 };
+
+// What a write of records came to: done, or the file it did not reach and
+// why, in Hungarian, as msg::reportFailure() shows it to the user. A failed
+// result is made only from the file the write went to, so the box always
+// names that file.
+class [[nodiscard]] WriteResult {
+public:
+    WriteResult() = default; // done
+    static WriteResult failedOn(const RecordFile &file) { return WriteResult(file.path(), file.errorString()); }
+
+    explicit operator bool() const { return !m_failed; }
+    bool failed() const { return m_failed; }
+    // The file and the reason; both empty when the write was done.
+    const QString &path() const { return m_path; }
+    const QString &reason() const { return m_reason; }
+
+private:
+    WriteResult(QString path, QString reason) : m_failed(true), m_path(std::move(path)), m_reason(std::move(reason)) {}
+
+    bool m_failed = false;
+    QString m_path;
+    QString m_reason;
+};
+
+// Record n (from 1) written, or one appended, through a file already open:
+// RecordFile::write() and append() with their reason kept in the result.
+template <class R> WriteResult writeRecord(RecordFile &file, qint64 n, const R &record)
+{
+    return file.write(n, record) ? WriteResult() : WriteResult::failedOn(file);
+}
+template <class R> WriteResult appendRecord(RecordFile &file, const R &record)
+{
+    return file.append(record) ? WriteResult() : WriteResult::failedOn(file);
+}
 
 // Opens a record file for reading only, as RecordFile does: never waiting,
 // never making a missing file, and false for what is not a regular file.

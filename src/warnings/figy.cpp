@@ -320,16 +320,14 @@ void figy::cmd_rogzit_Click()
     r.Szoveg = tx_szoveg->text();
     r.Beirva = kx::beirvaText(kx::today());
     r.Rendszam = m_vehicleText();
-    QString error;
+    WriteResult written;
     {
         RecordFile f = openFile<FigyelRekord>(m_folder);
-        if (!f.write(warn::firstFreeSlot(f), r))
-            error = f.errorString();
+        written = writeRecord(f, warn::firstFreeSlot(f), r);
     }
     ListView1->clearRows();
     BeolvasFigyel();
-    if (!error.isEmpty())
-        msg::fileError(this, m_folder.file(files::Figyel), error);
+    msg::reportFailure(this, written);
 }
 
 void figy::cmdRogzit2_Click()
@@ -346,12 +344,10 @@ void figy::cmdRogzit2_Click()
     r.Mikor = kx::toDateValue(DTPMikor->day());
     r.Szoveg = txtMire->text();
     r.Rendszam = vehicle;
-    QString error;
-    const bool written = appendRecord(m_folder, r, &error);
+    const WriteResult written = appendRecord(m_folder, r);
     ListView2->clearRows();
     BeolvasFigyDatum();
-    if (!written)
-        msg::fileError(this, m_folder.file(files::FigyDatum), error);
+    msg::reportFailure(this, written);
 }
 
 void figy::cmd_del_Click()
@@ -373,18 +369,16 @@ void figy::cmd_del_Click()
     lb_varh_datum->clear();
     label2->clear();
 
-    QString error;
+    WriteResult cleared;
     {
         RecordFile f = openFile<FigyelRekord>(m_folder);
-        if (!warn::clearSlot(f, KijeloltRekord))
-            error = f.errorString();
+        cleared = warn::clearSlot(f, KijeloltRekord);
     }
     KijeloltRekord = 0;
     cmd_del->setEnabled(false);
     ListView1->clearRows();
     BeolvasFigyel();
-    if (!error.isEmpty())
-        msg::fileError(this, m_folder.file(files::Figyel), error);
+    msg::reportFailure(this, cleared);
 }
 
 void figy::cmdDel2_Click()

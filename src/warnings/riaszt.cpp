@@ -7,7 +7,6 @@
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "storage/folderfiles.h"
-#include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
@@ -197,15 +196,13 @@ void riaszt::cmd_torles_Click()
         msg::error(this, QStringLiteral("A listáról nincs kijelőlve\n\ra törölni kívánt sor !"));
         return;
     }
-    QString error;
+    WriteResult cleared;
     {
         RecordFile f = openFile<FigyelRekord>(m_folder);
-        if (!warn::clearSlot(f, KijeloltRekord))
-            error = f.errorString();
+        cleared = warn::clearSlot(f, KijeloltRekord);
     }
     refill();
-    if (!error.isEmpty())
-        msg::fileError(this, m_folder.file(files::Figyel), error);
+    msg::reportFailure(this, cleared);
 }
 
 void riaszt::refill()
@@ -244,24 +241,13 @@ void riaszt::cmdElvegezve_Click()
     if (!msg::questionWithOption(this, question, warn::DoneTitle, warn::DoneOption, &toService))
         return;
 
-    QString error;
     // One write in the slot it frees: a failure cannot leave the warning dropped but not renewed.
-    const bool written = writeRecord(m_folder, KijeloltRekord, again, &error);
+    const WriteResult written = writeRecord(m_folder, KijeloltRekord, again);
     refill();
-    if (!written) {
-        msg::fileError(this, m_folder.file(files::Figyel), error);
+    if (msg::reportFailure(this, written))
         return;
-    }
-    if (toService) {
-        QString serviceError;
-        {
-            CountedFile log = SzervizRekordszam(m_folder);
-            if (!log.file.append(warn::doneJob(done.Rendszam, done.Szoveg, today, m_latest)))
-                serviceError = log.file.errorString();
-        }
-        if (!serviceError.isEmpty())
-            msg::fileError(this, m_folder.file(files::Szerviz), serviceError);
-    }
+    if (toService)
+        msg::reportFailure(this, appendRecord(m_folder, warn::doneJob(done.Rendszam, done.Szoveg, today, m_latest)));
 }
 
 void riaszt::mnu_bezar_Click()

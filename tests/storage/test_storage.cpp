@@ -952,8 +952,7 @@ void TestStorage::settingsReadAndUpdated()
     QCOMPARE(none.Riasztas, false);
 
     writeSettings(folder, true, QStringLiteral("ABC-123"));
-    QString error;
-    QVERIFY(updateSettings(folder, [](SetRekord &s) { s.Riasztas = false; }, &error));
+    QVERIFY(updateSettings(folder, [](SetRekord &s) { s.Riasztas = false; }));
     const SetRekord after = readSettings(folder);
     QCOMPARE(after.Riasztas, false);
     QCOMPARE(after.UtolsoRendszam.trimmed(), QStringLiteral("ABC-123"));
@@ -966,8 +965,10 @@ void TestStorage::settingsReadAndUpdated()
     int openError = 0;
     QCOMPARE(readSettings(odd, &openError).Riasztas, false);
     QCOMPARE(openError, kx::NotRegularFile);
-    QVERIFY(!updateSettings(odd, [](SetRekord &s) { s.Riasztas = true; }, &error));
-    QVERIFY(!error.isEmpty());
+    const WriteResult failed = updateSettings(odd, [](SetRekord &s) { s.Riasztas = true; });
+    QVERIFY(failed.failed());
+    QCOMPARE(failed.path(), odd.file(files::Set));
+    QVERIFY(!failed.reason().isEmpty());
 }
 
 namespace {
@@ -975,10 +976,9 @@ namespace {
 // unless it went, whole, into the file named 'name'.
 template <class R> bool reachesFile(const DataFolder &folder, const QString &name)
 {
-    QString error;
-    if (!appendRecord(folder, R(), &error))
+    if (!appendRecord(folder, R()))
         return false;
-    if (!writeRecord(folder, 2, R(), &error))
+    if (!writeRecord(folder, 2, R()))
         return false;
     return pathOf<R>(folder) == folder.file(name) && fileBytes(folder.file(name)).size() == 2 * R::Length
         && readAll<R>(folder).size() == 2 && openFile<R>(folder).recordLength() == R::Length;
@@ -999,12 +999,14 @@ void TestStorage::recordTypesReachTheirFiles()
     QVERIFY(reachesFile<GumiRekord>(folder, files::Gumik));
     QVERIFY(reachesFile<SzervizRekord>(folder, files::Szerviz));
 
-    // A failed write says why.
+    // A failed write names its file and says why.
     QTemporaryDir other;
+    const DataFolder odd(other.path());
     QVERIFY(QDir(other.path()).mkdir(files::Figyel));
-    QString error;
-    QVERIFY(!appendRecord(DataFolder(other.path()), FigyelRekord(), &error));
-    QVERIFY(!error.isEmpty());
+    const WriteResult failed = appendRecord(odd, FigyelRekord());
+    QVERIFY(failed.failed());
+    QCOMPARE(failed.path(), odd.file(files::Figyel));
+    QVERIFY(!failed.reason().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStorage)
