@@ -1,6 +1,7 @@
 #include "storage/datafolder.h"
 
 #include "storage/fileerrors.h"
+#include "storage/folderfiles.h"
 #include "storage/undo.h"
 
 #include <QDir>
@@ -71,9 +72,8 @@ bool DataFolder::createVehicleFolder(const QString &plate, QString *error) const
 QStringList DataFolder::irregularFiles(const QString &plate) const
 {
     QStringList paths;
-    for (const QString &name : {files::Rendsz, files::Set, files::Figyel, files::FigyDatum, files::Alkatr,
-                                files::Megjegyz, files::Gumik, files::Szerviz})
-        paths << file(name);
+    for (const SharedFileEntry &shared : sharedFiles())
+        paths << file(shared.name);
     if (const auto log = vehicleFile(plate, files::Napiadat))
         paths << *log;
     QStringList odd;

@@ -23,6 +23,26 @@ template <> struct SharedFile<MegjegyzRekord> { static const QString &name() { r
 template <> struct SharedFile<GumiRekord> { static const QString &name() { return files::Gumik; } };
 template <> struct SharedFile<SzervizRekord> { static const QString &name() { return files::Szerviz; } };
 
+// A shared file by its bare name, with the length of its records.
+struct SharedFileEntry {
+    QString name;
+    int recordLength;
+};
+
+// Every record type that has a shared file, as one list: in the order backups
+// list the files in. A new record file is bound above and listed here.
+template <class... R> QList<SharedFileEntry> sharedFilesOf()
+{
+    return {SharedFileEntry{SharedFile<R>::name(), R::Length}...};
+}
+inline const QList<SharedFileEntry> &sharedFiles()
+{
+    static const QList<SharedFileEntry> all
+        = sharedFilesOf<RendszRekord, SetRekord, FigyelRekord, FigyDatumRekord, AlkatrRekord, MegjegyzRekord,
+                        GumiRekord, SzervizRekord>();
+    return all;
+}
+
 // Where R's records live in the folder.
 template <class R> QString pathOf(const DataFolder &folder)
 {
