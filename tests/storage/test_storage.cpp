@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,8 @@ private slots:
     void deleteByCopyPastOddTemporary_data();
     void deleteByCopyPastOddTemporary();
     void linkedDataFileStaysLinked();
+    void replacedFileKeepsItsPermissions_data();
+    void replacedFileKeepsItsPermissions();
     void oddDataFileIsNeverOpened_data();
     void oddDataFileIsNeverOpened();
 
@@ -709,6 +712,40 @@ void TestStorage::linkedDataFileStaysLinked()
     QCOMPARE(QDir(synced.path()).entryList(QDir::Files), QStringList{"log.dat"});
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              QStringList{files::Napiadat});
+}
+
+void TestStorage::replacedFileKeepsItsPermissions_data()
+{
+    QTest::addColumn<bool>("ownTemporary");
+    QTest::newRow("temporary file of its own (an import)") << true;
+    QTest::newRow("temporary file of a new name (a restore)") << false;
+}
+
+// A log the user made private stays private when it is replaced whole; a
+// new file gets what a new record file gets.
+void TestStorage::replacedFileKeepsItsPermissions()
+{
+    QFETCH(bool, ownTemporary);
+    QTemporaryDir dir;
+    const QString log = dir.filePath(files::Napiadat);
+    const QString fresh = dir.filePath(files::Szerviz);
+    writeFile(log, numberedFile(NapiadatRekord::Length, 1));
+    QVERIFY(QFile::setPermissions(log, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString temp = ownTemporary ? dir.filePath(files::NapiadatTemp) : QString();
+    QString error;
+    QVERIFY2(replaceFiles({{log, numberedFile(NapiadatRekord::Length, 2), temp},
+                           {fresh, numberedFile(SzervizRekord::Length, 1)}},
+                          &error),
+             qPrintable(error));
+    QCOMPARE(fileBytes(log), numberedFile(NapiadatRekord::Length, 2));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(log).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0666 & ~mask));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{files::Napiadat, files::Szerviz}));
 }
 
 void TestStorage::oddDataFileIsNeverOpened_data()
