@@ -4,7 +4,7 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
-namespace setup {
+namespace kx::setup {
 
 namespace {
 
@@ -39,4 +39,4 @@ WriteResult appendText(const DataFolder &folder, const PickList &list, const QSt
                                                   : append<AlkatrRekord>(path, text);
 }
 
-} // namespace setup
+} // namespace kx::setup

@@ -3,12 +3,12 @@
 // Reading and adding the texts of a pick-list file. Each call opens the file,
 // does its work and closes it again before returning.
 
-#include "setup/setuplogic.h"
+#include "setup/setup.h"
 #include "storage/recordfile.h"
 
 class DataFolder;
 
-namespace setup {
+namespace kx::setup {
 
 // Every stored text in file order, as stored (50 characters, padding kept).
 QStringList readTexts(const DataFolder &folder, const PickList &list);
@@ -16,4 +16,4 @@ QStringList readTexts(const DataFolder &folder, const PickList &list);
 // Appends the text as typed (cut or padded to 50 characters).
 WriteResult appendText(const DataFolder &folder, const PickList &list, const QString &text);
 
-} // namespace setup
+} // namespace kx::setup

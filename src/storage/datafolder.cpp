@@ -51,12 +51,12 @@ bool DataFolder::createVehicleFolder(const QString &plate, QString *error) const
     }
     if (!QDir().mkpath(m_root)) {
         if (error)
-            *error = QStringLiteral("Az adatmappa nem hozható létre. ") + kx::fileErrorText(ENOENT);
+            *error = QStringLiteral("Az adatmappa nem hozható létre. ") + kx::storage::fileErrorText(ENOENT);
         return false;
     }
     const QByteArray name = QFile::encodeName(*folder);
     if (::mkdir(name.constData(), 0777) == 0) {
-        undo::folderCreated(*folder);
+        kx::storage::undo::folderCreated(*folder);
         return true;
     }
     const int code = errno;
@@ -65,7 +65,7 @@ bool DataFolder::createVehicleFolder(const QString &plate, QString *error) const
         return true;
     if (error)
         *error = QStringLiteral("A jármű mappája nem hozható létre. ")
-                 + kx::fileErrorText(code == EEXIST ? kx::NotRegularFile : code);
+                 + kx::storage::fileErrorText(code == EEXIST ? kx::storage::NotRegularFile : code);
     return false;
 }
 
@@ -74,7 +74,7 @@ QStringList DataFolder::irregularFiles(const QString &plate) const
     QStringList paths;
     for (const SharedFileEntry &shared : sharedFiles())
         paths << file(shared.name);
-    if (const auto log = vehicleFile(plate, files::Napiadat))
+    if (const auto log = vehicleFile(plate, kx::storage::files::Napiadat))
         paths << *log;
     QStringList odd;
     for (const QString &path : paths)

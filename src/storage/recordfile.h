@@ -29,7 +29,7 @@ public:
     // never read nor written, and opening one never waits.
     bool isOpen() const;
     // Why the file is not open, or why it is open for reading only: an errno
-    // value or one of kx::NotRegularFile etc.; 0 when it opened for writing.
+    // value or one of kx::storage::NotRegularFile etc.; 0 when it opened for writing.
     int openError() const { return m_openError; }
     const QString &path() const { return m_path; }
     int recordLength() const { return m_length; }
@@ -73,7 +73,7 @@ private:
 };
 
 // What a write of records came to: done, or the file it did not reach and
-// why, in Hungarian, as msg::reportFailure() shows it to the user. A failed
+// why, in Hungarian, as kx::controls::msg::reportFailure() shows it to the user. A failed
 // result is made only from the file the write went to, so the box always
 // names that file.
 class [[nodiscard]] WriteResult {
@@ -150,7 +150,7 @@ template <class R> QList<R> readAll(const QString &path, MissingFile missing = M
                   QString *error = nullptr);
 
 // One file's new content for replaceFiles: its bytes, or nullopt to remove
-// the file. A file that has a temporary file of its own (files::NapiadatTemp
+// the file. A file that has a temporary file of its own (kx::storage::files::NapiadatTemp
 // and the like) names it; else a new name beside the file is taken.
 struct Replacement {
     QString path;
