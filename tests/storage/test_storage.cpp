@@ -348,6 +348,13 @@ void TestStorage::decodedFieldsTakeNoMoreThanTheirWidth()
     const QString blank2 = kx::decodeText(QByteArray(50, ' '));
     QCOMPARE(blank1, QString(50, u' '));
     QCOMPARE(blank1.constData(), blank2.constData());
+    // A blank field changed in place gets characters of its own: the others stay blank.
+    QString changed = kx::decodeText(QByteArray(50, ' '));
+    changed[0] = u'x';
+    changed.append(u'y');
+    QCOMPARE(changed, QStringLiteral("x") + QString(49, u' ') + QStringLiteral("y"));
+    QCOMPARE(blank1, QString(50, u' '));
+    QCOMPARE(kx::decodeText(QByteArray(50, ' ')), QString(50, u' '));
     QCOMPARE(kx::decodeText(QByteArray(10, ' ')), QString(10, u' '));
     QVERIFY(kx::decodeText(QByteArrayView()).isEmpty());
 }
