@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace backup {
+namespace kx::backup {
 
 namespace {
 
@@ -38,10 +38,10 @@ struct Shared {
     int length;
 };
 const Shared SharedFiles[] = {
-    {files::Rendsz, RendszRekord::Length},   {files::Set, SetRekord::Length},
-    {files::Figyel, FigyelRekord::Length},   {files::FigyDatum, FigyDatumRekord::Length},
-    {files::Alkatr, AlkatrRekord::Length},   {files::Megjegyz, MegjegyzRekord::Length},
-    {files::Gumik, GumiRekord::Length},      {files::Szerviz, SzervizRekord::Length},
+    {kx::storage::files::Rendsz, RendszRekord::Length},   {kx::storage::files::Set, SetRekord::Length},
+    {kx::storage::files::Figyel, FigyelRekord::Length},   {kx::storage::files::FigyDatum, FigyDatumRekord::Length},
+    {kx::storage::files::Alkatr, AlkatrRekord::Length},   {kx::storage::files::Megjegyz, MegjegyzRekord::Length},
+    {kx::storage::files::Gumik, GumiRekord::Length},      {kx::storage::files::Szerviz, SzervizRekord::Length},
 };
 
 QString hexSha(const QByteArray &bytes)
@@ -79,7 +79,7 @@ QByteArray manifestOf(const Snapshot &snapshot, const QDateTime &created)
                                 {QStringLiteral("size"), l.size},
                                 {QStringLiteral("sha256"), l.sha256}});
     QJsonObject root{{QStringLiteral("program"), ProgramName},
-                     {QStringLiteral("version"), kx::programVersion()},
+                     {QStringLiteral("version"), kx::common::programVersion()},
                      {QStringLiteral("created"), created.toString(Qt::ISODate)},
                      {QStringLiteral("files"), list},
                      {QStringLiteral("folders"), QJsonArray::fromStringList(snapshot.folders)}};
@@ -202,7 +202,7 @@ int recordLengthOf(const QString &relativePath)
                 return s.length;
         return 0;
     }
-    if (parts.size() == 2 && isVehicleFolderName(parts[0]) && parts[1] == files::Napiadat)
+    if (parts.size() == 2 && isVehicleFolderName(parts[0]) && parts[1] == kx::storage::files::Napiadat)
         return NapiadatRekord::Length;
     return 0;
 }
@@ -216,24 +216,24 @@ Snapshot collect(const DataFolder &folder)
         if (auto bytes = readFile(folder.file(f.name)); bytes && bytes->size() >= f.length)
             s.files.append(File{f.name, wholeRecords(*bytes, f.length)});
     // The settings the record files have no room for go along as they are.
-    if (auto bytes = readFile(folder.file(extras::FileName)); bytes && !bytes->isEmpty())
-        s.files.append(File{extras::FileName, *bytes});
+    if (auto bytes = readFile(folder.file(kx::setup::extrasettings::FileName)); bytes && !bytes->isEmpty())
+        s.files.append(File{kx::setup::extrasettings::FileName, *bytes});
 
     const QDir root(folder.root());
     QStringList listed;
-    if (auto bytes = readFile(folder.file(files::Rendsz)))
+    if (auto bytes = readFile(folder.file(kx::storage::files::Rendsz)))
         for (qsizetype i = 0; i + RendszRekord::Length <= bytes->size(); i += RendszRekord::Length)
             listed << RendszRekord::decode(QByteArrayView(*bytes).sliced(i, RendszRekord::Length)).Rendszam.trimmed();
     const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QString &name : names) {
         if (!isVehicleFolderName(name))
             continue;
-        const auto log = readFile(root.filePath(name + u'/' + files::Napiadat));
+        const auto log = readFile(root.filePath(name + u'/' + kx::storage::files::Napiadat));
         if (!log && !listed.contains(name))
             continue;
         s.folders << name;
         if (log && log->size() >= NapiadatRekord::Length)
-            s.files.append(File{name + u'/' + files::Napiadat, wholeRecords(*log, NapiadatRekord::Length)});
+            s.files.append(File{name + u'/' + kx::storage::files::Napiadat, wholeRecords(*log, NapiadatRekord::Length)});
     }
     return s;
 }
@@ -354,7 +354,7 @@ std::optional<Backup> unpack(const QByteArray &zip, QString *error)
         zip_stat_init(&st);
         if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > MaxEntrySize)
             return refuse(QStringLiteral("A mentés egy állománya sérült vagy túl nagy: %1").arg(name));
-        if (name != ManifestName && name != extras::FileName && recordLengthOf(name) == 0)
+        if (name != ManifestName && name != kx::setup::extrasettings::FileName && recordLengthOf(name) == 0)
             return refuse(QStringLiteral("Ismeretlen állomány a mentésben: %1").arg(name));
         if (entries.contains(name))
             return refuse(QStringLiteral("Kétszer szerepel a mentésben: %1").arg(name));
@@ -375,7 +375,7 @@ std::optional<Backup> unpack(const QByteArray &zip, QString *error)
     b.created = manifest->created;
     b.version = manifest->version;
     for (const Listed &l : manifest->files) {
-        const bool settings = l.path == extras::FileName;
+        const bool settings = l.path == kx::setup::extrasettings::FileName;
         const int length = settings ? 1 : recordLengthOf(l.path);
         if (!staysInside(l.path) || length == 0)
             return refuse(QStringLiteral("Ismeretlen állomány a manifest.json-ban: %1").arg(l.path));
@@ -433,9 +433,9 @@ Summary summarize(const Backup &backup)
     QHash<QString, const QByteArray *> logs;
     const QByteArray *vehicles = nullptr;
     for (const File &f : backup.snapshot.files) {
-        if (f.path == files::Rendsz)
+        if (f.path == kx::storage::files::Rendsz)
             vehicles = &f.bytes;
-        else if (f.path.endsWith(u'/' + files::Napiadat))
+        else if (f.path.endsWith(u'/' + kx::storage::files::Napiadat))
             logs.insert(f.path.section(u'/', 0, 0), &f.bytes);
     }
     double newest = 0;
@@ -455,7 +455,7 @@ Summary summarize(const Backup &backup)
         s.vehicles.append(v);
     }
     if (!s.newestPlate.isEmpty())
-        s.newest = kx::dateFromValue(newest);
+        s.newest = kx::common::dateFromValue(newest);
     return s;
 }
 
@@ -466,7 +466,7 @@ QString summaryText(const Summary &s)
     for (const VehicleCount &v : s.vehicles)
         t += QStringLiteral("    %1: %2 bejegyzés\r\n").arg(v.plate).arg(v.entries);
     if (s.newest.isValid())
-        t += QStringLiteral("Legújabb bejegyzés: %1 (%2)\r\n").arg(kx::shortDateText(s.newest), s.newestPlate);
+        t += QStringLiteral("Legújabb bejegyzés: %1 (%2)\r\n").arg(kx::common::shortDateText(s.newest), s.newestPlate);
     else
         t += QStringLiteral("A mentésben nincs bejegyzés.\r\n");
     return t;
@@ -474,7 +474,7 @@ QString summaryText(const Summary &s)
 
 bool writeZip(const QString &path, const QByteArray &zip, QString *error)
 {
-    undo::Pause notAChange;
+    kx::storage::undo::Pause notAChange;
     return replaceFiles({Replacement{path, zip}}, error);
 }
 
@@ -570,4 +570,4 @@ bool restore(const DataFolder &folder, const Backup &backup, QString *error)
     return replaceFiles(changes, error);
 }
 
-} // namespace backup
+} // namespace kx::backup

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-namespace kx {
+namespace kx::common {
 
 namespace {
 
@@ -191,4 +191,4 @@ qint64 daysBetween(const QDate &from, const QDate &to)
     return from.daysTo(to);
 }
 
-} // namespace kx
+} // namespace kx::common

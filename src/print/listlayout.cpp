@@ -10,6 +10,8 @@
 #include <cstring>
 #include <iterator>
 
+using namespace kx::common;
+
 namespace kx::print {
 
 namespace {

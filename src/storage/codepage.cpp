@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-namespace kx {
+namespace kx::storage {
 
 namespace {
 
@@ -147,4 +147,4 @@ QString decodeText(QByteArrayView bytes)
     return out;
 }
 
-} // namespace kx
+} // namespace kx::storage

@@ -25,26 +25,26 @@ Q_DECLARE_METATYPE(NapiadatRekord)
 
 namespace {
 
-kx::Locale localeNamed(const QString &name)
+kx::common::Locale localeNamed(const QString &name)
 {
     if (name == QLatin1String("hu"))
-        return kx::Locale::hungarian();
+        return kx::common::Locale::hungarian();
     if (name == QLatin1String("qt-hu"))
-        return kx::Locale::qtHungarian();
+        return kx::common::Locale::qtHungarian();
     if (name == QLatin1String("c")) {
-        kx::Locale c = kx::Locale::english();
+        kx::common::Locale c = kx::common::Locale::english();
         c.shortDateFormat = QStringLiteral("d MMM yyyy"); // the C locale's: 11 characters for a two-digit day
         return c;
     }
-    return kx::Locale::english();
+    return kx::common::Locale::english();
 }
 
 NapiadatRekord record(qint32 km, qint64 litreRaw, QDate day = QDate(2013, 3, 15))
 {
     NapiadatRekord r;
     r.KmOra = km;
-    r.TankoltLiter = kx::Currency::fromRaw(litreRaw);
-    r.Datum = kx::toDateValue(day);
+    r.TankoltLiter = kx::common::Currency::fromRaw(litreRaw);
+    r.Datum = kx::common::toDateValue(day);
     return r;
 }
 
@@ -122,7 +122,7 @@ class TestPrintLayout : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { kx::setLocale(kx::Locale::hungarian()); }
+    void init() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void rowCells_data()
     {
@@ -183,7 +183,7 @@ private slots:
     void pageCellsAreEachRowsOwn()
     {
         QFETCH(QString, locale);
-        const kx::Locale loc = localeNamed(locale);
+        const kx::common::Locale loc = localeNamed(locale);
         const QString blank(50, u' ');
         auto field = [](const QString &text) { return text.leftJustified(50, u' '); };
         auto add = [](QList<NapiadatRekord> &log, qint32 km, qint64 litreRaw, QDate day, const QString &part,
@@ -202,8 +202,8 @@ private slots:
         add(log, 123000, 355000, day, field(QStringLiteral("  olajszűrő")), field(QStringLiteral("Tankolás")), 1);
         add(log, 999, 355050, day.addDays(-200), field(QStringLiteral("KIPUFOGÓ DOBKÖZÉPSŐ ÉS HÁTSÓ + BILINCSEK, TÖMÍTÉS")),
             QStringLiteral("\t") + QString(49, u' '), 6);
-        add(log, -5, 355049, day.addDays(-201), kx::decodeText(QByteArray(50, ' ')), field(QStringLiteral("Tankolás")));
-        add(log, 0, 5000, day.addDays(-201), kx::decodeText(QByteArray(50, ' ')), kx::decodeText(QByteArray(50, ' ')), 7);
+        add(log, -5, 355049, day.addDays(-201), kx::storage::decodeText(QByteArray(50, ' ')), field(QStringLiteral("Tankolás")));
+        add(log, 0, 5000, day.addDays(-201), kx::storage::decodeText(QByteArray(50, ' ')), kx::storage::decodeText(QByteArray(50, ' ')), 7);
         add(log, 1000, 12345, QDate(2009, 11, 2), QString(), QStringLiteral("x"));
         add(log, 1000, 12345678900, QDate(2009, 11, 2), field(QStringLiteral("olajszűrő")), blank);
         add(log, 50, -355000, QDate(2009, 10, 30), blank, QString(50, u'\t'));
@@ -248,9 +248,9 @@ private slots:
     void litreCellsAsThePatternWritesThem()
     {
         QFETCH(QString, locale);
-        const kx::Locale loc = localeNamed(locale);
+        const kx::common::Locale loc = localeNamed(locale);
         auto expected = [&](qint64 raw) {
-            const QString value = kx::formatPattern(kx::Currency::fromRaw(raw).toDouble(), u"##.00", loc);
+            const QString value = kx::common::formatPattern(kx::common::Currency::fromRaw(raw).toDouble(), u"##.00", loc);
             return value.size() < 9 ? QString(9 - value.size(), u' ') + value : value;
         };
         QList<qint64> raws{-355000, -50, -49, -1, 999'999'999'999, 1'000'000'000'000, 12'345'678'999'950,
@@ -262,7 +262,7 @@ private slots:
         for (qint64 raw = 2'000'000; raw < 1'000'000'000'000; raw = raw * 3 + 7)
             raws << raw;
         for (const qint64 raw : raws) {
-            const QString made = litreCell(kx::Currency::fromRaw(raw), loc);
+            const QString made = litreCell(kx::common::Currency::fromRaw(raw), loc);
             if (made != expected(raw))
                 QFAIL(qPrintable(QStringLiteral("%1: %2 / %3").arg(raw).arg(made, expected(raw))));
         }
