@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/version.h"
 #include "setup/extrasettings.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "storage/undo.h"
@@ -32,17 +33,6 @@ const QString ManifestName = QStringLiteral("manifest.json");
 const QString ProgramName = QStringLiteral("kordax");
 // Nothing we write comes near this; a bigger entry is not ours (or a zip bomb).
 constexpr zip_uint64_t MaxEntrySize = zip_uint64_t(1) << 30;
-
-struct Shared {
-    const QString &name;
-    int length;
-};
-const Shared SharedFiles[] = {
-    {kx::storage::files::Rendsz, RendszRekord::Length},   {kx::storage::files::Set, SetRekord::Length},
-    {kx::storage::files::Figyel, FigyelRekord::Length},   {kx::storage::files::FigyDatum, FigyDatumRekord::Length},
-    {kx::storage::files::Alkatr, AlkatrRekord::Length},   {kx::storage::files::Megjegyz, MegjegyzRekord::Length},
-    {kx::storage::files::Gumik, GumiRekord::Length},      {kx::storage::files::Szerviz, SzervizRekord::Length},
-};
 
 QString hexSha(const QByteArray &bytes)
 {
@@ -197,9 +187,9 @@ int recordLengthOf(const QString &relativePath)
 {
     const QStringList parts = relativePath.split(u'/');
     if (parts.size() == 1) {
-        for (const Shared &s : SharedFiles)
+        for (const SharedFileEntry &s : sharedFiles())
             if (s.name == parts[0])
-                return s.length;
+                return s.recordLength;
         return 0;
     }
     if (parts.size() == 2 && isVehicleFolderName(parts[0]) && parts[1] == kx::storage::files::Napiadat)
@@ -212,9 +202,9 @@ Snapshot collect(const DataFolder &folder)
     // An empty file holds no record: reading a missing file makes one, so
     // leaving them out keeps two start-ups in a row from differing.
     Snapshot s;
-    for (const Shared &f : SharedFiles)
-        if (auto bytes = readFile(folder.file(f.name)); bytes && bytes->size() >= f.length)
-            s.files.append(File{f.name, wholeRecords(*bytes, f.length)});
+    for (const SharedFileEntry &f : sharedFiles())
+        if (auto bytes = readFile(folder.file(f.name)); bytes && bytes->size() >= f.recordLength)
+            s.files.append(File{f.name, wholeRecords(*bytes, f.recordLength)});
     // The settings the record files have no room for go along as they are.
     if (auto bytes = readFile(folder.file(kx::setup::extrasettings::FileName)); bytes && !bytes->isEmpty())
         s.files.append(File{kx::setup::extrasettings::FileName, *bytes});
