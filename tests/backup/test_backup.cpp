@@ -1,11 +1,13 @@
 // Backups as zips: what goes in, that a damaged data folder comes back byte
 // for byte, that a zip that is not ours (or is damaged, or would write outside
 // the data folder) is refused naming why, the automatic backups and their
-// rotation, and full disks.
+// rotation, the cache of the files' hashes that spares reading unchanged
+// files at start-up, and full disks.
 
 #include "filehelpers.h"
 
 #include "backup/backup.h"
+#include "backup/hashcache.h"
 #include "common/dates.h"
 #include "setup/extrasettings.h"
 #include "storage/faults.h"
@@ -18,7 +20,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -73,6 +77,32 @@ struct Folder {
         return out;
     }
 };
+
+QString cachePath(const DataFolder &folder)
+{
+    return QDir(backup::backupFolder(folder)).filePath(backup::HashCacheName);
+}
+
+// The newest automatic backup lists the files as they are now.
+bool newestListsTheFilesAsTheyAre(const DataFolder &folder)
+{
+    const QStringList all = backup::automaticBackups(folder);
+    const auto listed = backup::listingOfZip(QDir(backup::backupFolder(folder)).filePath(all.constLast()));
+    return listed && *listed == backup::listingOf(backup::collect(folder));
+}
+
+bool writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Sets a file's modification time to 'ns' since the epoch.
+bool setModified(const QString &path, qint64 ns)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), long(ns % 1000000000)}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
 
 struct Member {
     QByteArray name;
@@ -238,6 +268,162 @@ private slots:
         // Two in one second keep both.
         f.put(files::Alkatr, numberedFile(AlkatrRekord::Length, 2));
         QCOMPARE(QFileInfo(run(27).path).fileName(), backup::automaticName(When.addSecs(60 * 27 + 1)));
+    }
+
+    // A file that is still the very file hashed last time is not read again;
+    // any other is, however little of the change shows in its size and times.
+    void aFileThatIsNoLongerTheOneHashedIsReadAgain_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("backedUp");
+        QTest::newRow("a record overwritten in place") << 0 << true;
+        QTest::newRow("overwritten, the modification time set back") << 1 << true;
+        QTest::newRow("replaced through a rename, same size and modification time") << 2 << true;
+        QTest::newRow("changed and changed back to the same bytes") << 3 << false;
+        QTest::newRow("the file a link names overwritten") << 4 << true;
+    }
+    void aFileThatIsNoLongerTheOneHashedIsReadAgain()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, backedUp);
+        Folder f;
+        QTemporaryDir outside;
+        QString log = *f.folder.vehicleFile(QStringLiteral("ABC-123"), files::Napiadat);
+        if (change == 4) {
+            const QString target = outside.filePath(files::Napiadat);
+            QVERIFY(QFile::rename(log, target));
+            QVERIFY(QFile::link(target, log));
+            log = target;
+        }
+        const int all = int(backup::collect(f.folder).files.size());
+        const backup::AutoResult first = backup::automatic(f.folder, When);
+        QCOMPARE(first.kind, backup::AutoResult::Kind::Written);
+        QCOMPARE(first.hashed, all);
+        const backup::AutoResult second = backup::automatic(f.folder, When.addSecs(60));
+        QCOMPARE(second.kind, backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(second.hashed, 0);
+
+        // Later than the hash by more than a clock tick of the coarsest file times.
+        QThread::msleep(20);
+        const QByteArray before = fileBytes(log);
+        const undo::Identity was = undo::identityOf(log);
+        QByteArray changed = before;
+        changed.replace(0, 4, "\x7f\x7f\x7f\x7f");
+        auto overwrite = [&](const QByteArray &bytes) {
+            QFile file(log);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(bytes.left(4)), 4);
+        };
+        switch (change) {
+        case 0:
+        case 4: overwrite(changed); break;
+        case 1:
+            overwrite(changed);
+            QVERIFY(setModified(log, was.modified));
+            break;
+        case 2:
+            QVERIFY(writeFileBytes(log + QStringLiteral(".uj"), changed));
+            QVERIFY(setModified(log + QStringLiteral(".uj"), was.modified));
+            QVERIFY(::rename(QFile::encodeName(log + QStringLiteral(".uj")).constData(), QFile::encodeName(log).constData()) == 0);
+            break;
+        case 3:
+            overwrite(changed);
+            overwrite(before);
+            break;
+        }
+        QCOMPARE(undo::identityOf(log).size, was.size);
+        if (change == 1 || change == 2)
+            QCOMPARE(undo::identityOf(log).modified, was.modified);
+
+        const backup::AutoResult third = backup::automatic(f.folder, When.addSecs(120));
+        QCOMPARE(third.kind, backedUp ? backup::AutoResult::Kind::Written : backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(third.hashed, 1);
+        QVERIFY(newestListsTheFilesAsTheyAre(f.folder));
+        // And the file as it is now is what is known from then on.
+        QCOMPARE(backup::automatic(f.folder, When.addSecs(180)).hashed, 0);
+    }
+
+    // A cache that cannot be read is as none: every file is hashed, and the
+    // cache is written anew where it can be.
+    void aDamagedHashCacheMeansEveryFileIsHashed_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("not JSON") << 0;
+        QTest::newRow("cut off") << 1;
+        QTest::newRow("another program's") << 2;
+        QTest::newRow("numbers of the wrong type") << 3;
+        QTest::newRow("a folder at its name") << 4;
+        QTest::newRow("a FIFO at its name") << 5;
+    }
+    void aDamagedHashCacheMeansEveryFileIsHashed()
+    {
+        QFETCH(int, damage);
+        Folder f;
+        QCOMPARE(backup::automatic(f.folder, When).kind, backup::AutoResult::Kind::Written);
+        const QString cache = cachePath(f.folder);
+        const QByteArray good = fileBytes(cache);
+        QCOMPARE(backup::readHashCache(cache).size(), backup::collect(f.folder).files.size());
+        QByteArray wrongTypes = good;
+        wrongTypes.replace(QByteArray("\"inode\": \""), QByteArray("\"inode\": {\"x\": \""));
+        QVERIFY(wrongTypes != good);
+        QVERIFY(QFile::remove(cache));
+        switch (damage) {
+        case 0: QVERIFY(writeFileBytes(cache, "\x01\x02 nem JSON")); break;
+        case 1: QVERIFY(writeFileBytes(cache, good.left(good.size() / 2))); break;
+        case 2: QVERIFY(writeFileBytes(cache, QByteArray(good).replace("\"kordax\"", "\"mas\""))); break;
+        case 3: QVERIFY(writeFileBytes(cache, wrongTypes)); break;
+        case 4: QVERIFY(QDir().mkdir(cache)); break;
+        case 5: QVERIFY(::mkfifo(QFile::encodeName(cache).constData(), 0666) == 0); break;
+        }
+        const backup::AutoResult r = backup::automatic(f.folder, When.addSecs(60));
+        QCOMPARE(r.kind, backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(r.hashed, int(backup::collect(f.folder).files.size()));
+        if (damage < 4) {
+            QCOMPARE(fileBytes(cache), good);
+            QCOMPARE(backup::automatic(f.folder, When.addSecs(120)).hashed, 0);
+        }
+    }
+
+    // When a backup is written, what goes into it is read: a cache that says
+    // otherwise never makes a manifest disagree with the zip it lists.
+    void aWrittenBackupHoldsTheFilesAsReadWhateverTheCacheSays()
+    {
+        Folder f;
+        QCOMPARE(backup::automatic(f.folder, When).kind, backup::AutoResult::Kind::Written);
+        const QString cache = cachePath(f.folder);
+        backup::HashCache lying = backup::readHashCache(cache);
+        for (backup::Hashed &h : lying)
+            h.sha256 = QString(64, u'0');
+        QVERIFY(writeWholeFile(cache, backup::hashCacheBytes(lying)));
+        const backup::AutoResult r = backup::automatic(f.folder, When.addSecs(60));
+        QCOMPARE(r.kind, backup::AutoResult::Kind::Written);
+        QString error;
+        const auto found = backup::unpack(fileBytes(r.path), &error);
+        QVERIFY2(found, qPrintable(error));
+        QCOMPARE(backup::listingOf(found->snapshot), backup::listingOf(backup::collect(f.folder)));
+        QVERIFY(backup::readHashCache(cache) != lying);
+        QCOMPARE(backup::automatic(f.folder, When.addSecs(120)).kind, backup::AutoResult::Kind::Unchanged);
+    }
+
+    void theHashCacheIsWrittenOnlyWhenItChangedAndNeverIntoAReadOnlyFolder()
+    {
+        Folder f;
+        QCOMPARE(backup::automatic(f.folder, When).kind, backup::AutoResult::Kind::Written);
+        const QString cache = cachePath(f.folder);
+        const undo::Identity written = undo::identityOf(cache);
+        QVERIFY(written.exists);
+        QThread::msleep(20);
+        QCOMPARE(backup::automatic(f.folder, When.addSecs(60)).kind, backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(undo::identityOf(cache), written);
+
+        QVERIFY(QFile::remove(cache));
+        const QStringList backups = QDir(backup::backupFolder(f.folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        DataFolder viewed(f.dir.path());
+        viewed.setReadOnly(true);
+        const backup::AutoResult r = backup::automatic(viewed, When.addSecs(120));
+        QCOMPARE(r.kind, backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(r.hashed, int(backup::collect(f.folder).files.size()));
+        QCOMPARE(QDir(backup::backupFolder(f.folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), backups);
     }
 
     void anEmptyDataFolderHasNothingToBackUp()
