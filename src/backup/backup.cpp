@@ -326,18 +326,6 @@ QList<Listed> listingOf(const Snapshot &snapshot)
 
 namespace {
 
-std::optional<QByteArray> packListed(const Snapshot &snapshot, const QList<Listed> &listing, const QDateTime &created,
-                                     QString *error);
-
-} // namespace
-
-std::optional<QByteArray> pack(const Snapshot &snapshot, const QDateTime &created, QString *error)
-{
-    return packListed(snapshot, listingOf(snapshot), created, error);
-}
-
-namespace {
-
 // pack() with the snapshot's listing worked out already.
 std::optional<QByteArray> packListed(const Snapshot &snapshot, const QList<Listed> &listing, const QDateTime &created,
                                      QString *error)
@@ -406,6 +394,11 @@ std::optional<QByteArray> packListed(const Snapshot &snapshot, const QList<Liste
 }
 
 } // namespace
+
+std::optional<QByteArray> pack(const Snapshot &snapshot, const QDateTime &created, QString *error)
+{
+    return packListed(snapshot, listingOf(snapshot), created, error);
+}
 
 std::optional<Backup> unpack(const QByteArray &zip, QString *error)
 {
