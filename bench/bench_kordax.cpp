@@ -253,8 +253,8 @@ void baseline(benchmark::State &state, const Log &log)
 void deleteFirstByCopy(benchmark::State &state, const Log &log)
 {
     QTemporaryDir scratch;
-    const QString path = scratch.filePath(files::Napiadat);
-    const QString temp = scratch.filePath(files::NapiadatTemp);
+    const QString path = scratch.filePath(kx::storage::files::Napiadat);
+    const QString temp = scratch.filePath(kx::storage::files::NapiadatTemp);
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(path);
@@ -301,7 +301,7 @@ struct Started {
                 for (const QString &name : QDir(from.filePath(sub)).entryList(QDir::Files))
                     QFile::copy(from.filePath(sub + u'/' + name), QDir(root).filePath(sub + u'/' + name));
             }
-            logPath = *DataFolder(root).vehicleFile(log.folder.plate, files::Napiadat);
+            logPath = *DataFolder(root).vehicleFile(log.folder.plate, kx::storage::files::Napiadat);
         }
         window = std::make_unique<frmKordax>(DataFolder(root));
         window->Form_Load();
@@ -367,9 +367,9 @@ void readIntoList(benchmark::State &state, const Log &log)
 void listRowsOnly(benchmark::State &state, const Log &log)
 {
     for (auto _ : state) {
-        const QList<NapiadatRekord> records = fuellog::readLog(log.folder.logPath);
-        const QList<fuellog::Row> rows = fuellog::listRows(records, fuellog::Filter::All, kx::today());
-        const fuellog::Summary summary = fuellog::summarize(rows, records);
+        const QList<NapiadatRekord> records = kx::main::fuellog::readLog(log.folder.logPath);
+        const QList<kx::main::fuellog::Row> rows = kx::main::fuellog::listRows(records, kx::main::fuellog::Filter::All, kx::common::today());
+        const kx::main::fuellog::Summary summary = kx::main::fuellog::summarize(rows, records);
         if (rows.size() != log.n)
             state.SkipWithError("not every entry became a row");
         benchmark::DoNotOptimize(summary);
@@ -381,8 +381,8 @@ void listRowsOnly(benchmark::State &state, const Log &log)
 void costReport(benchmark::State &state, const Log &log)
 {
     for (auto _ : state) {
-        const costs::Report report = costs::build(fuellog::readLog(log.folder.logPath),
-                                                  readAll<SzervizRekord>(DataFolder(log.folder.root).file(files::Szerviz)),
+        const kx::costs::Report report = kx::costs::build(kx::main::fuellog::readLog(log.folder.logPath),
+                                                  readAll<SzervizRekord>(DataFolder(log.folder.root).file(kx::storage::files::Szerviz)),
                                                   log.folder.plate);
         if (report.years.isEmpty())
             state.SkipWithError("no year in the report");
@@ -415,7 +415,7 @@ void saveEntry(benchmark::State &state, const Log &log)
     if (!s.window)
         return state.SkipWithError("the main window was not shown");
     frmKordax &w = *s.window;
-    const QByteArray tyres = fileBytes(s.file(files::Gumik));
+    const QByteArray tyres = fileBytes(s.file(kx::storage::files::Gumik));
     const qint64 length = QFileInfo(s.logPath).size();
     YesAnswerer yes;
     for (auto _ : state) {
@@ -430,7 +430,7 @@ void saveEntry(benchmark::State &state, const Log &log)
             return state.SkipWithError("the entry was not saved");
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         QFile::resize(s.logPath, length);
-        writeBytes(s.file(files::Gumik), tyres);
+        writeBytes(s.file(kx::storage::files::Gumik), tyres);
         // The window shows the log as it is again, as before the first save.
         w.beolvas();
     }
@@ -647,12 +647,12 @@ void programStartupEmpty(benchmark::State &state, const Log &)
 void automaticBackupWritten(benchmark::State &state, const Log &log)
 {
     const DataFolder folder(log.folder.root);
-    const QString backups = backup::backupFolder(folder);
+    const QString backups = kx::backup::backupFolder(folder);
     for (auto _ : state) {
         state.PauseTiming();
         QDir(backups).removeRecursively();
         state.ResumeTiming();
-        if (backup::automatic(folder, kx::now()).kind != backup::AutoResult::Kind::Written)
+        if (kx::backup::automatic(folder, kx::common::now()).kind != kx::backup::AutoResult::Kind::Written)
             state.SkipWithError("no backup was written");
     }
     QDir(backups).removeRecursively();
@@ -662,11 +662,11 @@ void automaticBackupWritten(benchmark::State &state, const Log &log)
 void automaticBackupUnchanged(benchmark::State &state, const Log &log)
 {
     const DataFolder folder(log.folder.root);
-    const QString backups = backup::backupFolder(folder);
+    const QString backups = kx::backup::backupFolder(folder);
     QDir(backups).removeRecursively();
-    backup::automatic(folder, kx::now());
+    kx::backup::automatic(folder, kx::common::now());
     for (auto _ : state) {
-        if (backup::automatic(folder, kx::now()).kind != backup::AutoResult::Kind::Unchanged)
+        if (kx::backup::automatic(folder, kx::common::now()).kind != kx::backup::AutoResult::Kind::Unchanged)
             state.SkipWithError("a backup was written for unchanged files");
     }
     QDir(backups).removeRecursively();
@@ -807,7 +807,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
     installHungarianQtTranslation();
-    kx::setLocale(kx::Locale::hungarian());
+    kx::common::setLocale(kx::common::Locale::hungarian());
 
     int reps = 5;
     QList<int> sizes = {1000, 10000, 30000};

@@ -13,7 +13,9 @@
 #include <cmath>
 #include <random>
 
-using kx::Currency;
+using kx::common::Currency;
+
+using namespace kx::common;
 
 namespace kx::bench {
 
@@ -152,7 +154,7 @@ bool generateDataFolder(const QString &root, const LogPlan &plan, GeneratedFolde
     }
     const DataFolder folder(root);
     Generator g(plan, error);
-    const QDate today = plan.today.isValid() ? plan.today : kx::today();
+    const QDate today = plan.today.isValid() ? plan.today : kx::common::today();
     const QStringList plates = QStringList{plan.plate} + OtherPlates;
 
     // Vehicles with their folders; the other vehicles get a short log each.
@@ -165,13 +167,13 @@ bool generateDataFolder(const QString &root, const LogPlan &plan, GeneratedFolde
         v.TankMeret = qint16(g.between(45, 70));
         vehicles.append(v);
     }
-    if (!g.writeAll(folder.file(files::Rendsz), vehicles))
+    if (!g.writeAll(folder.file(kx::storage::files::Rendsz), vehicles))
         return false;
 
     SetRekord settings;
     settings.Riasztas = true;
     settings.UtolsoRendszam = plan.plate;
-    if (!g.writeAll(folder.file(files::Set), QList<SetRekord>{settings}))
+    if (!g.writeAll(folder.file(kx::storage::files::Set), QList<SetRekord>{settings}))
         return false;
 
     QList<AlkatrRekord> parts;
@@ -180,16 +182,16 @@ bool generateDataFolder(const QString &root, const LogPlan &plan, GeneratedFolde
     QList<MegjegyzRekord> notes;
     for (const QString &t : NoteTexts)
         notes.append(MegjegyzRekord{t});
-    if (!g.writeAll(folder.file(files::Alkatr), parts) || !g.writeAll(folder.file(files::Megjegyz), notes))
+    if (!g.writeAll(folder.file(kx::storage::files::Alkatr), parts) || !g.writeAll(folder.file(kx::storage::files::Megjegyz), notes))
         return false;
 
     qint32 lastKm = 0;
-    const QString logPath = *folder.vehicleFile(plan.plate, files::Napiadat);
+    const QString logPath = *folder.vehicleFile(plan.plate, kx::storage::files::Napiadat);
     if (!g.writeAll(logPath, g.fuelLog(plan.entries, &lastKm)))
         return false;
     for (const QString &p : OtherPlates) {
         qint32 otherKm = 0;
-        if (!g.writeAll(*folder.vehicleFile(p, files::Napiadat), g.fuelLog(60, &otherKm)))
+        if (!g.writeAll(*folder.vehicleFile(p, kx::storage::files::Napiadat), g.fuelLog(60, &otherKm)))
             return false;
     }
 
@@ -210,7 +212,7 @@ bool generateDataFolder(const QString &root, const LogPlan &plan, GeneratedFolde
             tyres.append(t);
         }
     }
-    if (!g.writeAll(folder.file(files::Gumik), tyres))
+    if (!g.writeAll(folder.file(kx::storage::files::Gumik), tyres))
         return false;
 
     // Service jobs: one every 25 log entries or so, and a few of the others.
@@ -229,7 +231,7 @@ bool generateDataFolder(const QString &root, const LogPlan &plan, GeneratedFolde
         s.KmOra = own ? qint32(qint64(lastKm) * (j + 1) / (jobCount + 1)) : g.between(10000, 90000);
         jobs.append(s);
     }
-    if (!g.writeAll(folder.file(files::Szerviz), jobs))
+    if (!g.writeAll(folder.file(kx::storage::files::Szerviz), jobs))
         return false;
 
     // Warnings that are not due yet (a start-up must not stop at an alarm),
@@ -254,7 +256,7 @@ bool generateDataFolder(const QString &root, const LogPlan &plan, GeneratedFolde
         d.Szoveg = QStringLiteral("Műszaki vizsga, biztosítás %1").arg(w + 1);
         dateWarnings.append(d);
     }
-    if (!g.writeAll(folder.file(files::Figyel), kmWarnings) || !g.writeAll(folder.file(files::FigyDatum), dateWarnings))
+    if (!g.writeAll(folder.file(kx::storage::files::Figyel), kmWarnings) || !g.writeAll(folder.file(kx::storage::files::FigyDatum), dateWarnings))
         return false;
 
     if (out)

@@ -15,7 +15,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    kx::setLocale(kx::Locale::system());
+    kx::common::setLocale(kx::common::Locale::system());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes a data folder with a generated fuel log."));

@@ -59,7 +59,7 @@ inline QByteArray numberedFile(int length, int count)
 // The vehicle file: these plates, each with a 50 litre tank.
 inline void writeVehicles(const DataFolder &folder, const QStringList &plates)
 {
-    RecordFile f(folder.file(files::Rendsz), RendszRekord::Length);
+    RecordFile f(folder.file(kx::storage::files::Rendsz), RendszRekord::Length);
     for (const QString &p : plates) {
         RendszRekord r;
         r.Rendszam = p;
@@ -71,7 +71,7 @@ inline void writeVehicles(const DataFolder &folder, const QStringList &plates)
 // The settings file: the warnings switch and the vehicle chosen at start-up.
 inline void writeSettings(const DataFolder &folder, bool riasztas, const QString &plate)
 {
-    RecordFile f(folder.file(files::Set), SetRekord::Length);
+    RecordFile f(folder.file(kx::storage::files::Set), SetRekord::Length);
     SetRekord s;
     s.Riasztas = riasztas;
     s.UtolsoRendszam = plate;
@@ -82,7 +82,7 @@ inline void writeSettings(const DataFolder &folder, bool riasztas, const QString
 inline void writeVehicleLog(const DataFolder &folder, const QString &plate, const QList<NapiadatRekord> &log)
 {
     QVERIFY(folder.createVehicleFolder(plate));
-    RecordFile f(*folder.vehicleFile(plate, files::Napiadat), NapiadatRekord::Length);
+    RecordFile f(*folder.vehicleFile(plate, kx::storage::files::Napiadat), NapiadatRekord::Length);
     for (const NapiadatRekord &r : log)
         QVERIFY(f.append(r));
 }

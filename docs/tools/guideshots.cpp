@@ -136,9 +136,9 @@ int main(int argc, char **argv)
         return 1;
     }
     installHungarianQtTranslation();
-    kx::setLocale(kx::Locale::hungarian());
+    kx::common::setLocale(kx::common::Locale::hungarian());
     // The same day on every run, so the pictures change only when the program does.
-    kx::setFixedNow(QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
+    kx::common::setFixedNow(QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
 
     // The very first start: an empty folder, the list showing where to add a vehicle.
     {

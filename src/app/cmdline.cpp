@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace cmdline {
+namespace kx::app::cmdline {
 
 namespace {
 
@@ -105,7 +105,7 @@ Request parse(const QStringList &args)
     }
     if (parser.isSet(shown[1])) {
         r.action = Request::Action::Version;
-        r.text = QStringLiteral("%1 %2\n").arg(ProgramTitle, kx::programVersion());
+        r.text = QStringLiteral("%1 %2\n").arg(ProgramTitle, kx::common::programVersion());
         return r;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -164,4 +164,4 @@ QString prepareDataFolder(const QString &path)
     return QStringLiteral("Az adatmappa nem hozható létre: %1\n%2\n").arg(shown, reason);
 }
 
-} // namespace cmdline
+} // namespace kx::app::cmdline

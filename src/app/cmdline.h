@@ -5,7 +5,7 @@
 
 // The program's command line, read before any window exists so that --help,
 // --version and a bad argument work on a terminal without a display.
-namespace cmdline {
+namespace kx::app::cmdline {
 
 // Exit status for a command line or data folder that cannot be used.
 inline constexpr int UsageError = 2;
@@ -29,4 +29,4 @@ Request parse(const QStringList &args);
 // exists but cannot be written is accepted: the program opens it for reading.
 QString prepareDataFolder(const QString &path);
 
-} // namespace cmdline
+} // namespace kx::app::cmdline

@@ -20,7 +20,7 @@ namespace {
 int fail(const QString &message)
 {
     std::fputs(message.toLocal8Bit().constData(), stderr);
-    return cmdline::UsageError;
+    return kx::app::cmdline::UsageError;
 }
 
 } // namespace
@@ -32,19 +32,19 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    const cmdline::Request request = cmdline::parse(args);
+    const kx::app::cmdline::Request request = kx::app::cmdline::parse(args);
     switch (request.action) {
-    case cmdline::Request::Action::Help:
-    case cmdline::Request::Action::Version:
+    case kx::app::cmdline::Request::Action::Help:
+    case kx::app::cmdline::Request::Action::Version:
         std::fputs(request.text.toLocal8Bit().constData(), stdout);
         return 0;
-    case cmdline::Request::Action::Fail:
+    case kx::app::cmdline::Request::Action::Fail:
         return fail(request.text);
-    case cmdline::Request::Action::Run:
+    case kx::app::cmdline::Request::Action::Run:
         break;
     }
     if (!request.dataDir.isEmpty()) {
-        if (const QString problem = cmdline::prepareDataFolder(request.dataDir); !problem.isEmpty())
+        if (const QString problem = kx::app::cmdline::prepareDataFolder(request.dataDir); !problem.isEmpty())
             return fail(problem);
     }
 
@@ -56,11 +56,11 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KORDAX_APP_ID),
                                                  QIcon(QStringLiteral(KORDAX_BUILD_ICON))));
     installHungarianQtTranslation();
-    kx::setLocale(kx::Locale::system());
+    kx::common::setLocale(kx::common::Locale::system());
 
     const QString root = request.dataDir.isEmpty() ? DataFolder::defaultRoot() : request.dataDir;
     if (request.dataDir.isEmpty()) {
-        if (const QString problem = cmdline::prepareDataFolder(root); !problem.isEmpty())
+        if (const QString problem = kx::app::cmdline::prepareDataFolder(root); !problem.isEmpty())
             return fail(problem);
     }
 
@@ -71,14 +71,14 @@ int main(int argc, char **argv)
     case DataFolderLock::Result::Locked:
         break;
     case DataFolderLock::Result::HeldHere:
-        msg::error(nullptr, QStringLiteral("A program már fut ezzel az adatmappával:\r\n") + QDir::toNativeSeparators(root));
+        kx::controls::msg::error(nullptr, QStringLiteral("A program már fut ezzel az adatmappával:\r\n") + QDir::toNativeSeparators(root));
         return 1;
     case DataFolderLock::Result::HeldElsewhere:
-        if (!msg::question(nullptr, lockQuestion(lock.holderHost(), lock.lockedSince(), QDateTime::currentDateTime()),
+        if (!kx::controls::msg::question(nullptr, lockQuestion(lock.holderHost(), lock.lockedSince(), QDateTime::currentDateTime()),
                            QStringLiteral(" Foglalt adatmappa ")))
             return 1;
         if (!lock.takeOver()) {
-            msg::error(nullptr, QStringLiteral("A foglalás nem vehető át:\r\n") + QDir::toNativeSeparators(lock.lockFilePath()));
+            kx::controls::msg::error(nullptr, QStringLiteral("A foglalás nem vehető át:\r\n") + QDir::toNativeSeparators(lock.lockFilePath()));
             return 1;
         }
         break;

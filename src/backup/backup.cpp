@@ -27,7 +27,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace backup {
+namespace kx::backup {
 
 namespace {
 
@@ -41,10 +41,10 @@ struct Shared {
     int length;
 };
 const Shared SharedFiles[] = {
-    {files::Rendsz, RendszRekord::Length},   {files::Set, SetRekord::Length},
-    {files::Figyel, FigyelRekord::Length},   {files::FigyDatum, FigyDatumRekord::Length},
-    {files::Alkatr, AlkatrRekord::Length},   {files::Megjegyz, MegjegyzRekord::Length},
-    {files::Gumik, GumiRekord::Length},      {files::Szerviz, SzervizRekord::Length},
+    {kx::storage::files::Rendsz, RendszRekord::Length},   {kx::storage::files::Set, SetRekord::Length},
+    {kx::storage::files::Figyel, FigyelRekord::Length},   {kx::storage::files::FigyDatum, FigyDatumRekord::Length},
+    {kx::storage::files::Alkatr, AlkatrRekord::Length},   {kx::storage::files::Megjegyz, MegjegyzRekord::Length},
+    {kx::storage::files::Gumik, GumiRekord::Length},      {kx::storage::files::Szerviz, SzervizRekord::Length},
 };
 
 QString hexSha(const QByteArray &bytes)
@@ -64,7 +64,7 @@ QByteArray wholeRecords(QByteArray bytes, int length)
 
 // A regular file's bytes; nullopt when there is none (a link counts as the file it names).
 // 'identity' is given the file's identity when it was opened, before it was read.
-std::optional<QByteArray> readFile(const QString &path, undo::Identity *identity = nullptr)
+std::optional<QByteArray> readFile(const QString &path, kx::storage::undo::Identity *identity = nullptr)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<QByteArray> readFile(const QString &path, undo::Identity *identity
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     if (identity)
-        *identity = undo::identityOf(f.handle());
+        *identity = kx::storage::undo::identityOf(f.handle());
     return f.readAll();
 }
 
@@ -89,7 +89,7 @@ QByteArray manifestOf(const QList<Listed> &listing, const QStringList &folders, 
                                 {QStringLiteral("size"), l.size},
                                 {QStringLiteral("sha256"), l.sha256}});
     QJsonObject root{{QStringLiteral("program"), ProgramName},
-                     {QStringLiteral("version"), kx::programVersion()},
+                     {QStringLiteral("version"), kx::common::programVersion()},
                      {QStringLiteral("created"), created.toString(Qt::ISODate)},
                      {QStringLiteral("files"), list},
                      {QStringLiteral("folders"), QJsonArray::fromStringList(folders)}};
@@ -212,7 +212,7 @@ int recordLengthOf(const QString &relativePath)
                 return s.length;
         return 0;
     }
-    if (parts.size() == 2 && isVehicleFolderName(parts[0]) && parts[1] == files::Napiadat)
+    if (parts.size() == 2 && isVehicleFolderName(parts[0]) && parts[1] == kx::storage::files::Napiadat)
         return NapiadatRekord::Length;
     return 0;
 }
@@ -230,11 +230,11 @@ template <class Take> QStringList eachFile(const DataFolder &folder, Take take)
     for (const Shared &f : SharedFiles)
         take(f.name, folder.file(f.name), f.length);
     // The settings the record files have no room for go along as they are.
-    take(extras::FileName, folder.file(extras::FileName), 1);
+    take(kx::setup::extrasettings::FileName, folder.file(kx::setup::extrasettings::FileName), 1);
 
     const QDir root(folder.root());
     QStringList listed;
-    if (auto bytes = readFile(folder.file(files::Rendsz)))
+    if (auto bytes = readFile(folder.file(kx::storage::files::Rendsz)))
         for (qsizetype i = 0; i + RendszRekord::Length <= bytes->size(); i += RendszRekord::Length)
             listed << RendszRekord::decode(QByteArrayView(*bytes).sliced(i, RendszRekord::Length)).Rendszam.trimmed();
     QStringList folders;
@@ -242,7 +242,7 @@ template <class Take> QStringList eachFile(const DataFolder &folder, Take take)
     for (const QString &name : names) {
         if (!isVehicleFolderName(name))
             continue;
-        const QString path = name + u'/' + files::Napiadat;
+        const QString path = name + u'/' + kx::storage::files::Napiadat;
         if (take(path, root.filePath(path), NapiadatRekord::Length) || listed.contains(name))
             folders << name;
     }
@@ -255,8 +255,8 @@ struct Found {
     QString full;   // its path on disk
     int length = 0; // its record length
     Listed listed;
-    std::optional<QByteArray> bytes; // nullopt: taken from the cache unread
-    undo::Identity identity;         // when it was opened
+    std::optional<QByteArray> bytes;      // nullopt: taken from the cache unread
+    kx::storage::undo::Identity identity; // when it was opened
 };
 
 struct Look {
@@ -276,7 +276,7 @@ Look lookAt(const DataFolder &folder, const HashCache &known, int *hashed)
         QFile f(full);
         if (!f.open(QIODevice::ReadOnly))
             return false;
-        Found found{full, length, Listed{path, 0, {}}, std::nullopt, undo::identityOf(f.handle())};
+        Found found{full, length, Listed{path, 0, {}}, std::nullopt, kx::storage::undo::identityOf(f.handle())};
         if (found.identity.exists && found.identity.size < length)
             return true;
         if (const auto k = known.constFind(path); found.identity.exists && k != known.cend() && k->identity == found.identity) {
@@ -447,7 +447,7 @@ std::optional<Backup> unpack(const QByteArray &zip, QString *error)
         zip_stat_init(&st);
         if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > MaxEntrySize)
             return refuse(QStringLiteral("A mentés egy állománya sérült vagy túl nagy: %1").arg(name));
-        if (name != ManifestName && name != extras::FileName && recordLengthOf(name) == 0)
+        if (name != ManifestName && name != kx::setup::extrasettings::FileName && recordLengthOf(name) == 0)
             return refuse(QStringLiteral("Ismeretlen állomány a mentésben: %1").arg(name));
         if (entries.contains(name))
             return refuse(QStringLiteral("Kétszer szerepel a mentésben: %1").arg(name));
@@ -468,7 +468,7 @@ std::optional<Backup> unpack(const QByteArray &zip, QString *error)
     b.created = manifest->created;
     b.version = manifest->version;
     for (const Listed &l : manifest->files) {
-        const bool settings = l.path == extras::FileName;
+        const bool settings = l.path == kx::setup::extrasettings::FileName;
         const int length = settings ? 1 : recordLengthOf(l.path);
         if (!staysInside(l.path) || length == 0)
             return refuse(QStringLiteral("Ismeretlen állomány a manifest.json-ban: %1").arg(l.path));
@@ -526,9 +526,9 @@ Summary summarize(const Backup &backup)
     QHash<QString, const QByteArray *> logs;
     const QByteArray *vehicles = nullptr;
     for (const File &f : backup.snapshot.files) {
-        if (f.path == files::Rendsz)
+        if (f.path == kx::storage::files::Rendsz)
             vehicles = &f.bytes;
-        else if (f.path.endsWith(u'/' + files::Napiadat))
+        else if (f.path.endsWith(u'/' + kx::storage::files::Napiadat))
             logs.insert(f.path.section(u'/', 0, 0), &f.bytes);
     }
     double newest = 0;
@@ -548,7 +548,7 @@ Summary summarize(const Backup &backup)
         s.vehicles.append(v);
     }
     if (!s.newestPlate.isEmpty())
-        s.newest = kx::dateFromValue(newest);
+        s.newest = kx::common::dateFromValue(newest);
     return s;
 }
 
@@ -559,7 +559,7 @@ QString summaryText(const Summary &s)
     for (const VehicleCount &v : s.vehicles)
         t += QStringLiteral("    %1: %2 bejegyzés\r\n").arg(v.plate).arg(v.entries);
     if (s.newest.isValid())
-        t += QStringLiteral("Legújabb bejegyzés: %1 (%2)\r\n").arg(kx::shortDateText(s.newest), s.newestPlate);
+        t += QStringLiteral("Legújabb bejegyzés: %1 (%2)\r\n").arg(kx::common::shortDateText(s.newest), s.newestPlate);
     else
         t += QStringLiteral("A mentésben nincs bejegyzés.\r\n");
     return t;
@@ -567,7 +567,7 @@ QString summaryText(const Summary &s)
 
 bool writeZip(const QString &path, const QByteArray &zip, QString *error)
 {
-    undo::Pause notAChange;
+    kx::storage::undo::Pause notAChange;
     return replaceFiles({Replacement{path, zip}}, error);
 }
 
@@ -697,4 +697,4 @@ bool restore(const DataFolder &folder, const Backup &backup, QString *error)
     return replaceFiles(changes, error);
 }
 
-} // namespace backup
+} // namespace kx::backup

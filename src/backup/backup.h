@@ -16,7 +16,7 @@
 
 #include <optional>
 
-namespace backup {
+namespace kx::backup {
 
 // Inside the data folder; longer than any plate, so no vehicle folder can have its name.
 inline const QString FolderName = QStringLiteral("Biztonsági mentések");
@@ -106,4 +106,4 @@ AutoResult automatic(const DataFolder &folder, const QDateTime &now);
 // hold removed. Nothing changed when a write fails.
 bool restore(const DataFolder &folder, const Backup &backup, QString *error);
 
-} // namespace backup
+} // namespace kx::backup

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace backup {
+namespace kx::backup {
 
 namespace {
 
@@ -99,4 +99,4 @@ HashCache readHashCache(const QString &path)
     return parseHashCache(f.read(1 << 20));
 }
 
-} // namespace backup
+} // namespace kx::backup

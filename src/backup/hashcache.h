@@ -17,14 +17,14 @@
 #include <QHash>
 #include <QString>
 
-namespace backup {
+namespace kx::backup {
 
 inline const QString HashCacheName = QStringLiteral("kordax-ellenorzoosszegek.json");
 
 struct Hashed {
-    undo::Identity identity; // when the file was opened to be hashed
-    qint64 size = 0;         // of its whole records, as a manifest lists it
-    QString sha256;          // of its whole records, lower-case hex
+    kx::storage::undo::Identity identity; // when the file was opened to be hashed
+    qint64 size = 0;                      // of its whole records, as a manifest lists it
+    QString sha256;                       // of its whole records, lower-case hex
     bool operator==(const Hashed &) const = default;
 };
 
@@ -40,4 +40,4 @@ QByteArray hashCacheBytes(const HashCache &cache);
 // The cache at 'path'; empty when there is none or it is not a regular file.
 HashCache readHashCache(const QString &path);
 
-} // namespace backup
+} // namespace kx::backup

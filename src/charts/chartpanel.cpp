@@ -32,11 +32,11 @@ namespace {
 // A series goes into the chart as rows of one column: the label under each
 // row, the value as its height. The title is set with the rows, so a series
 // without points leaves the title the chart had.
-void loadSeries(ChartControl *chart, const charts::Series &points, const QString &title, bool setColumnCount)
+void loadSeries(ChartControl *chart, const kx::charts::Series &points, const QString &title, bool setColumnCount)
 {
     chart->setRowCount(int(points.size()));
     for (int j = 1; j <= points.size(); ++j) {
-        const charts::Point &p = points[j - 1];
+        const kx::charts::Point &p = points[j - 1];
         chart->setRow(j);
         chart->setRowLabel(p.label);
         chart->setColumn(1);
@@ -51,7 +51,7 @@ void loadSeries(ChartControl *chart, const charts::Series &points, const QString
 // Records first..last of an open log, read in file order with one read of
 // their bytes: the scrolled chart may span a log of tens of thousands of entries.
 // A record beyond the last whole one reads as the zero record, as a single read does.
-QList<NapiadatRekord> readRange(const RecordFile &log, charts::RecordRange range)
+QList<NapiadatRekord> readRange(const RecordFile &log, kx::charts::RecordRange range)
 {
     QList<NapiadatRekord> out;
     if (range.size() == 0)
@@ -79,7 +79,7 @@ std::optional<QList<NapiadatRekord>> readChosenRange(const std::optional<QString
     RecordFile log = openLog(*path);
     if (!log.isOpen())
         return std::nullopt; // no vehicle folder
-    const std::optional<charts::RecordRange> range = choose(log);
+    const std::optional<kx::charts::RecordRange> range = choose(log);
     if (!range)
         return std::nullopt;
     return readRange(log, *range);
@@ -99,7 +99,7 @@ ChartPanel::ChartPanel(const DataFolder &folder, std::function<QString()> plate,
     Combo2->setEditable(true);
     Combo2->setInsertPolicy(QComboBox::NoInsert);
     chkGrafikon = named(new QCheckBox, "chkGrafikon");
-    chkGrafikon->setFixedWidth(kx::twipsToPixelsX(255, this));
+    chkGrafikon->setFixedWidth(kx::controls::twipsToPixelsX(255, this));
     chkGrafikon->hide();
     HScroll1 = named(new QScrollBar(Qt::Horizontal), "HScroll1");
     HScroll1->setMinimum(1);
@@ -139,7 +139,7 @@ ChartPanel::ChartPanel(const DataFolder &folder, std::function<QString()> plate,
     // Enter in the type box's text would pick the item named by the typed text;
     // the type follows only a pick from the list, so Enter is kept from the box.
     if (Combo2->lineEdit())
-        kx::filterEvent(Combo2->lineEdit(), QEvent::KeyPress, [](QEvent *event) {
+        kx::controls::filterEvent(Combo2->lineEdit(), QEvent::KeyPress, [](QEvent *event) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             return key == Qt::Key_Return || key == Qt::Key_Enter;
         });
@@ -158,11 +158,11 @@ void ChartPanel::Form_Load()
 
 void ChartPanel::loadChartSeries(int code)
 {
-    const auto kind = charts::Kind(code);
-    const charts::KindInfo &k = charts::info(kind);
-    const auto records = readChosenRange(m_folder.vehicleFile(m_plate(), files::Napiadat),
-                                         [&](const RecordFile &log) -> std::optional<charts::RecordRange> {
-                                             return charts::seriesWindow(log.wholeCount(), k.threshold,
+    const auto kind = kx::charts::Kind(code);
+    const kx::charts::KindInfo &k = kx::charts::info(kind);
+    const auto records = readChosenRange(m_folder.vehicleFile(m_plate(), kx::storage::files::Napiadat),
+                                         [&](const RecordFile &log) -> std::optional<kx::charts::RecordRange> {
+                                             return kx::charts::seriesWindow(log.wholeCount(), k.threshold,
                                                                          k.firstWhenShort);
                                          });
     if (!records)
@@ -170,12 +170,12 @@ void ChartPanel::loadChartSeries(int code)
     // The cost of 100 km prices the average consumption as the summary shows
     // it, read back with the separators it was written with.
     const double consumption =
-        kind == charts::Kind::MonthlyCostOf100Km ? kx::readBackNumber(m_averageConsumption()) : 0.0;
-    const charts::Series points = charts::buildSeries(*records, kind, consumption);
+        kind == kx::charts::Kind::MonthlyCostOf100Km ? kx::common::readBackNumber(m_averageConsumption()) : 0.0;
+    const kx::charts::Series points = kx::charts::buildSeries(*records, kind, consumption);
     // The unit goes with the points: a series without points leaves the chart as it was.
     if (!points.isEmpty())
-        MSChart1->setValueUnit(charts::valueUnit(kind));
-    loadSeries(MSChart1, points, k.title, kind == charts::Kind::MonthlyCostOf100Km);
+        MSChart1->setValueUnit(kx::charts::valueUnit(kind));
+    loadSeries(MSChart1, points, k.title, kind == kx::charts::Kind::MonthlyCostOf100Km);
 }
 
 void ChartPanel::GrafikonFogyasztas() { loadChartSeries(1); }
@@ -189,7 +189,7 @@ void ChartPanel::GrafikonHavi_Km_Fogy() { loadChartSeries(7); }
 void ChartPanel::cmdGrafikon_Click()
 {
     qint64 n = 0;
-    if (const auto path = m_folder.vehicleFile(m_plate(), files::Napiadat)) {
+    if (const auto path = m_folder.vehicleFile(m_plate(), kx::storage::files::Napiadat)) {
         RecordFile log = openLog(*path);
         n = log.wholeCount();
     }
@@ -243,9 +243,9 @@ void ChartPanel::Combo2_Click(int index)
 void ChartPanel::HScroll1_Change()
 {
     const auto records = readChosenRange(
-        m_folder.vehicleFile(m_plate(), files::Napiadat),
-        [this](const RecordFile &log) -> std::optional<charts::RecordRange> {
-            const qint64 n = kx::roundHalfEven(log.count());
+        m_folder.vehicleFile(m_plate(), kx::storage::files::Napiadat),
+        [this](const RecordFile &log) -> std::optional<kx::charts::RecordRange> {
+            const qint64 n = kx::common::roundHalfEven(log.count());
 
             // The range follows the log; a bar that would run below its minimum
             // keeps the minimum, since a short log ignores the position anyway.
@@ -255,21 +255,21 @@ void ChartPanel::HScroll1_Change()
             }
             const qint64 first = n >= 50 ? HScroll1->value() : 2;
 
-            if (kx::leadingNumber(txtGrafDb->text()) < 5)
+            if (kx::common::leadingNumber(txtGrafDb->text()) < 5)
                 txtGrafDb->setText(QStringLiteral("50"));
             qint64 last = n;
             if (chkGrafikon->isChecked()) {
-                last = kx::roundHalfEven(double(first) + kx::leadingNumber(txtGrafDb->text()));
+                last = kx::common::roundHalfEven(double(first) + kx::common::leadingNumber(txtGrafDb->text()));
                 if (last > n)
                     return std::nullopt; // a fixed range beyond the log leaves the chart as it was
             }
-            return charts::RecordRange{first, last};
+            return kx::charts::RecordRange{first, last};
         });
     if (!records)
         return;
     // As many points as the range holds: the whole log when it is scrolled to the start.
-    loadSeries(MSChart1, charts::perFillSeries(*records, charts::Kind::Consumption),
-               charts::info(charts::Kind::Consumption).title, false);
+    loadSeries(MSChart1, kx::charts::perFillSeries(*records, kx::charts::Kind::Consumption),
+               kx::charts::info(kx::charts::Kind::Consumption).title, false);
 }
 
 void ChartPanel::MSChart1_PointSelected(int series, int dataPoint)
@@ -277,8 +277,8 @@ void ChartPanel::MSChart1_PointSelected(int series, int dataPoint)
     MSChart1->setRow(dataPoint);
     MSChart1->setColumn(series);
     const QString label = MSChart1->RowLabel();
-    const kx::Currency value = kx::Currency::fromDouble(MSChart1->Data()).value_or(kx::Currency());
-    const QString description = charts::pointDescription(m_chosen, label, value);
+    const kx::common::Currency value = kx::common::Currency::fromDouble(MSChart1->Data()).value_or(kx::common::Currency());
+    const QString description = kx::charts::pointDescription(m_chosen, label, value);
     if (!description.isEmpty())
         MSChart1->setTitleText(description);
 }

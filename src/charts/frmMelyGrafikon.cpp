@@ -64,8 +64,8 @@ void frmMelyGrafikon::Form_Load()
     if (!m_main)
         return;
     const QPoint origin = m_main->frameGeometry().topLeft();
-    move(origin.x() + kx::twipsToPixelsX(3000, m_main), origin.y() + kx::twipsToPixelsY(3500, m_main));
-    kx::keepOnScreen(this);
+    move(origin.x() + kx::controls::twipsToPixelsX(3000, m_main), origin.y() + kx::controls::twipsToPixelsY(3500, m_main));
+    kx::controls::keepOnScreen(this);
 }
 
 void frmMelyGrafikon::cmdMegjelenit_Click()

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <cstdlib>
 
-namespace charts {
+namespace kx::charts {
 
 namespace {
 
@@ -88,13 +88,13 @@ QString monthLabel(const QDate &date)
     return QStringLiteral("%1. %2. hó").arg(date.year(), 4, 10, QChar(u'0')).arg(date.month());
 }
 
-Series perFillSeries(const QList<NapiadatRekord> &records, Kind kind, const kx::Locale &loc)
+Series perFillSeries(const QList<NapiadatRekord> &records, Kind kind, const kx::common::Locale &loc)
 {
     Series out;
     for (const NapiadatRekord &r : records) {
-        const kx::Currency v = kind == Kind::Price ? r.FtPerLiter : r.Fogyasztas;
-        if (v > kx::Currency())
-            out.append({kx::shortDateText(kx::dateFromValue(r.Datum), loc), v});
+        const kx::common::Currency v = kind == Kind::Price ? r.FtPerLiter : r.Fogyasztas;
+        if (v > kx::common::Currency())
+            out.append({kx::common::shortDateText(kx::common::dateFromValue(r.Datum), loc), v});
     }
     return out;
 }
@@ -107,40 +107,40 @@ Series monthlySeries(const QList<NapiadatRekord> &records, Kind kind, double con
     qint32 previousKm = 0; // odometer of the previous fuelling in the window
     qint64 lastDistance = 0;
     for (const NapiadatRekord &r : records) {
-        const QDate date = kx::dateFromValue(r.Datum);
+        const QDate date = kx::common::dateFromValue(r.Datum);
         const int month = date.month();
         if (r.TankoltKtg > 0) {
             if (out.isEmpty() || month != rememberedMonth) {
                 acc.reset();
                 out.append(Point{});
             }
-            kx::Currency value;
+            kx::common::Currency value;
             switch (kind) {
             case Kind::MonthlyCost:
                 acc.sumRaw += r.TankoltKtg;
-                value = kx::Currency::fromWhole(acc.sumRaw);
+                value = kx::common::Currency::fromWhole(acc.sumRaw);
                 break;
             case Kind::MonthlyKm:
                 if (previousKm > 0)
                     lastDistance = qint64(r.KmOra) - previousKm;
                 previousKm = r.KmOra;
                 acc.sumRaw += lastDistance;
-                value = kx::Currency::fromWhole(acc.sumRaw);
+                value = kx::common::Currency::fromWhole(acc.sumRaw);
                 break;
             case Kind::MonthlyLitres:
                 acc.sumRaw += r.TankoltLiter.raw();
-                value = kx::Currency::fromRaw(acc.sumRaw);
+                value = kx::common::Currency::fromRaw(acc.sumRaw);
                 break;
             case Kind::MonthlyAverage:
                 // Fuellings without a stored consumption count in the number too.
                 acc.sumRaw += r.Fogyasztas.raw();
                 ++acc.count;
-                value = kx::Currency::fromRaw(divideHalfEven(acc.sumRaw, acc.count));
+                value = kx::common::Currency::fromRaw(divideHalfEven(acc.sumRaw, acc.count));
                 break;
             case Kind::MonthlyCostOf100Km:
                 // The month shows the price of its last fuelling.
-                value = kx::Currency::fromDouble(r.FtPerLiter.toDouble() * (consumption / 100.0) * 100.0)
-                            .value_or(kx::Currency());
+                value = kx::common::Currency::fromDouble(r.FtPerLiter.toDouble() * (consumption / 100.0) * 100.0)
+                            .value_or(kx::common::Currency());
                 break;
             case Kind::Consumption:
             case Kind::Price:
@@ -153,12 +153,12 @@ Series monthlySeries(const QList<NapiadatRekord> &records, Kind kind, double con
     return out;
 }
 
-Series buildSeries(const QList<NapiadatRekord> &records, Kind kind, double consumption, const kx::Locale &loc)
+Series buildSeries(const QList<NapiadatRekord> &records, Kind kind, double consumption, const kx::common::Locale &loc)
 {
     return isPerFill(kind) ? perFillSeries(records, kind, loc) : monthlySeries(records, kind, consumption);
 }
 
-QString pointDescription(int code, const QString &label, kx::Currency value, const kx::Locale &loc)
+QString pointDescription(int code, const QString &label, kx::common::Currency value, const kx::common::Locale &loc)
 {
     static const struct {
         const char *prefix;
@@ -177,7 +177,7 @@ QString pointDescription(int code, const QString &label, kx::Currency value, con
         return {};
     const auto &t = texts[code - 1];
     return QString::fromUtf8(t.prefix) + label + QStringLiteral(" - ")
-        + kx::formatPattern(value.toDouble(), QString::fromUtf8(t.pattern), loc) + QString::fromUtf8(t.suffix);
+        + kx::common::formatPattern(value.toDouble(), QString::fromUtf8(t.pattern), loc) + QString::fromUtf8(t.suffix);
 }
 
-} // namespace charts
+} // namespace kx::charts

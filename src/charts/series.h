@@ -13,12 +13,12 @@
 #include <QList>
 #include <QString>
 
-namespace charts {
+namespace kx::charts {
 
 // One point of a series: the label under its row and its value.
 struct Point {
     QString label;
-    kx::Currency value;
+    kx::common::Currency value;
     bool operator==(const Point &) const = default;
 };
 using Series = QList<Point>;
@@ -62,7 +62,7 @@ QString monthLabel(const QDate &date);
 
 // A per-fill series: one point for each record whose price (or consumption)
 // is above 0, labelled with the record's day in the short date form.
-Series perFillSeries(const QList<NapiadatRekord> &records, Kind kind, const kx::Locale &loc = kx::locale());
+Series perFillSeries(const QList<NapiadatRekord> &records, Kind kind, const kx::common::Locale &loc = kx::common::locale());
 
 // A monthly series: consecutive fuellings (TankoltKtg > 0) in the same month
 // number make one point; every record, fuelling or not, sets the month the
@@ -73,10 +73,10 @@ Series monthlySeries(const QList<NapiadatRekord> &records, Kind kind, double con
 
 // Any of the seven over the records of its window.
 Series buildSeries(const QList<NapiadatRekord> &records, Kind kind, double consumption = 0,
-                   const kx::Locale &loc = kx::locale());
+                   const kx::common::Locale &loc = kx::common::locale());
 
 // The description a selected point writes into the chart's title, for the
 // chart of 'code' (1 to 7); empty for any other code.
-QString pointDescription(int code, const QString &label, kx::Currency value, const kx::Locale &loc = kx::locale());
+QString pointDescription(int code, const QString &label, kx::common::Currency value, const kx::common::Locale &loc = kx::common::locale());
 
-} // namespace charts
+} // namespace kx::charts

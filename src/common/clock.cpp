@@ -1,6 +1,6 @@
 #include "common/clock.h"
 
-namespace kx {
+namespace kx::common {
 
 namespace {
 QDateTime &fixedNow()
@@ -25,4 +25,4 @@ void setFixedNow(const QDateTime &fixed)
     fixedNow() = fixed;
 }
 
-} // namespace kx
+} // namespace kx::common

@@ -4,7 +4,7 @@
 #include <compare>
 #include <optional>
 
-namespace kx {
+namespace kx::common {
 
 // An exact amount with four decimal places, kept as ten-thousandths in 64 bits:
 // the in-memory form of every currency field of the record files.
@@ -32,4 +32,4 @@ private:
     qint64 m_raw = 0;
 };
 
-} // namespace kx
+} // namespace kx::common

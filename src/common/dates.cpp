@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-namespace kx {
+namespace kx::common {
 
 namespace {
 
@@ -180,4 +180,4 @@ qint64 daysBetween(const QDate &from, const QDate &to)
     return from.daysTo(to);
 }
 
-} // namespace kx
+} // namespace kx::common

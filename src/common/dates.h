@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace kx {
+namespace kx::common {
 
 // Date values are days since 1899-12-30 00:00 as a double, the fraction being the time of day
 // (for values below 0 the fraction still counts forward from the day's midnight).
@@ -25,4 +25,4 @@ QString beirvaText(const QDate &date, const Locale &loc = locale());
 // Calendar days from one day to another (negative when 'to' is earlier).
 qint64 daysBetween(const QDate &from, const QDate &to);
 
-} // namespace kx
+} // namespace kx::common

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace kx::detail {
+namespace kx::common::detail {
 
 namespace {
 
@@ -131,4 +131,4 @@ std::optional<qint64> scaledInteger(const Decimal &d)
     return value;
 }
 
-} // namespace kx::detail
+} // namespace kx::common::detail

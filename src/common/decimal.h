@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace kx::detail {
+namespace kx::common::detail {
 
 struct Decimal {
     bool negative = false;
@@ -32,4 +32,4 @@ double toDouble(const Decimal &d);
 // The number times 10^fraction.size() as a 64-bit integer; nullopt on overflow.
 std::optional<qint64> scaledInteger(const Decimal &d);
 
-} // namespace kx::detail
+} // namespace kx::common::detail

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-namespace kx {
+namespace kx::common {
 
 namespace {
 
@@ -143,4 +143,4 @@ QString formatPattern(double value, QStringView pattern, const Locale &loc)
     return out;
 }
 
-} // namespace kx
+} // namespace kx::common

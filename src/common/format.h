@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace kx {
+namespace kx::common {
 
 // Turns a number into text by a format pattern:
 //  '#'  a digit place printed only when the number has a digit there;
@@ -21,4 +21,4 @@ namespace kx {
 // 150/30 "###,00" -> "05", 1234 "### ### ##0" -> " 1 234".
 QString formatPattern(double value, QStringView pattern, const Locale &loc = locale());
 
-} // namespace kx
+} // namespace kx::common

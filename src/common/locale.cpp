@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-namespace kx {
+namespace kx::common {
 
 namespace {
 Locale &current()
@@ -55,4 +55,4 @@ void setLocale(const Locale &loc)
     current() = loc;
 }
 
-} // namespace kx
+} // namespace kx::common

@@ -5,7 +5,7 @@
 
 class QLocale;
 
-namespace kx {
+namespace kx::common {
 
 // The parts of the system's regional settings that the program's texts depend on.
 // Built once from the system at start; tests set their own.
@@ -31,4 +31,4 @@ struct Locale {
 const Locale &locale();
 void setLocale(const Locale &loc);
 
-} // namespace kx
+} // namespace kx::common

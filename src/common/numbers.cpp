@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace kx {
+namespace kx::common {
 
 using detail::Decimal;
 using detail::Half;
@@ -290,4 +290,4 @@ QString plainNumber(Currency value, const Locale &loc)
     return out;
 }
 
-} // namespace kx
+} // namespace kx::common

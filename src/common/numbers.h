@@ -7,7 +7,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace kx {
+namespace kx::common {
 
 // Leading-number reading: blanks anywhere are skipped, then an optional sign,
 // digits and one '.' as decimal point are read up to the first other character.
@@ -56,4 +56,4 @@ std::optional<qint64> wholeDivide(double a, double b);
 QString plainNumber(double value, const Locale &loc = locale());
 QString plainNumber(Currency value, const Locale &loc = locale());
 
-} // namespace kx
+} // namespace kx::common

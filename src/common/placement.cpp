@@ -1,6 +1,6 @@
 #include "common/placement.h"
 
-namespace kx {
+namespace kx::common {
 
 Placement placeWithin(const QSize &size, const QSize &minimum, const QMargins &frame, const QRect &area,
                       const std::optional<QPoint> &wanted)
@@ -19,4 +19,4 @@ Placement placeWithin(const QSize &size, const QSize &minimum, const QMargins &f
     return {QPoint(x, y), fitted};
 }
 
-} // namespace kx
+} // namespace kx::common

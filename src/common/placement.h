@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace kx {
+namespace kx::common {
 
 // Where a window goes within 'area', the part of a screen left free by panels and
 // taskbars. 'size' is the window's own size, 'minimum' the least its layout allows,
@@ -23,4 +23,4 @@ struct Placement {
 Placement placeWithin(const QSize &size, const QSize &minimum, const QMargins &frame, const QRect &area,
                       const std::optional<QPoint> &wanted = std::nullopt);
 
-} // namespace kx
+} // namespace kx::common

@@ -1,6 +1,6 @@
 #include "common/version.h"
 
-namespace kx {
+namespace kx::common {
 
 QString versionText(int major, int minor, int revision)
 {
@@ -12,4 +12,4 @@ QString programVersion()
     return versionText(KORDAX_VERSION_MAJOR, KORDAX_VERSION_MINOR, KORDAX_VERSION_PATCH);
 }
 
-} // namespace kx
+} // namespace kx::common

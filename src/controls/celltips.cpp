@@ -6,7 +6,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-namespace cuttext {
+namespace kx::controls {
 
 QString cellTip(const QAbstractItemView *view, const QPoint &viewportPos)
 {
@@ -22,8 +22,8 @@ QString cellTip(const QAbstractItemView *view, const QPoint &viewportPos)
     const QString text = index.data().toString();
     if (hiddenLeft > 0 && !text.trimmed().isEmpty())
         return text.trimmed();
-    const int room = textWidth(cell.width(), view, index.flags().testFlag(Qt::ItemIsUserCheckable)) - hiddenRight;
-    return toolTip(text, view->fontMetrics(), room);
+    const int room = kx::controls::cuttext::textWidth(cell.width(), view, index.flags().testFlag(Qt::ItemIsUserCheckable)) - hiddenRight;
+    return kx::controls::cuttext::toolTip(text, view->fontMetrics(), room);
 }
 
 namespace {
@@ -62,4 +62,4 @@ void showCutCells(QAbstractItemView *view)
     view->viewport()->installEventFilter(new CellTips(view));
 }
 
-} // namespace cuttext
+} // namespace kx::controls

@@ -4,7 +4,7 @@
 #include <QStyle>
 #include <QWidget>
 
-namespace cuttext {
+namespace kx::controls::cuttext {
 
 bool isCut(const QString &text, const QFontMetrics &metrics, int width)
 {
@@ -29,4 +29,4 @@ QString toolTip(const QString &text, const QFontMetrics &metrics, int width, con
     return full.isEmpty() ? text.trimmed() : full;
 }
 
-} // namespace cuttext
+} // namespace kx::controls::cuttext

@@ -8,7 +8,7 @@ class QWidget;
 
 // Whether a list cell or heading shows its text whole, apart from any list: the
 // lists use it for their tooltips, which give a cut text in full.
-namespace cuttext {
+namespace kx::controls::cuttext {
 
 // True when 'text' drawn with 'metrics' is wider than 'width' pixels.
 bool isCut(const QString &text, const QFontMetrics &metrics, int width);
@@ -21,4 +21,4 @@ int textWidth(int cellWidth, const QWidget *view, bool withCheckBox = false);
 // 'full' (the text itself when empty) when the text is cut, else nothing.
 QString toolTip(const QString &text, const QFontMetrics &metrics, int width, const QString &full = QString());
 
-} // namespace cuttext
+} // namespace kx::controls::cuttext

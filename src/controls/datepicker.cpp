@@ -12,11 +12,11 @@ DatePicker::DatePicker(QWidget *parent)
     , m_time(0, 0)
 {
     setCalendarPopup(true);
-    setDisplayFormat(kx::locale().shortDateFormat);
+    setDisplayFormat(kx::common::locale().shortDateFormat);
     // Every day a log or a reminder may carry, as far as QDateEdit reaches:
     // its own lower bound of 1752 and its default day of 2000-01-01 are no use here.
     setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
-    setDate(kx::today());
+    setDate(kx::common::today());
     // Room for the longest day text of the format plus the drop-down button.
     const QString widest = QDate(2888, 12, 28).toString(displayFormat());
     setMinimumWidth(fontMetrics().horizontalAdvance(widest) + 48);

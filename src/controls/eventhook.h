@@ -30,7 +30,7 @@ private:
     std::function<bool(QEvent *)> m_filter;
 };
 
-namespace kx {
+namespace kx::controls {
 
 // 'handler' sees each event of the type; the event goes on to the object as usual.
 inline EventHook *onEvent(QObject *watched, QEvent::Type type, std::function<void(QEvent *)> handler)
@@ -47,4 +47,4 @@ inline EventHook *filterEvent(QObject *watched, QEvent::Type type, std::function
     return new EventHook(watched, type, std::move(filter));
 }
 
-} // namespace kx
+} // namespace kx::controls

@@ -13,7 +13,7 @@
 #include <QSpacerItem>
 #include <QStyle>
 
-namespace msg {
+namespace kx::controls::msg {
 
 int titleWidth(const QWidget &window, const QString &title)
 {
@@ -145,4 +145,4 @@ QString input(QWidget *parent, const QString &prompt, const QString &title, cons
     return dialog.textValue();
 }
 
-} // namespace msg
+} // namespace kx::controls::msg

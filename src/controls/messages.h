@@ -7,7 +7,7 @@ class QWidget;
 
 // The program's message boxes and input box: real QMessageBox / QInputDialog
 // windows run with exec(), so tests answer them as a person would.
-namespace msg {
+namespace kx::controls::msg {
 
 inline const QString ErrorTitle = QStringLiteral(" H i b a !");
 
@@ -43,4 +43,4 @@ int titleWidth(const QWidget &window, const QString &title);
 // A text input box with prompt, title and default text; Cancel gives an empty text.
 QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText = {});
 
-} // namespace msg
+} // namespace kx::controls::msg

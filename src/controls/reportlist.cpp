@@ -155,7 +155,7 @@ void ReportList::setHeadingToolTip(int column, const QString &fullName)
 
 QString ReportList::cellToolTip(const QPoint &viewportPos) const
 {
-    return cuttext::cellTip(this, viewportPos);
+    return kx::controls::cellTip(this, viewportPos);
 }
 
 QString ReportList::headingToolTip(const QPoint &headerPos) const
@@ -165,7 +165,7 @@ QString ReportList::headingToolTip(const QPoint &headerPos) const
     if (column < 0)
         return QString();
     const int margin = head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
-    return cuttext::toolTip(heading(column), head->fontMetrics(), head->sectionSize(column) - 2 * margin,
+    return kx::controls::cuttext::toolTip(heading(column), head->fontMetrics(), head->sectionSize(column) - 2 * margin,
                             m_headingTips.value(column));
 }
 
@@ -205,7 +205,7 @@ void ReportList::addColumn(const QString &heading, int widthTwips, Align align)
     m_model->m_columns.append({heading, toQt(align)});
     m_model->endInsertColumns();
 
-    const int pixels = kx::twipsToPixelsX(widthTwips, this);
+    const int pixels = kx::controls::twipsToPixelsX(widthTwips, this);
     // Narrow flag columns are narrower than the header's default minimum.
     if (pixels < header()->minimumSectionSize())
         header()->setMinimumSectionSize(std::max(pixels, 1));
@@ -214,7 +214,7 @@ void ReportList::addColumn(const QString &heading, int widthTwips, Align align)
 
 void ReportList::widenForDays(int column)
 {
-    const QString widest = kx::shortDateText(QDate(2888, 12, 28));
+    const QString widest = kx::common::shortDateText(QDate(2888, 12, 28));
     setColumnWidth(column, std::max(columnWidth(column), fontMetrics().horizontalAdvance(widest) + 16));
 }
 

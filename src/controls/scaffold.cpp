@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace kx {
+namespace kx::controls {
 
 QLabel *buddyLabel(const QString &caption, QWidget *buddy)
 {
@@ -33,4 +33,4 @@ TimerPause::~TimerPause()
         m_timer->start();
 }
 
-} // namespace kx
+} // namespace kx::controls

@@ -8,7 +8,7 @@ class QLabel;
 class QTimer;
 class QWidget;
 
-namespace kx {
+namespace kx::controls {
 
 // A caption that names 'buddy': its mnemonic, if any, moves the focus there.
 QLabel *buddyLabel(const QString &caption, QWidget *buddy);
@@ -32,4 +32,4 @@ private:
     bool m_restart;
 };
 
-} // namespace kx
+} // namespace kx::controls

@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QWidget>
 
-namespace kx {
+namespace kx::controls {
 
 namespace {
 QScreen *screenOf(const QWidget *widget)
@@ -66,10 +66,10 @@ void place(QWidget *window, bool centre)
     const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
     const std::optional<QPoint> wanted =
         centre ? std::nullopt : std::optional<QPoint>(window->frameGeometry().topLeft());
-    Placement p = placeWithin(size, minimum, likelyFrameOf(window), s->availableGeometry(), wanted);
+    kx::common::Placement p = kx::common::placeWithin(size, minimum, likelyFrameOf(window), s->availableGeometry(), wanted);
     // A window that fits is placed by the frame it has, as it always was.
     if (p.size == size)
-        p = placeWithin(size, minimum, frameOf(window), s->availableGeometry(), wanted);
+        p = kx::common::placeWithin(size, minimum, frameOf(window), s->availableGeometry(), wanted);
     window->resize(p.size);
     window->move(p.framePos);
 }
@@ -86,4 +86,4 @@ void keepOnScreen(QWidget *window)
     place(window, false);
 }
 
-} // namespace kx
+} // namespace kx::controls

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace kx {
+namespace kx::controls {
 
 // 1440 twips are one logical inch of the screen the widget is on (the primary screen without one).
 int twipsToPixelsX(int twips, const QWidget *widget = nullptr);
@@ -17,4 +17,4 @@ void centerOnScreen(QWidget *window);
 // moves it as little as needed to stand whole within it.
 void keepOnScreen(QWidget *window);
 
-} // namespace kx
+} // namespace kx::controls

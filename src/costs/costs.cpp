@@ -10,17 +10,17 @@
 #include <algorithm>
 #include <iterator>
 
-namespace costs {
+namespace kx::costs {
 
 namespace {
 
 // The figures of the listed rows, worked out as the summary boxes work them out.
-Figures logFigures(const QList<fuellog::Row> &rows, const QList<NapiadatRekord> &log, const kx::Locale &loc)
+Figures logFigures(const QList<kx::main::fuellog::Row> &rows, const QList<NapiadatRekord> &log, const kx::common::Locale &loc)
 {
     Figures f;
     double litres = 0;
-    for (const fuellog::Row &row : rows) {
-        const NapiadatRekord r = fuellog::recordAt(log, row.rec);
+    for (const kx::main::fuellog::Row &row : rows) {
+        const NapiadatRekord r = kx::main::fuellog::recordAt(log, row.rec);
         f.fuel += r.TankoltKtg;
         f.parts += r.AlkatreszKtg;
         f.other += r.MegjKtg;
@@ -28,13 +28,13 @@ Figures logFigures(const QList<fuellog::Row> &rows, const QList<NapiadatRekord> 
     }
     if (rows.size() < 2)
         return f;
-    const fuellog::Row &newest = rows.first();
-    const fuellog::Row &oldest = rows.last();
-    const qint64 km = qint64(kx::leadingNumber(newest.texts.at(fuellog::ColKmOra)))
-        - qint64(kx::leadingNumber(oldest.texts.at(fuellog::ColKmOra)));
+    const kx::main::fuellog::Row &newest = rows.first();
+    const kx::main::fuellog::Row &oldest = rows.last();
+    const qint64 km = qint64(kx::common::leadingNumber(newest.texts.at(kx::main::fuellog::ColKmOra)))
+        - qint64(kx::common::leadingNumber(oldest.texts.at(kx::main::fuellog::ColKmOra)));
     f.km = km;
     // The newest entry's fuel was bought after the distance was run.
-    const double burnt = litres - kx::readBackNumber(newest.texts.at(fuellog::ColLiter), loc);
+    const double burnt = litres - kx::common::readBackNumber(newest.texts.at(kx::main::fuellog::ColLiter), loc);
     if (km != 0)
         f.consumption = burnt / double(km) * 100.0;
     return f;
@@ -68,7 +68,7 @@ std::optional<double> Figures::costPerKm() const
 }
 
 Report build(const QList<NapiadatRekord> &log, const QList<SzervizRekord> &jobs, const QString &plate,
-             const kx::Locale &loc)
+             const kx::common::Locale &loc)
 {
     // The entries of each year and month in file order: listed alone they give
     // the rows, in the same order, that the year or month filter gives over the
@@ -76,7 +76,7 @@ Report build(const QList<NapiadatRekord> &log, const QList<SzervizRekord> &jobs,
     QMap<int, QMap<int, QList<NapiadatRekord>>> entries;
     QMap<int, QList<NapiadatRekord>> years;
     for (const NapiadatRekord &r : log) {
-        const QDate day = kx::dateFromValue(r.Datum);
+        const QDate day = kx::common::dateFromValue(r.Datum);
         // A damaged day belongs to no year, as no year filter lists it; the whole log still counts it.
         if (!day.isValid())
             continue;
@@ -90,7 +90,7 @@ Report build(const QList<NapiadatRekord> &log, const QList<SzervizRekord> &jobs,
     for (const SzervizRekord &job : jobs) {
         if (job.Rendszam.trimmed() != wanted)
             continue;
-        const QDate day = kx::dateFromValue(job.Datum);
+        const QDate day = kx::common::dateFromValue(job.Datum);
         // Without a day (its month would be taken for the year's own total) it counts in the total only.
         if (!day.isValid()) {
             undatedService += job.Koltseg;
@@ -101,7 +101,7 @@ Report build(const QList<NapiadatRekord> &log, const QList<SzervizRekord> &jobs,
         entries[day.year()][day.month()];
     }
     auto figuresOf = [&loc](const QList<NapiadatRekord> &part) {
-        return logFigures(fuellog::listRows(part, fuellog::Filter::All, QDate(), loc), part, loc);
+        return logFigures(kx::main::fuellog::listRows(part, kx::main::fuellog::Filter::All, QDate(), loc), part, loc);
     };
 
     Report report;
@@ -133,10 +133,10 @@ QString monthName(int month)
     return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
 }
 
-QStringList cells(const Figures &f, const kx::Locale &loc)
+QStringList cells(const Figures &f, const kx::common::Locale &loc)
 {
-    auto grouped = [&loc](double v) { return kx::formatPattern(v, u"### ### ##0", loc).trimmed(); };
-    auto decimals = [&loc](double v) { return kx::formatPattern(v, u"### ##0.00", loc).trimmed(); };
+    auto grouped = [&loc](double v) { return kx::common::formatPattern(v, u"### ### ##0", loc).trimmed(); };
+    auto decimals = [&loc](double v) { return kx::common::formatPattern(v, u"### ##0.00", loc).trimmed(); };
     const std::optional<double> perKm = f.costPerKm();
     return {grouped(double(f.fuel)),
             grouped(double(f.parts)),
@@ -165,7 +165,7 @@ QString csv(const Report &report)
     return out;
 }
 
-QList<kx::print::Page> layout(const Report &report, const QString &header, const kx::Locale &loc)
+QList<kx::print::Page> layout(const Report &report, const QString &header, const kx::common::Locale &loc)
 {
     using kx::print::Line;
     using kx::print::Page;
@@ -232,4 +232,4 @@ QList<kx::print::Page> layout(const Report &report, const QString &header, const
     return pages;
 }
 
-} // namespace costs
+} // namespace kx::costs

@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace costs {
+namespace kx::costs {
 
 struct Figures {
     qint64 fuel = 0;    // the fuel costs of the entries
@@ -51,7 +51,7 @@ struct Report {
 // 'log' is the vehicle's fuel log; 'jobs' the whole service log, of which the
 // jobs with the plate (compared trimmed) count by their day.
 Report build(const QList<NapiadatRekord> &log, const QList<SzervizRekord> &jobs, const QString &plate,
-             const kx::Locale &loc = kx::locale());
+             const kx::common::Locale &loc = kx::common::locale());
 
 inline const QStringList Headings{
     QStringLiteral("Év"),     QStringLiteral("Üzemanyag"), QStringLiteral("Alkatrész"),
@@ -64,7 +64,7 @@ QString monthName(int month);
 
 // The eight figure cells of a row as the window shows them: costs and km
 // grouped, Ft/km and litres with two decimals, empty where a figure is missing.
-QStringList cells(const Figures &f, const kx::Locale &loc = kx::locale());
+QStringList cells(const Figures &f, const kx::common::Locale &loc = kx::common::locale());
 
 // The report as CSV: the headings, a row per year followed by its months
 // ("2024.03"), and the total row; ";" between cells, decimal comma, no
@@ -73,6 +73,6 @@ QString csv(const Report &report);
 
 // The printout of the table: the header line, then ruled landscape pages with
 // the headings, the years in bold, their months under them, and the total row in bold.
-QList<kx::print::Page> layout(const Report &report, const QString &header, const kx::Locale &loc = kx::locale());
+QList<kx::print::Page> layout(const Report &report, const QString &header, const kx::common::Locale &loc = kx::common::locale());
 
-} // namespace costs
+} // namespace kx::costs

@@ -53,10 +53,10 @@ QString askPath(QWidget *parent, const char *name, const QString &filter, const 
     return dialog.selectedFiles().constFirst();
 }
 
-void setRow(QTreeWidgetItem *item, const QString &label, const costs::Figures &f, bool bold)
+void setRow(QTreeWidgetItem *item, const QString &label, const kx::costs::Figures &f, bool bold)
 {
     item->setText(0, label);
-    const QStringList cells = costs::cells(f);
+    const QStringList cells = kx::costs::cells(f);
     for (int c = 0; c < cells.size(); ++c) {
         item->setText(c + 1, cells.at(c));
         item->setTextAlignment(c + 1, Qt::AlignRight | Qt::AlignVCenter);
@@ -71,7 +71,7 @@ void setRow(QTreeWidgetItem *item, const QString &label, const costs::Figures &f
 
 } // namespace
 
-frmKoltsegek::frmKoltsegek(const QString &plate, const costs::Report &report, QWidget *parent)
+frmKoltsegek::frmKoltsegek(const QString &plate, const kx::costs::Report &report, QWidget *parent)
     : QDialog(parent), m_plate(plate.trimmed()), m_report(report)
 {
     setObjectName(QStringLiteral("frmKoltsegek"));
@@ -79,12 +79,12 @@ frmKoltsegek::frmKoltsegek(const QString &plate, const costs::Report &report, QW
     setModal(true);
 
     twKoltsegek = named(new QTreeWidget, "twKoltsegek");
-    twKoltsegek->setColumnCount(int(costs::Headings.size()));
-    twKoltsegek->setHeaderLabels(costs::Headings);
+    twKoltsegek->setColumnCount(int(kx::costs::Headings.size()));
+    twKoltsegek->setHeaderLabels(kx::costs::Headings);
     twKoltsegek->setRootIsDecorated(true);
     twKoltsegek->setAlternatingRowColors(true);
     twKoltsegek->setUniformRowHeights(true);
-    cuttext::showCutCells(twKoltsegek);
+    kx::controls::showCutCells(twKoltsegek);
     twKoltsegek->header()->setStretchLastSection(false);
     chKoltsegek = named(new QChartView, "chKoltsegek");
     chKoltsegek->setRenderHint(QPainter::Antialiasing);
@@ -106,24 +106,24 @@ frmKoltsegek::frmKoltsegek(const QString &plate, const costs::Report &report, QW
     v->addWidget(twKoltsegek, 3);
     v->addWidget(chKoltsegek, 2);
     v->addLayout(buttons);
-    kx::noDefaultButtons(this);
+    kx::controls::noDefaultButtons(this);
 
     fillTable();
     fillChart();
     resize(1000, 680);
     // Within the screen's free area, shrunk where it is smaller (a small laptop at 200 %).
-    kx::centerOnScreen(this);
+    kx::controls::centerOnScreen(this);
 }
 
 void frmKoltsegek::fillTable()
 {
-    for (const costs::Year &y : m_report.years) {
+    for (const kx::costs::Year &y : m_report.years) {
         auto *year = new QTreeWidgetItem(twKoltsegek);
         setRow(year, QString::number(y.year), y.figures, false);
-        for (const costs::Month &m : y.months)
-            setRow(new QTreeWidgetItem(year), costs::monthName(m.month), m.figures, false);
+        for (const kx::costs::Month &m : y.months)
+            setRow(new QTreeWidgetItem(year), kx::costs::monthName(m.month), m.figures, false);
     }
-    setRow(new QTreeWidgetItem(twKoltsegek), costs::TotalLabel, m_report.total, true);
+    setRow(new QTreeWidgetItem(twKoltsegek), kx::costs::TotalLabel, m_report.total, true);
     // Measured with every month open: a closed year's months are not measured,
     // and a month's wider figure would show cut off once its year is opened.
     twKoltsegek->expandAll();
@@ -136,14 +136,14 @@ void frmKoltsegek::fillTable()
 void frmKoltsegek::fillChart()
 {
     auto *series = new QStackedBarSeries;
-    const QStringList kinds{costs::Headings.at(1), costs::Headings.at(2), costs::Headings.at(3), costs::Headings.at(4)};
+    const QStringList kinds{kx::costs::Headings.at(1), kx::costs::Headings.at(2), kx::costs::Headings.at(3), kx::costs::Headings.at(4)};
     QList<QBarSet *> sets;
     for (const QString &kind : kinds) {
         sets.append(new QBarSet(kind));
         series->append(sets.last());
     }
     QStringList years;
-    for (const costs::Year &y : m_report.years) {
+    for (const kx::costs::Year &y : m_report.years) {
         years << QString::number(y.year);
         *sets[0] << double(y.figures.fuel);
         *sets[1] << double(y.figures.parts);
@@ -177,18 +177,18 @@ void frmKoltsegek::fillChart()
 
 QString frmKoltsegek::header() const
 {
-    return m_plate + QStringLiteral(" költségei - ") + kx::shortDateText(kx::today());
+    return m_plate + QStringLiteral(" költségei - ") + kx::common::shortDateText(kx::common::today());
 }
 
 bool frmKoltsegek::saveCsv(const QString &path, QString *error) const
 {
-    return writeWholeFile(path, QByteArray("\xEF\xBB\xBF") + costs::csv(m_report).toUtf8(), error);
+    return writeWholeFile(path, QByteArray("\xEF\xBB\xBF") + kx::costs::csv(m_report).toUtf8(), error);
 }
 
 bool frmKoltsegek::printOn(QPrinter &printer) const
 {
     kx::print::setUpPrinter(printer);
-    const QList<kx::print::Page> pages = costs::layout(m_report, header());
+    const QList<kx::print::Page> pages = kx::costs::layout(m_report, header());
     const QFont font = kx::print::printFont();
     QPainter painter;
     if (!painter.begin(&printer))
@@ -223,7 +223,7 @@ void frmKoltsegek::cmdNyomtat_Click()
         },
         [this](QPrinter &printer) { return printOn(printer); });
     if (pdfPath && !pdfPath->isEmpty())
-        msg::info(this, Title,
+        kx::controls::msg::info(this, Title,
                   QStringLiteral("Nincs telepített nyomtató, ezért a kimutatás PDF-fájlba került:\r\n")
                       + QDir::toNativeSeparators(*pdfPath));
 }
@@ -236,5 +236,5 @@ void frmKoltsegek::cmdCsv_Click()
         return;
     QString error;
     if (!saveCsv(path, &error))
-        msg::fileError(this, path, error);
+        kx::controls::msg::fileError(this, path, error);
 }

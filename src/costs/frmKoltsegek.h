@@ -15,7 +15,7 @@ class QTreeWidget;
 class frmKoltsegek : public QDialog {
     Q_OBJECT
 public:
-    frmKoltsegek(const QString &plate, const costs::Report &report, QWidget *parent = nullptr);
+    frmKoltsegek(const QString &plate, const kx::costs::Report &report, QWidget *parent = nullptr);
 
     // Writes the CSV file atomically (UTF-8 with a BOM). False with 'error' set when it failed.
     bool saveCsv(const QString &path, QString *error) const;
@@ -39,5 +39,5 @@ private:
     QString header() const;
 
     QString m_plate;
-    costs::Report m_report;
+    kx::costs::Report m_report;
 };

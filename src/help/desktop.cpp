@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace help {
+namespace kx::help {
 
 void openOnDesktop(const QUrl &url, QObject *context, std::function<void()> failed)
 {
@@ -35,4 +35,4 @@ void openOnDesktop(const QUrl &url, QObject *context, std::function<void()> fail
     p->start(xdgOpen, {url.toString(QUrl::FullyEncoded)});
 }
 
-} // namespace help
+} // namespace kx::help

@@ -6,7 +6,7 @@
 
 class QObject;
 
-namespace help {
+namespace kx::help {
 
 // Hands a page or a folder to the desktop (browser, file manager). 'failed' runs
 // when nothing took it: at once, or later when the desktop's opener gives up.
@@ -17,4 +17,4 @@ using Opener = std::function<void(const QUrl &url, std::function<void()> failed)
 // whether anything could open the page), otherwise Qt's.
 void openOnDesktop(const QUrl &url, QObject *context, std::function<void()> failed);
 
-} // namespace help
+} // namespace kx::help

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmNevjegy::frmNevjegy(const QString &dataFolder, help::Opener open, QWidget *parent)
+frmNevjegy::frmNevjegy(const QString &dataFolder, kx::help::Opener open, QWidget *parent)
     : QDialog(parent), m_folder(dataFolder), m_open(std::move(open))
 {
     setObjectName(QStringLiteral("frmNevjegy"));
@@ -20,12 +20,12 @@ frmNevjegy::frmNevjegy(const QString &dataFolder, help::Opener open, QWidget *pa
 
     lbProgram = named(new QLabel(QStringLiteral("<b>Kordax költség nyilvántartó</b>")), "lbProgram");
     lbVerzio = named(new QLabel(QStringLiteral("Változat: %1\nKészült: %2")
-                                    .arg(kx::programVersion(), help::buildDateText(QStringLiteral(KORDAX_BUILD_DATE)))),
+                                    .arg(kx::common::programVersion(), kx::help::buildDateText(QStringLiteral(KORDAX_BUILD_DATE)))),
                      "lbVerzio");
     lbMappa = named(new QLabel(QStringLiteral("Adatmappa: ") + QDir::toNativeSeparators(m_folder)), "lbMappa");
     lbMappa->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cmdMappa = named(new QPushButton(QStringLiteral("Mappa megnyitása")), "cmdMappa");
-    lbLicenc = named(new QLabel(help::licenceText()), "lbLicenc");
+    lbLicenc = named(new QLabel(kx::help::licenceText()), "lbLicenc");
     lbLicenc->setWordWrap(true);
     cmdOK = named(new QPushButton(QStringLiteral("OK")), "cmdOK");
     cmdOK->setDefault(true);
@@ -49,7 +49,7 @@ frmNevjegy::frmNevjegy(const QString &dataFolder, help::Opener open, QWidget *pa
         QPointer<frmNevjegy> self(this);
         m_open(QUrl::fromLocalFile(m_folder), [self] {
             if (self)
-                msg::error(self, QStringLiteral("Az adatmappát nem sikerült megnyitni a fájlkezelőben:\r\n") +
+                kx::controls::msg::error(self, QStringLiteral("Az adatmappát nem sikerült megnyitni a fájlkezelőben:\r\n") +
                                      QDir::toNativeSeparators(self->m_folder));
         });
     });

@@ -12,7 +12,7 @@ class QPushButton;
 class frmNevjegy : public QDialog {
     Q_OBJECT
 public:
-    frmNevjegy(const QString &dataFolder, help::Opener open, QWidget *parent = nullptr);
+    frmNevjegy(const QString &dataFolder, kx::help::Opener open, QWidget *parent = nullptr);
 
     QLabel *lbProgram = nullptr;
     QLabel *lbVerzio = nullptr;
@@ -23,5 +23,5 @@ public:
 
 private:
     QString m_folder;
-    help::Opener m_open;
+    kx::help::Opener m_open;
 };

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace help {
+namespace kx::help {
 
 namespace {
 const QString FirstPage = QStringLiteral("index.html");
@@ -50,4 +50,4 @@ QString buildDateText(const QString &isoDate)
     return d.isValid() ? d.toString(QStringLiteral("yyyy. MM. dd.")) : isoDate;
 }
 
-} // namespace help
+} // namespace kx::help

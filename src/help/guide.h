@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // Where the user guide is and what the about window says about the program.
-namespace help {
+namespace kx::help {
 
 // The guide's first page, in the order looked at: installed beside the program
 // (<prefix>/bin -> <prefix>/share/kordax/kezikonyv), and for a program run from
@@ -21,4 +21,4 @@ QString licenceText();
 // "2026-12-18" as the about window shows it: "2026. 12. 18.".
 QString buildDateText(const QString &isoDate);
 
-} // namespace help
+} // namespace kx::help

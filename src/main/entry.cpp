@@ -4,10 +4,10 @@
 #include "common/format.h"
 #include "common/numbers.h"
 
-namespace fuelentry {
+namespace kx::main::entry {
 
-Walk consumptionWalk(qint64 count, const std::function<NapiadatRekord(qint64)> &record, kx::Currency litres,
-                     qint64 km, const kx::Locale &loc)
+Walk consumptionWalk(qint64 count, const std::function<NapiadatRekord(qint64)> &record, kx::common::Currency litres,
+                     qint64 km, const kx::common::Locale &loc)
 {
     Walk w;
     for (qint64 i = count; i >= 2; --i) {
@@ -23,15 +23,15 @@ Walk consumptionWalk(qint64 count, const std::function<NapiadatRekord(qint64)> &
         // The same odometer as the previous full tank gives no consumption, not a division by zero.
         if (w.distance != 0)
             w.consumption = consumptionFromText(
-                kx::formatPattern(litres.toDouble() / (double(w.distance) / 100.0), u"##.00", loc), loc);
+                kx::common::formatPattern(litres.toDouble() / (double(w.distance) / 100.0), u"##.00", loc), loc);
         break;
     }
     return w;
 }
 
-kx::Currency consumptionFromText(const QString &text, const kx::Locale &loc)
+kx::common::Currency consumptionFromText(const QString &text, const kx::common::Locale &loc)
 {
-    return kx::Currency::fromDouble(kx::readBackNumber(text, loc)).value_or(kx::Currency());
+    return kx::common::Currency::fromDouble(kx::common::readBackNumber(text, loc)).value_or(kx::common::Currency());
 }
 
 Fields withDefaults(Fields f)
@@ -43,31 +43,31 @@ Fields withDefaults(Fields f)
     return f;
 }
 
-std::optional<InputError> fillRecord(NapiadatRekord &r, const Fields &f, const kx::Locale &loc)
+std::optional<InputError> fillRecord(NapiadatRekord &r, const Fields &f, const kx::common::Locale &loc)
 {
-    const std::optional<qint32> kmOra = kx::toInt32(f.kmOra, loc);
+    const std::optional<qint32> kmOra = kx::common::toInt32(f.kmOra, loc);
     if (!kmOra)
         return InputError{QStringLiteral("Km óra állás")};
-    const std::optional<kx::Currency> litres = kx::toCurrency(f.tankoltLiter, loc);
+    const std::optional<kx::common::Currency> litres = kx::common::toCurrency(f.tankoltLiter, loc);
     if (!litres)
         return InputError{QStringLiteral("Liter")};
-    const std::optional<qint32> cost = kx::toInt32(f.tankoltKtg, loc);
+    const std::optional<qint32> cost = kx::common::toInt32(f.tankoltKtg, loc);
     if (!cost)
         return InputError{QStringLiteral("Tankolt költség")};
-    const std::optional<kx::Currency> price = kx::toCurrency(f.ftPerLiter, loc);
+    const std::optional<kx::common::Currency> price = kx::common::toCurrency(f.ftPerLiter, loc);
     if (!price)
         return InputError{QStringLiteral("Üzemanyag ár")};
-    const std::optional<qint32> partCost = kx::toInt32(f.alkatreszKtg, loc);
+    const std::optional<qint32> partCost = kx::common::toInt32(f.alkatreszKtg, loc);
     if (!partCost)
         return InputError{QStringLiteral("Alkatrész költség")};
-    const std::optional<qint32> noteCost = kx::toInt32(f.megjKtg, loc);
+    const std::optional<qint32> noteCost = kx::common::toInt32(f.megjKtg, loc);
     if (!noteCost)
         return InputError{QStringLiteral("Költség")};
 
     r.Alkatresz = f.alkatresz;
     r.AlkatreszKtg = *partCost;
     r.MegjKtg = *noteCost;
-    r.Datum = kx::toDateValue(f.datum);
+    r.Datum = kx::common::toDateValue(f.datum);
     r.FtPerLiter = *price;
     r.Gyertyacsere = f.gyertyacsere;
     r.KmOra = *kmOra;
@@ -80,15 +80,15 @@ std::optional<InputError> fillRecord(NapiadatRekord &r, const Fields &f, const k
     return std::nullopt;
 }
 
-std::optional<QString> pricePerLitre(const QString &costText, const QString &litresText, const kx::Locale &loc)
+std::optional<QString> pricePerLitre(const QString &costText, const QString &litresText, const kx::common::Locale &loc)
 {
-    if (kx::leadingNumber(costText) == 0 || kx::leadingNumber(litresText) == 0)
+    if (kx::common::leadingNumber(costText) == 0 || kx::common::leadingNumber(litresText) == 0)
         return std::nullopt;
-    const std::optional<qint64> cost = kx::toWholeNumber(costText, loc);
-    const std::optional<kx::Currency> litres = kx::toCurrency(litresText, loc);
+    const std::optional<qint64> cost = kx::common::toWholeNumber(costText, loc);
+    const std::optional<kx::common::Currency> litres = kx::common::toCurrency(litresText, loc);
     if (!cost || !litres || litres->isZero())
         return std::nullopt;
-    return kx::formatPattern(double(*cost) / litres->toDouble(), u"###.00", loc);
+    return kx::common::formatPattern(double(*cost) / litres->toDouble(), u"###.00", loc);
 }
 
-} // namespace fuelentry
+} // namespace kx::main::entry

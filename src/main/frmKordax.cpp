@@ -48,7 +48,7 @@ QWidget *labelled(const QString &caption, QWidget *control)
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
-    v->addWidget(kx::buddyLabel(caption, control));
+    v->addWidget(kx::controls::buddyLabel(caption, control));
     v->addWidget(control);
     return box;
 }
@@ -350,7 +350,7 @@ QGroupBox *frmKordax::buildFilter()
     opSzürö[1]->setChecked(true);
     h->addLayout(options);
     DTPSzürö = named(new DatePicker, "DTPSzürö");
-    DTPSzürö->setValue(kx::now());
+    DTPSzürö->setValue(kx::common::now());
     h->addWidget(labelled(QStringLiteral("Listázandó   Év - Hónap"), DTPSzürö));
     cmdSzürés = named(new QPushButton(QStringLiteral("Listázás")), "cmdSzürés");
     h->addWidget(cmdSzürés, 0, Qt::AlignBottom);
@@ -436,10 +436,10 @@ QWidget *frmKordax::buildWarnings()
 void frmKordax::Form_Load()
 {
     // The window is as high as it always was and stands in the middle of the screen.
-    resize(qMax(width(), kx::twipsToPixelsX(16000, this)), kx::twipsToPixelsY(10600, this));
-    setWindowTitle(titleText(kx::programVersion()) + (m_folder.isReadOnly() ? msg::ReadOnlyTitle : QString()));
+    resize(qMax(width(), kx::controls::twipsToPixelsX(16000, this)), kx::controls::twipsToPixelsY(10600, this));
+    setWindowTitle(titleText(kx::common::programVersion()) + (m_folder.isReadOnly() ? kx::controls::msg::ReadOnlyTitle : QString()));
     ensurePolished();
-    kx::centerOnScreen(this);
+    kx::controls::centerOnScreen(this);
 
     FrmGrafikon->Form_Load();
 
@@ -454,7 +454,7 @@ void frmKordax::Form_Load()
 
     // The part names and note texts, the note box proposing "Tankolás".
     fillPickLists();
-    DTPicker1->setValue(kx::now());
+    DTPicker1->setValue(kx::common::now());
     fillVehicles();
     applySettings();
     // The vehicle's whole log, whatever the filter panel shows.
@@ -486,18 +486,18 @@ void frmKordax::applySettings()
 
 void frmKordax::Check1_Click()
 {
-    const undo::Step step(QStringLiteral("figyelmeztetés be- vagy kikapcsolása"));
+    const kx::storage::undo::Step step(QStringLiteral("figyelmeztetés be- vagy kikapcsolása"));
     const bool on = Check1->isChecked();
     int openError = 0;
     const SetRekord settings = readSettings(m_folder, &openError);
-    const bool unusable = openError == kx::NotRegularFile;
+    const bool unusable = openError == kx::storage::NotRegularFile;
     // Showing the stored setting at start-up is no change where nothing may
     // be written (a read-only folder, a settings file that is not a file):
     // the start-up has told of that already.
     QString error;
     bool written = true;
     if (settings.Riasztas != on || !(m_folder.isReadOnly() || unusable)) {
-        if (msg::refusedReadOnly(this, m_folder)) {
+        if (kx::controls::msg::refusedReadOnly(this, m_folder)) {
             const QSignalBlocker quiet(Check1);
             Check1->setChecked(!on);
             return;
@@ -510,12 +510,12 @@ void frmKordax::Check1_Click()
     else
         Timer1->stop();
     if (!written)
-        msg::fileError(this, m_folder.file(files::Set), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Set), error);
 }
 
 void frmKordax::mnuKilep_Click()
 {
-    if (msg::question(this, QStringLiteral("Biztos hogy Befejezed?\r\n\r\n"), QStringLiteral(" Kilépés ")))
+    if (kx::controls::msg::question(this, QStringLiteral("Biztos hogy Befejezed?\r\n\r\n"), QStringLiteral(" Kilépés ")))
         close();
 }
 
@@ -531,7 +531,7 @@ void frmKordax::tellIrregular(const QStringList &paths)
         m_toldIrregular.insert(path);
         shown << QDir::toNativeSeparators(path);
     }
-    msg::error(this, QStringLiteral("Nem szabályos fájl (hanem mappa, eszköz vagy csővezeték), ezért a program "
+    kx::controls::msg::error(this, QStringLiteral("Nem szabályos fájl (hanem mappa, eszköz vagy csővezeték), ezért a program "
                                     "nem olvassa és nem írja:\r\n")
                          + shown.join(QStringLiteral("\r\n")));
 }

@@ -33,14 +33,14 @@ class QWidget;
 class ReportList;
 class frmSetup;
 struct NapiadatRekord;
-namespace fuellog {
+namespace kx::main::fuellog {
 struct Summary;
 enum class PerDay;
 class Listing;
-} // namespace fuellog
-namespace fuelentry {
+} // namespace kx::main::fuellog
+namespace kx::main::entry {
 struct Fields;
-} // namespace fuelentry
+} // namespace kx::main::entry
 namespace kx::print {
 struct Row;
 } // namespace kx::print
@@ -232,7 +232,7 @@ public:
     QAction *mnuVisszaallit = nullptr;
     QAction *mnuVisszavon = nullptr;
     // What "Visszavonás" takes back: every change to the files in this run.
-    undo::History &undoHistory() { return m_undo; }
+    kx::storage::undo::History &undoHistory() { return m_undo; }
     // Reads the pick-lists, the vehicles, the settings and the list again, after the files changed under them.
     void reloadAll();
 public slots:
@@ -268,7 +268,7 @@ public:
     QAction *mnuKezikonyv = nullptr;
     QAction *mnuNevjegy = nullptr;
     // Hands a file or folder to the desktop (browser, file manager), calling
-    // its second argument when nothing took it (help::Opener).
+    // its second argument when nothing took it (kx::help::Opener).
     std::function<void(const QUrl &, std::function<void()>)> openUrl;
     // Where "Kézikönyv" looks for the guide, in this order.
     QStringList guidePlaces;
@@ -297,10 +297,10 @@ private:
     void applySettings();
 
     void connectFuelLog();
-    void setSummary(const fuellog::Summary &summary);
+    void setSummary(const kx::main::fuellog::Summary &summary);
     // The log ListView1 shows, kept as read, when it still is what the file at
     // 'path' holds and what beolvas() would list now; nullptr otherwise.
-    fuellog::Listing *keptListing(const QString &path, qint64 records) const;
+    kx::main::fuellog::Listing *keptListing(const QString &path, qint64 records) const;
     // The whole log of the listed vehicle as kept, whatever the filter, while
     // the file at 'path' is that vehicle's log and still has its length; the
     // file read anew otherwise.
@@ -309,7 +309,7 @@ private:
     // summary follow by one row instead of a new read.
     void showChange(const std::optional<int> &removed, const std::optional<int> &inserted, int changedFirst,
                     int changedLast);
-    std::shared_ptr<fuellog::Listing> m_listing;
+    std::shared_ptr<kx::main::fuellog::Listing> m_listing;
     // Record files already named in a box as not regular files: each is named once a run.
     QSet<QString> m_toldIrregular;
     void tellIrregular(const QStringList &paths);
@@ -322,18 +322,18 @@ private:
     // False, after an error box ending in 'notDone', when the selected record
     // number no longer names a record of the log at 'path'.
     [[nodiscard]] bool selectionInLog(const QString &path, const QString &notDone);
-    void showPerDay(QLineEdit *box, fuellog::PerDay kind);
+    void showPerDay(QLineEdit *box, kx::main::fuellog::PerDay kind);
 
     void connectEntry();
     void fillFields();
     // The current vehicle's log, or an error box ending in 'notDone' when the
     // vehicle has no folder.
     std::optional<QString> logOfVehicle(const QString &plate, const QString &notDone);
-    fuelentry::Fields fields() const;
+    kx::main::entry::Fields fields() const;
     // False, after an error box naming the box, when a box holds no number its field can store.
     [[nodiscard]] bool checkFields(const QString &notDone);
     // Fills 'r' from the fields 'f', as checkFields checks them; false after the same box.
-    [[nodiscard]] bool fillChecked(NapiadatRekord &r, const fuelentry::Fields &f, const QString &notDone);
+    [[nodiscard]] bool fillChecked(NapiadatRekord &r, const kx::main::entry::Fields &f, const QString &notDone);
     void setDefaults();
     // True when the new entry looks right, the check is switched off, or the
     // user confirms the findings; the log is closed while the question waits.
@@ -348,7 +348,7 @@ private:
     QDate m_filledDay;
     // Per vehicle, the reading at which its km alarm was closed with warnings still due.
     QHash<QString, qint32> m_quietKm;
-    undo::History m_undo;
+    kx::storage::undo::History m_undo;
 };
 
 // Start-up, before the main window reads or writes anything: an automatic

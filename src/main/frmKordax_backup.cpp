@@ -90,29 +90,29 @@ void frmKordax::reloadAll()
 void frmKordax::mnuMentes_Click()
 {
     const QString proposed = QDir(documentsFolder())
-                                 .filePath(QStringLiteral("kordax-mentes-") + kx::today().toString(QStringLiteral("yyyy-MM-dd"))
+                                 .filePath(QStringLiteral("kordax-mentes-") + kx::common::today().toString(QStringLiteral("yyyy-MM-dd"))
                                            + QStringLiteral(".zip"));
     const QString path = askFile(this, "dlgBackupSave", BackupTitle, true, proposed);
     if (path.isEmpty())
         return;
     QString error;
-    const auto zip = backup::pack(backup::collect(m_folder), kx::now(), &error);
+    const auto zip = kx::backup::pack(kx::backup::collect(m_folder), kx::common::now(), &error);
     if (!zip) {
-        msg::error(this, error);
+        kx::controls::msg::error(this, error);
         return;
     }
-    if (!backup::writeZip(path, *zip, &error)) {
-        msg::fileError(this, path, error);
+    if (!kx::backup::writeZip(path, *zip, &error)) {
+        kx::controls::msg::fileError(this, path, error);
         return;
     }
-    msg::info(this, BackupTitle, QStringLiteral("A biztonsági mentés elkészült:\r\n") + QDir::toNativeSeparators(path));
+    kx::controls::msg::info(this, BackupTitle, QStringLiteral("A biztonsági mentés elkészült:\r\n") + QDir::toNativeSeparators(path));
 }
 
 void frmKordax::mnuVisszaallit_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const QString start = QFileInfo(backup::backupFolder(m_folder)).isDir() ? backup::backupFolder(m_folder) : documentsFolder();
+    const QString start = QFileInfo(kx::backup::backupFolder(m_folder)).isDir() ? kx::backup::backupFolder(m_folder) : documentsFolder();
     const QString path = askFile(this, "dlgRestoreOpen", RestoreTitle, false, QDir(start).filePath(QStringLiteral("x")));
     if (path.isEmpty())
         return;
@@ -121,63 +121,63 @@ void frmKordax::mnuVisszaallit_Click()
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
-            msg::error(this, QStringLiteral("A mentés nem olvasható:\r\n%1\r\n%2").arg(QDir::toNativeSeparators(path), f.errorString()) + notDone);
+            kx::controls::msg::error(this, QStringLiteral("A mentés nem olvasható:\r\n%1\r\n%2").arg(QDir::toNativeSeparators(path), f.errorString()) + notDone);
             return;
         }
         bytes = f.readAll();
     }
     QString error;
-    const auto found = backup::unpack(bytes, &error);
+    const auto found = kx::backup::unpack(bytes, &error);
     if (!found) {
-        msg::error(this, QStringLiteral("Ez a mentés nem állítható vissza:\r\n%1\r\n\r\n%2")
+        kx::controls::msg::error(this, QStringLiteral("Ez a mentés nem állítható vissza:\r\n%1\r\n\r\n%2")
                              .arg(QDir::toNativeSeparators(path), error) + notDone);
         return;
     }
-    const QString question = backup::summaryText(backup::summarize(*found))
+    const QString question = kx::backup::summaryText(kx::backup::summarize(*found))
         + QStringLiteral("\r\nVisszaállítja ezt a mentést? A mostani adatokról előtte automatikus mentés készül.");
-    if (!msg::question(this, question, RestoreTitle))
+    if (!kx::controls::msg::question(this, question, RestoreTitle))
         return;
 
-    const backup::AutoResult before = backup::automatic(m_folder, kx::now());
-    if (before.kind == backup::AutoResult::Kind::Failed) {
-        msg::error(this, QStringLiteral("A mostani adatokról nem készülhetett mentés, ezért a visszaállítás elmaradt:\r\n")
+    const kx::backup::AutoResult before = kx::backup::automatic(m_folder, kx::common::now());
+    if (before.kind == kx::backup::AutoResult::Kind::Failed) {
+        kx::controls::msg::error(this, QStringLiteral("A mostani adatokról nem készülhetett mentés, ezért a visszaállítás elmaradt:\r\n")
                              + before.error + notDone);
         return;
     }
     bool done;
     {
-        undo::Step step(QStringLiteral("visszaállítás (%1)").arg(QFileInfo(path).fileName()));
-        done = backup::restore(m_folder, *found, &error);
+        kx::storage::undo::Step step(QStringLiteral("visszaállítás (%1)").arg(QFileInfo(path).fileName()));
+        done = kx::backup::restore(m_folder, *found, &error);
     }
     reloadAll();
     if (!done) {
-        msg::error(this, QStringLiteral("A visszaállítás nem sikerült:\r\n") + error);
+        kx::controls::msg::error(this, QStringLiteral("A visszaállítás nem sikerült:\r\n") + error);
         return;
     }
-    msg::info(this, RestoreTitle, QStringLiteral("A mentés visszaállítva."));
+    kx::controls::msg::info(this, RestoreTitle, QStringLiteral("A mentés visszaállítva."));
 }
 
 void frmKordax::mnuVisszavon_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
     if (!m_undo.canUndo()) {
-        msg::info(this, UndoTitle, QStringLiteral("Nincs visszavonható változtatás."));
+        kx::controls::msg::info(this, UndoTitle, QStringLiteral("Nincs visszavonható változtatás."));
         return;
     }
-    if (!msg::question(this, QStringLiteral("Visszavonja: %1?").arg(m_undo.nextLabel()), UndoTitle))
+    if (!kx::controls::msg::question(this, QStringLiteral("Visszavonja: %1?").arg(m_undo.nextLabel()), UndoTitle))
         return;
-    const undo::UndoResult r = m_undo.undoLast();
+    const kx::storage::undo::UndoResult r = m_undo.undoLast();
     if (!r.changedElsewhere.isEmpty()) {
         QStringList names;
         for (const QString &p : r.changedElsewhere)
             names << QDir::toNativeSeparators(p);
-        msg::error(this, QStringLiteral("Nem vonható vissza: ezeket az állományokat azóta más is megváltoztatta:\r\n")
+        kx::controls::msg::error(this, QStringLiteral("Nem vonható vissza: ezeket az állományokat azóta más is megváltoztatta:\r\n")
                              + names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\nAz adatok nem változtak."));
         return;
     }
     if (!r.done) {
-        msg::error(this, QStringLiteral("A visszavonás nem sikerült:\r\n") + r.error + QStringLiteral("\r\n\r\nAz adatok nem változtak."));
+        kx::controls::msg::error(this, QStringLiteral("A visszavonás nem sikerült:\r\n") + r.error + QStringLiteral("\r\n\r\nAz adatok nem változtak."));
         return;
     }
     reloadAll();
@@ -188,8 +188,8 @@ void backUpAtStartUp(const DataFolder &folder)
     // Nothing can be written into a folder opened for viewing only, and nothing there changes.
     if (folder.isReadOnly())
         return;
-    const backup::AutoResult saved = backup::automatic(folder, kx::now());
-    if (saved.kind == backup::AutoResult::Kind::Failed)
-        msg::error(nullptr, QStringLiteral("Az automatikus biztonsági mentés nem készült el:\r\n") + saved.error
+    const kx::backup::AutoResult saved = kx::backup::automatic(folder, kx::common::now());
+    if (saved.kind == kx::backup::AutoResult::Kind::Failed)
+        kx::controls::msg::error(nullptr, QStringLiteral("Az automatikus biztonsági mentés nem készült el:\r\n") + saved.error
                                 + QStringLiteral("\r\n\r\nA program ennek ellenére elindul."));
 }

@@ -25,18 +25,18 @@ void frmKordax::mnuKoltsegek_Click()
     const QString plate = currentPlate();
     const QString notDone = QStringLiteral("Így nincs mit kimutatni...");
     if (plate.isEmpty()) {
-        msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\n") + notDone);
+        kx::controls::msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\n") + notDone);
         Combo1->setFocus();
         return;
     }
     const std::optional<QString> folder = m_folder.vehicleFolder(plate);
     if (!folder || !QFileInfo(*folder).isDir()) {
-        msg::error(this, QStringLiteral("Nincs felvéve ilyen rendszámú jármű: %1!\r\n").arg(plate) + notDone);
+        kx::controls::msg::error(this, QStringLiteral("Nincs felvéve ilyen rendszámú jármű: %1!\r\n").arg(plate) + notDone);
         Combo1->setFocus();
         return;
     }
     // Both files are read whole and closed before the window opens.
-    const costs::Report report = costs::build(fuellog::readLog(*m_folder.vehicleFile(plate, files::Napiadat)),
+    const kx::costs::Report report = kx::costs::build(kx::main::fuellog::readLog(*m_folder.vehicleFile(plate, kx::storage::files::Napiadat)),
                                               readAll<SzervizRekord>(m_folder), plate);
     frmKoltsegek window(plate, report, this);
     window.exec();

@@ -128,14 +128,14 @@ void frmKordax::mnuExport_Click()
     qsizetype lines = 0;
     QString what;
     if (*kind == ExportKind::LogAll || *kind == ExportKind::LogListed) {
-        const std::optional<QString> path = m_folder.vehicleFile(plate, files::Napiadat);
-        QList<NapiadatRekord> log = path ? fuellog::readLog(*path) : QList<NapiadatRekord>();
+        const std::optional<QString> path = m_folder.vehicleFile(plate, kx::storage::files::Napiadat);
+        QList<NapiadatRekord> log = path ? kx::main::fuellog::readLog(*path) : QList<NapiadatRekord>();
         if (*kind == ExportKind::LogListed) {
             // The rows the list shows now, in the log's own order.
             QList<qint64> numbers;
             if (listPlate.trimmed() == plate) {
                 for (int r = 1; r <= ListView1->rowCount(); ++r)
-                    numbers.append(ListView1->text(r, fuellog::ColRec).toLongLong());
+                    numbers.append(ListView1->text(r, kx::main::fuellog::ColRec).toLongLong());
             }
             std::sort(numbers.begin(), numbers.end());
             QList<NapiadatRekord> listed;
@@ -146,26 +146,26 @@ void frmKordax::mnuExport_Click()
             log = listed;
         }
         if (log.isEmpty()) {
-            msg::error(this, QStringLiteral("Nincs exportálható tétel: a lista üres.\r\nNem történt exportálás."));
+            kx::controls::msg::error(this, QStringLiteral("Nincs exportálható tétel: a lista üres.\r\nNem történt exportálás."));
             return;
         }
-        bytes = csvexport::fuelLog(log);
+        bytes = kx::transfer::csvexport::fuelLog(log);
         lines = log.size();
         what = QStringLiteral("kordax-%1").arg(plate);
     } else if (*kind == ExportKind::Service) {
         const auto jobs = readAll<SzervizRekord>(m_folder);
-        bytes = csvexport::serviceLog(jobs);
+        bytes = kx::transfer::csvexport::serviceLog(jobs);
         lines = jobs.size();
         what = QStringLiteral("kordax-szerviz");
     } else {
         const auto tyres = readAll<GumiRekord>(m_folder);
-        bytes = csvexport::tyres(tyres);
+        bytes = kx::transfer::csvexport::tyres(tyres);
         lines = tyres.size();
         what = QStringLiteral("kordax-gumik");
     }
 
     const QString suggested = QDir(documentsFolder())
-                                  .filePath(QStringLiteral("%1-%2.csv").arg(what, kx::today().toString(QStringLiteral("yyyy-MM-dd"))));
+                                  .filePath(QStringLiteral("%1-%2.csv").arg(what, kx::common::today().toString(QStringLiteral("yyyy-MM-dd"))));
     const QString target = chooseExportFile(suggested);
     if (target.isEmpty())
         return;
@@ -174,16 +174,16 @@ void frmKordax::mnuExport_Click()
     // one of the program's own changes either.
     QString error;
     if (!writeWholeFile(target, bytes, &error)) {
-        msg::fileError(this, target, error);
+        kx::controls::msg::fileError(this, target, error);
         return;
     }
-    msg::info(this, QStringLiteral("Exportálás"),
+    kx::controls::msg::info(this, QStringLiteral("Exportálás"),
               QStringLiteral("Az exportálás kész: %1 sor ide:\r\n%2").arg(lines).arg(QDir::toNativeSeparators(target)));
 }
 
 void frmKordax::mnuImport_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
     const QString source = chooseImportFile();
     if (source.isEmpty())
@@ -194,12 +194,12 @@ void frmKordax::mnuImport_Click()
     if (!openForReading(file, source)) {
         const int openCode = errno;
         const QFileInfo info(source);
-        const int code = info.exists() && !info.isFile() ? kx::NotRegularFile : openCode;
-        msg::error(this, QStringLiteral("A fájl nem nyitható meg:\r\n%1\r\n%2").arg(source, kx::fileErrorText(code)));
+        const int code = info.exists() && !info.isFile() ? kx::storage::NotRegularFile : openCode;
+        kx::controls::msg::error(this, QStringLiteral("A fájl nem nyitható meg:\r\n%1\r\n%2").arg(source, kx::storage::fileErrorText(code)));
         return;
     }
     if (file.size() > MaxImportBytes) {
-        msg::error(this, QStringLiteral("A fájl túl nagy ahhoz, hogy tankolási napló legyen:\r\n%1").arg(source));
+        kx::controls::msg::error(this, QStringLiteral("A fájl túl nagy ahhoz, hogy tankolási napló legyen:\r\n%1").arg(source));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -210,26 +210,26 @@ void frmKordax::mnuImport_Click()
         plates.append(v.Rendszam.trimmed());
     const DataFolder folder = m_folder;
     frmImport preview(bytes, source, currentPlate(), plates, [folder](const QString &plate) {
-        const std::optional<QString> path = folder.vehicleFile(plate, files::Napiadat);
-        return path ? fuellog::readLog(*path) : QList<NapiadatRekord>();
-    }, kx::today(), this);
+        const std::optional<QString> path = folder.vehicleFile(plate, kx::storage::files::Napiadat);
+        return path ? kx::main::fuellog::readLog(*path) : QList<NapiadatRekord>();
+    }, kx::common::today(), this);
     if (preview.exec() != QDialog::Accepted)
         return;
 
-    const importlog::Target target = preview.target();
+    const kx::transfer::importlog::Target target = preview.target();
     // The log is read again now: the plan is made against what the file holds at this moment.
-    const std::optional<QString> logPath = m_folder.vehicleFile(target.plate, files::Napiadat);
-    const importlog::Plan plan = importlog::plan(target.isNew || !logPath ? QList<NapiadatRekord>() : fuellog::readLog(*logPath),
+    const std::optional<QString> logPath = m_folder.vehicleFile(target.plate, kx::storage::files::Napiadat);
+    const kx::transfer::importlog::Plan plan = kx::transfer::importlog::plan(target.isNew || !logPath ? QList<NapiadatRekord>() : kx::main::fuellog::readLog(*logPath),
                                                  preview.parsed().entries, preview.parsed().jobs);
     QString error;
     bool written = false;
     {
         // One step for "Visszavonás": the log, the service log and the vehicle file together.
-        undo::Step step(QStringLiteral("importálás a(z) %1 járműhöz").arg(target.plate));
-        written = importlog::write(m_folder, target, plan, &error);
+        kx::storage::undo::Step step(QStringLiteral("importálás a(z) %1 járműhöz").arg(target.plate));
+        written = kx::transfer::importlog::write(m_folder, target, plan, &error);
     }
     if (!written) {
-        msg::fileError(this, logPath.value_or(target.plate), error + QStringLiteral("\r\nNem történt importálás."));
+        kx::controls::msg::fileError(this, logPath.value_or(target.plate), error + QStringLiteral("\r\nNem történt importálás."));
         return;
     }
     if (target.isNew) {
@@ -240,5 +240,5 @@ void frmKordax::mnuImport_Click()
     QString done = QStringLiteral("Importálva: %1 tétel a(z) %2 járműhöz.").arg(plan.added.size()).arg(target.plate);
     if (!plan.jobs.isEmpty())
         done += QStringLiteral("\r\nSzervizbejegyzések: %1.").arg(plan.jobs.size());
-    msg::info(this, QStringLiteral("Importálás"), done);
+    kx::controls::msg::info(this, QStringLiteral("Importálás"), done);
 }

@@ -18,7 +18,7 @@
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/undo.h"
-#include "tyres/gumik.h"
+#include "tyres/tyres.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,7 +45,7 @@ void frmKordax::connectEntry()
     connect(txTankoltLiter, &QLineEdit::textChanged, this, &frmKordax::txTankoltLiter_Change);
     connect(txAlkatreszKtg, &QLineEdit::textChanged, this, &frmKordax::txAlkatreszKtg_Change);
     connect(txTankoltKtg, &QLineEdit::textChanged, this, &frmKordax::txTankoltKtg_Change);
-    kx::onEvent(txTankoltKtg, QEvent::FocusOut, [this](QEvent *e) {
+    kx::controls::onEvent(txTankoltKtg, QEvent::FocusOut, [this](QEvent *e) {
         // Leaving the box for another control of the window, not switching to another window.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
@@ -58,11 +58,11 @@ std::optional<QString> frmKordax::logOfVehicle(const QString &plate, const QStri
     const std::optional<QString> folder = m_folder.vehicleFolder(plate);
     if (!folder || !QFileInfo(*folder).isDir()) {
         // A plate typed in but never added: no folder and no file may appear for it.
-        msg::error(this, QStringLiteral("Nincs felvéve ilyen rendszámú jármű: %1!\r\n").arg(plate) + notDone);
+        kx::controls::msg::error(this, QStringLiteral("Nincs felvéve ilyen rendszámú jármű: %1!\r\n").arg(plate) + notDone);
         Combo1->setFocus();
         return std::nullopt;
     }
-    return m_folder.vehicleFile(plate, files::Napiadat);
+    return m_folder.vehicleFile(plate, kx::storage::files::Napiadat);
 }
 
 bool frmKordax::selectionInLog(const QString &path, const QString &notDone)
@@ -74,16 +74,16 @@ bool frmKordax::selectionInLog(const QString &path, const QString &notDone)
     }
     if (KijeloltRekord >= 1 && KijeloltRekord <= count)
         return true;
-    msg::error(this, QStringLiteral("A kijelölt tétel már nincs meg a jármű adatai között!\r\n") + notDone);
+    kx::controls::msg::error(this, QStringLiteral("A kijelölt tétel már nincs meg a jármű adatai között!\r\n") + notDone);
     KijeloltRekord = 0;
     cmd_del->setEnabled(false);
     cmd_modosit->setEnabled(false);
     return false;
 }
 
-fuelentry::Fields frmKordax::fields() const
+kx::main::entry::Fields frmKordax::fields() const
 {
-    fuelentry::Fields f;
+    kx::main::entry::Fields f;
     f.kmOra = txKmOra->text();
     f.tankoltLiter = txTankoltLiter->text();
     f.tankoltKtg = txTankoltKtg->text();
@@ -103,13 +103,13 @@ fuelentry::Fields frmKordax::fields() const
 bool frmKordax::checkFields(const QString &notDone)
 {
     NapiadatRekord probe;
-    return fillChecked(probe, fuelentry::withDefaults(fields()), notDone);
+    return fillChecked(probe, kx::main::entry::withDefaults(fields()), notDone);
 }
 
-bool frmKordax::fillChecked(NapiadatRekord &r, const fuelentry::Fields &f, const QString &notDone)
+bool frmKordax::fillChecked(NapiadatRekord &r, const kx::main::entry::Fields &f, const QString &notDone)
 {
-    if (const std::optional<InputError> bad = fuelentry::fillRecord(r, f)) {
-        msg::error(this, QStringLiteral("Nem tárolható szám a(z) „%1” mezőben!\r\n").arg(bad->message) + notDone);
+    if (const std::optional<InputError> bad = kx::main::entry::fillRecord(r, f)) {
+        kx::controls::msg::error(this, QStringLiteral("Nem tárolható szám a(z) „%1” mezőben!\r\n").arg(bad->message) + notDone);
         return false;
     }
     return true;
@@ -128,16 +128,16 @@ void frmKordax::setDefaults()
 
 void frmKordax::cmd_rogzit_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("bejegyzés rögzítése (%1)").arg(currentPlate()));
+    const kx::storage::undo::Step step(QStringLiteral("bejegyzés rögzítése (%1)").arg(currentPlate()));
     if (txKmOra->text().trimmed().isEmpty()) {
-        msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
+        kx::controls::msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
         txKmOra->setFocus();
         return;
     }
     if (currentPlate().isEmpty()) {
-        msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\n") + NotSaved);
+        kx::controls::msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\n") + NotSaved);
         Combo1->setFocus();
         return;
     }
@@ -146,12 +146,12 @@ void frmKordax::cmd_rogzit_Click()
         return;
     if (!plausibleOrConfirmed(*path))
         return;
-    if (!msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a rögzítés ?"),
+    if (!kx::controls::msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a rögzítés ?"),
                        QStringLiteral(" Rögzítés az adatállományban !")))
         return;
 
     // An entry without litres is never a full tank.
-    if (kx::leadingNumber(txTankoltLiter->text()) == 0)
+    if (kx::common::leadingNumber(txTankoltLiter->text()) == 0)
         ChkTeletank->setChecked(false);
     setDefaults();
     // The fields were checked above; with their defaults they read the same.
@@ -159,13 +159,13 @@ void frmKordax::cmd_rogzit_Click()
     if (!fillChecked(r, fields(), NotSaved))
         return;
 
-    fuelentry::Walk walk;
+    kx::main::entry::Walk walk;
     QString error;
     qint64 before = 0;
     {
         RecordFile log = openLog(*path);
         before = log.wholeCount();
-        walk = fuelentry::consumptionWalk(log.wholeCount(), [&log](qint64 n) { return log.read<NapiadatRekord>(n); },
+        walk = kx::main::entry::consumptionWalk(log.wholeCount(), [&log](qint64 n) { return log.read<NapiadatRekord>(n); },
                                       r.TankoltLiter, r.KmOra);
         r.Fogyasztas = walk.consumption;
         if (!log.append(r))
@@ -173,7 +173,7 @@ void frmKordax::cmd_rogzit_Click()
     }
     if (!error.isEmpty()) {
         // Nothing was stored: the fields keep what was typed.
-        msg::fileError(this, *path, error);
+        kx::controls::msg::fileError(this, *path, error);
         return;
     }
 
@@ -181,15 +181,15 @@ void frmKordax::cmd_rogzit_Click()
     bool tyresAdvanced = true;
     {
         CountedFile register_ = GumiRekordszam(m_folder);
-        tyresAdvanced = tyres::advanceTyres(register_.file, currentPlate(), walk.distance, &tyreError);
+        tyresAdvanced = kx::tyres::advanceTyres(register_.file, currentPlate(), walk.distance, &tyreError);
     }
     // The entry is stored whatever the tyre file says; the box tells what did not follow it.
     if (!tyresAdvanced)
-        msg::fileError(this, m_folder.file(files::Gumik), tyreError);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Gumik), tyreError);
 
     MezoDel();
-    if (fuellog::Listing *kept = keptListing(*path, before)) {
-        const fuellog::Listing::Change c = kept->append(r);
+    if (kx::main::fuellog::Listing *kept = keptListing(*path, before)) {
+        const kx::main::fuellog::Listing::Change c = kept->append(r);
         showChange(c.removed, c.inserted, c.changedFirst, c.changedLast);
     } else {
         beolvas();
@@ -201,42 +201,42 @@ void frmKordax::cmd_rogzit_Click()
 
 bool frmKordax::plausibleOrConfirmed(const QString &logPath)
 {
-    if (!extras::load(m_folder.file(extras::FileName)).checkBeforeSave)
+    if (!kx::setup::extrasettings::load(m_folder.file(kx::setup::extrasettings::FileName)).checkBeforeSave)
         return true;
     NapiadatRekord entry;
     // Fields that cannot be stored are told of by the save itself.
-    if (fuelentry::fillRecord(entry, fuelentry::withDefaults(fields())))
+    if (kx::main::entry::fillRecord(entry, kx::main::entry::withDefaults(fields())))
         return true;
     const QStringList found
-        = plausibility::findings(logOf(logPath), entry,
-                                 fuellog::tankSize(readAll<RendszRekord>(m_folder), currentPlate()));
+        = kx::main::plausibility::findings(logOf(logPath), entry,
+                                 kx::main::fuellog::tankSize(readAll<RendszRekord>(m_folder), currentPlate()));
     // "Nem" leaves the fields as typed, for correcting them.
-    return found.isEmpty() || msg::question(this, plausibility::questionText(found), plausibility::Title);
+    return found.isEmpty() || kx::controls::msg::question(this, kx::main::plausibility::questionText(found), kx::main::plausibility::Title);
 }
 
 void frmKordax::cmd_modosit_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("bejegyzés módosítása (%1)").arg(listPlate.trimmed()));
+    const kx::storage::undo::Step step(QStringLiteral("bejegyzés módosítása (%1)").arg(listPlate.trimmed()));
     if (txKmOra->text().trimmed().isEmpty()) {
-        msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
+        kx::controls::msg::error(this, QStringLiteral("Nincs beírva kilométer óra állás!\r\n") + NotSaved);
         txKmOra->setFocus();
         return;
     }
     if (KijeloltRekord == 0) {
-        msg::error(this, QStringLiteral("Nincs kijelölve módosítandó tétel!\r\n"));
+        kx::controls::msg::error(this, QStringLiteral("Nincs kijelölve módosítandó tétel!\r\n"));
         return;
     }
     if (currentPlate().isEmpty()) {
-        msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\n") + NotSaved);
+        kx::controls::msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\n") + NotSaved);
         Combo1->setFocus();
         return;
     }
     const std::optional<QString> path = logOfVehicle(listPlate, NotSaved);
     if (!path || !checkFields(NotSaved) || !selectionInLog(*path, NotSaved))
         return;
-    if (!msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a módosítás ?"),
+    if (!kx::controls::msg::question(this, QStringLiteral("Biztos JÓK az adatok ?\r\nMehet a módosítás ?"),
                        QStringLiteral(" Módosítás az adatállományban !")))
         return;
     // The log may have changed while the question waited.
@@ -258,19 +258,19 @@ void frmKordax::cmd_modosit_Click()
         if (m_filledDay.isValid() && DTPicker1->day() == m_filledDay)
             r.Datum = storedDay;
         // The consumption shown for the entry when it was clicked; its messages store 0.
-        r.Fogyasztas = fuelentry::consumptionFromText(lbPillAtlag->text());
+        r.Fogyasztas = kx::main::entry::consumptionFromText(lbPillAtlag->text());
         if (!log.write(KijeloltRekord, r))
             error = log.errorString();
     }
     if (!error.isEmpty()) {
-        msg::fileError(this, *path, error);
+        kx::controls::msg::fileError(this, *path, error);
         return;
     }
     clearStatistics();
     // A record written past the end lengthens the file: the kept log no longer matches.
-    fuellog::Listing *kept = KijeloltRekord <= count ? keptListing(*path, count) : nullptr;
+    kx::main::fuellog::Listing *kept = KijeloltRekord <= count ? keptListing(*path, count) : nullptr;
     if (kept) {
-        const fuellog::Listing::Change c = kept->replace(KijeloltRekord, r);
+        const kx::main::fuellog::Listing::Change c = kept->replace(KijeloltRekord, r);
         showChange(c.removed, c.inserted, c.changedFirst, c.changedLast);
     } else {
         beolvas();
@@ -279,13 +279,13 @@ void frmKordax::cmd_modosit_Click()
 
 void frmKordax::cmd_del_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("bejegyzés törlése (%1)").arg(listPlate.trimmed()));
+    const kx::storage::undo::Step step(QStringLiteral("bejegyzés törlése (%1)").arg(listPlate.trimmed()));
     if (KijeloltRekord == 0)
         return;
     if (currentPlate().isEmpty()) {
-        msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\n") + NotDeleted);
+        kx::controls::msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\n") + NotDeleted);
         Combo1->setFocus();
         return;
     }
@@ -300,8 +300,8 @@ void frmKordax::cmd_del_Click()
         r = log.read<NapiadatRekord>(KijeloltRekord);
     }
     // The file is closed while the question waits: the timer's check may run meanwhile.
-    if (!msg::question(this,
-                       QStringLiteral("Biztos T Ö R Ö L H E T Ő\r\na ") + kx::shortDateText(kx::dateFromValue(r.Datum))
+    if (!kx::controls::msg::question(this,
+                       QStringLiteral("Biztos T Ö R Ö L H E T Ő\r\na ") + kx::common::shortDateText(kx::common::dateFromValue(r.Datum))
                            + QStringLiteral(" tétel? "),
                        QStringLiteral(" TÖRLÉS az adatállományból !")))
         return;
@@ -309,19 +309,19 @@ void frmKordax::cmd_del_Click()
         return;
 
     QString error;
-    const QString temp = *m_folder.vehicleFile(listPlate, files::NapiadatTemp);
+    const QString temp = *m_folder.vehicleFile(listPlate, kx::storage::files::NapiadatTemp);
     // The question may have waited a long time: the kept log counts only if the file still has its length.
     const qint64 before = QFileInfo(*path).size() % NapiadatRekord::Length == 0
                               ? QFileInfo(*path).size() / NapiadatRekord::Length
                               : -1;
     if (!deleteByCopy(*path, temp, NapiadatRekord::Length, KijeloltRekord, &error)) {
-        msg::fileError(this, *path, error);
+        kx::controls::msg::fileError(this, *path, error);
         return;
     }
     clearStatistics();
-    fuellog::Listing *kept = before == count && KijeloltRekord <= count ? keptListing(*path, count) : nullptr;
+    kx::main::fuellog::Listing *kept = before == count && KijeloltRekord <= count ? keptListing(*path, count) : nullptr;
     if (kept) {
-        const fuellog::Listing::Change c = kept->remove(KijeloltRekord);
+        const kx::main::fuellog::Listing::Change c = kept->remove(KijeloltRekord);
         showChange(c.removed, c.inserted, c.changedFirst, c.changedLast);
     } else {
         beolvas();
@@ -331,17 +331,17 @@ void frmKordax::cmd_del_Click()
 void frmKordax::fillFields()
 {
     NapiadatRekord r;
-    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat)) {
+    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, kx::storage::files::Napiadat)) {
         RecordFile log = openLog(*path);
         r = log.read<NapiadatRekord>(KijeloltRekord);
     }
-    txTankoltLiter->setText(kx::plainNumber(r.TankoltLiter));
+    txTankoltLiter->setText(kx::common::plainNumber(r.TankoltLiter));
     txMegjKtg->setText(QString::number(r.MegjKtg));
     txAlkatresz->setEditText(r.Alkatresz.trimmed());
     txAlkatreszKtg->setText(QString::number(r.AlkatreszKtg));
-    DTPicker1->setValue(kx::dateFromValue(r.Datum));
+    DTPicker1->setValue(kx::common::dateFromValue(r.Datum));
     m_filledDay = DTPicker1->day();
-    lbFtperLiter->setText(kx::plainNumber(r.FtPerLiter));
+    lbFtperLiter->setText(kx::common::plainNumber(r.FtPerLiter));
     ChkGyertyacsere->setChecked(r.Gyertyacsere);
     txKmOra->setText(QString::number(r.KmOra));
     txMegjegyzes->setEditText(r.Megjegyzes.trimmed());
@@ -370,7 +370,7 @@ void frmKordax::MezoDel()
 void frmKordax::keepNumeric(QLineEdit *box)
 {
     const QString text = box->text();
-    const QString kept = kx::numberBoxText(text);
+    const QString kept = kx::common::numberBoxText(text);
     if (kept == text)
         return;
     {
@@ -389,20 +389,20 @@ void frmKordax::txAlkatreszKtg_Change() { keepNumeric(txAlkatreszKtg); }
 void frmKordax::txTankoltKtg_Change()
 {
     keepNumeric(txTankoltKtg);
-    if (const std::optional<QString> price = fuelentry::pricePerLitre(txTankoltKtg->text(), txTankoltLiter->text()))
+    if (const std::optional<QString> price = kx::main::entry::pricePerLitre(txTankoltKtg->text(), txTankoltLiter->text()))
         lbFtperLiter->setText(*price);
 }
 
 void frmKordax::txTankoltKtg_LostFocus()
 {
-    if (kx::leadingNumber(txTankoltKtg->text()) == 0) {
+    if (kx::common::leadingNumber(txTankoltKtg->text()) == 0) {
         txTankoltKtg->setText(QStringLiteral("0"));
         return;
     }
-    if (kx::leadingNumber(txTankoltLiter->text()) == 0) {
+    if (kx::common::leadingNumber(txTankoltLiter->text()) == 0) {
         txTankoltLiter->setText(QStringLiteral("0"));
         return;
     }
-    if (const std::optional<QString> price = fuelentry::pricePerLitre(txTankoltKtg->text(), txTankoltLiter->text()))
+    if (const std::optional<QString> price = kx::main::entry::pricePerLitre(txTankoltKtg->text(), txTankoltLiter->text()))
         lbFtperLiter->setText(*price);
 }

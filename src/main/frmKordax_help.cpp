@@ -20,8 +20,8 @@
 
 void frmKordax::buildHelpMenu()
 {
-    openUrl = [this](const QUrl &url, std::function<void()> failed) { help::openOnDesktop(url, this, std::move(failed)); };
-    guidePlaces = help::guidePlaces(QCoreApplication::applicationDirPath());
+    openUrl = [this](const QUrl &url, std::function<void()> failed) { kx::help::openOnDesktop(url, this, std::move(failed)); };
+    guidePlaces = kx::help::guidePlaces(QCoreApplication::applicationDirPath());
 
     mnuSugo = named(menuBar()->addMenu(QStringLiteral("&Súgó")), "mnuSugo");
     mnuSugo->menuAction()->setObjectName(QStringLiteral("mnuSugo"));
@@ -34,7 +34,7 @@ void frmKordax::buildHelpMenu()
 
     // Help is the last menu by habit: a menu added later goes before it.
     QMenuBar *bar = menuBar();
-    kx::onEvent(bar, QEvent::ActionAdded, [this, bar](QEvent *event) {
+    kx::controls::onEvent(bar, QEvent::ActionAdded, [this, bar](QEvent *event) {
         QAction *help = mnuSugo->menuAction();
         if (static_cast<QActionEvent *>(event)->action() == help || bar->actions().constLast() == help)
             return;
@@ -45,9 +45,9 @@ void frmKordax::buildHelpMenu()
 
 void frmKordax::mnuKezikonyv_Click()
 {
-    const QString guide = help::findGuide(guidePlaces);
+    const QString guide = kx::help::findGuide(guidePlaces);
     if (guide.isEmpty()) {
-        msg::error(this, help::missingGuideText(guidePlaces));
+        kx::controls::msg::error(this, kx::help::missingGuideText(guidePlaces));
         return;
     }
     const QUrl url = QUrl::fromLocalFile(guide);
@@ -71,7 +71,7 @@ void frmKordax::showGuideViewer(const QUrl &page)
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(browser);
         guideViewer->resize(840, 680);
-        kx::centerOnScreen(guideViewer);
+        kx::controls::centerOnScreen(guideViewer);
     }
     guideViewer->findChild<QTextBrowser *>(QStringLiteral("txKezikonyv"))->setSource(page);
     guideViewer->show();

@@ -41,7 +41,7 @@ void frmKordax::connectFuelLog()
     for (const auto &[box, handler] : hovered) {
         // Pointer movement without a button pressed reaches the box only with tracking on.
         box->setMouseTracking(true);
-        kx::onEvent(box, QEvent::MouseMove, [this, handler = handler](QEvent *) { (this->*handler)(); });
+        kx::controls::onEvent(box, QEvent::MouseMove, [this, handler = handler](QEvent *) { (this->*handler)(); });
     }
 }
 
@@ -61,25 +61,25 @@ void frmKordax::beolvas()
     endSelection();
     QList<NapiadatRekord> log;
     listPlate = currentPlate();
-    if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), files::Napiadat))
-        log = fuellog::readLog(*path);
+    if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), kx::storage::files::Napiadat))
+        log = kx::main::fuellog::readLog(*path);
     // The list makes the texts of the rows it paints from the kept log.
-    m_listing = std::make_shared<fuellog::Listing>(std::move(log), fuellog::Filter(SzuroMod), DTPSzürö->day());
+    m_listing = std::make_shared<kx::main::fuellog::Listing>(std::move(log), kx::main::fuellog::Filter(SzuroMod), DTPSzürö->day());
     ListView1->setSource(m_listing);
     setSummary(m_listing->summary());
     // A log that is a FIFO, a device or a folder lists as empty; the user
     // hears of it once, the first time its vehicle is listed.
-    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat);
+    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, kx::storage::files::Napiadat);
         path && !m_toldIrregular.contains(*path) && DataFolder::isIrregular(*path))
         tellIrregular({*path});
 }
 
-fuellog::Listing *frmKordax::keptListing(const QString &path, qint64 records) const
+kx::main::fuellog::Listing *frmKordax::keptListing(const QString &path, qint64 records) const
 {
-    if (!m_listing || listPlate != currentPlate() || m_listing->filter() != fuellog::Filter(SzuroMod)
+    if (!m_listing || listPlate != currentPlate() || m_listing->filter() != kx::main::fuellog::Filter(SzuroMod)
         || m_listing->filterDay() != DTPSzürö->day())
         return nullptr;
-    const std::optional<QString> listed = m_folder.vehicleFile(listPlate, files::Napiadat);
+    const std::optional<QString> listed = m_folder.vehicleFile(listPlate, kx::storage::files::Napiadat);
     if (!listed || *listed != path || m_listing->log().size() != records)
         return nullptr;
     return m_listing.get();
@@ -88,11 +88,11 @@ fuellog::Listing *frmKordax::keptListing(const QString &path, qint64 records) co
 QList<NapiadatRekord> frmKordax::logOf(const QString &path) const
 {
     const qint64 size = QFileInfo(path).size();
-    const std::optional<QString> listed = m_folder.vehicleFile(listPlate, files::Napiadat);
+    const std::optional<QString> listed = m_folder.vehicleFile(listPlate, kx::storage::files::Napiadat);
     if (m_listing && listed && *listed == path && size % NapiadatRekord::Length == 0
         && m_listing->log().size() == size / NapiadatRekord::Length)
         return m_listing->log();
-    return fuellog::readLog(path);
+    return kx::main::fuellog::readLog(path);
 }
 
 void frmKordax::showChange(const std::optional<int> &removed, const std::optional<int> &inserted, int changedFirst,
@@ -110,7 +110,7 @@ void frmKordax::showChange(const std::optional<int> &removed, const std::optiona
     setSummary(m_listing->summary());
 }
 
-void frmKordax::setSummary(const fuellog::Summary &s)
+void frmKordax::setSummary(const kx::main::fuellog::Summary &s)
 {
     tx_teljes_ktg->setText(s.total);
     ob_ktg->setText(s.fuel);
@@ -123,7 +123,7 @@ void frmKordax::setSummary(const fuellog::Summary &s)
 void frmKordax::cmd_lista_Click()
 {
     if (currentPlate().isEmpty()) {
-        msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\nÍgy nem listázható..."));
+        kx::controls::msg::error(this, QStringLiteral("Nincs megadva rendszám!\r\nÍgy nem listázható..."));
         Combo1->setFocus();
         return;
     }
@@ -150,7 +150,7 @@ void frmKordax::cmdSzürés_Click()
 
 void frmKordax::ListView1_ItemClick(int row)
 {
-    KijeloltRekord = ListView1->text(row, fuellog::ColRec).toInt();
+    KijeloltRekord = ListView1->text(row, kx::main::fuellog::ColRec).toInt();
     cmd_del->setEnabled(true);
     cmd_modosit->setEnabled(true);
     m_filledDay = QDate();
@@ -163,11 +163,11 @@ void frmKordax::ListView1_ItemClick(int row)
 bool frmKordax::selectedEntryStatistics()
 {
     QList<NapiadatRekord> log;
-    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, files::Napiadat))
+    if (const std::optional<QString> path = m_folder.vehicleFile(listPlate, kx::storage::files::Napiadat))
         log = logOf(*path);
-    const qint16 tank = fuellog::tankSize(readAll<RendszRekord>(m_folder), listPlate);
-    const fuellog::Statistics st =
-        fuellog::statistics(log, KijeloltRekord, tank, tx_fogyaszt->text(), kx::today());
+    const qint16 tank = kx::main::fuellog::tankSize(readAll<RendszRekord>(m_folder), listPlate);
+    const kx::main::fuellog::Statistics st =
+        kx::main::fuellog::statistics(log, KijeloltRekord, tank, tx_fogyaszt->text(), kx::common::today());
     if (st.stopped)
         return false;
     const std::pair<QLabel *, const std::optional<QString> *> labels[] = {
@@ -185,17 +185,17 @@ void frmKordax::clearStatistics()
         label->clear();
 }
 
-void frmKordax::showPerDay(QLineEdit *box, fuellog::PerDay kind)
+void frmKordax::showPerDay(QLineEdit *box, kx::main::fuellog::PerDay kind)
 {
     const int c = ListView1->rowCount();
-    const std::optional<QString> tip = fuellog::perDayText(kind, c, ListView1->rowValue(1).toDate(),
+    const std::optional<QString> tip = kx::main::fuellog::perDayText(kind, c, ListView1->rowValue(1).toDate(),
                                                            ListView1->rowValue(c).toDate(), box->text());
     if (tip)
         box->setToolTip(*tip);
 }
 
-void frmKordax::tx_teljes_ktg_MouseMove() { showPerDay(tx_teljes_ktg, fuellog::PerDay::Cost); }
-void frmKordax::ob_ktg_MouseMove() { showPerDay(ob_ktg, fuellog::PerDay::Cost); }
-void frmKordax::txAlkatreszKoltseg_MouseMove() { showPerDay(txAlkatreszKoltseg, fuellog::PerDay::Cost); }
-void frmKordax::tx_liter_MouseMove() { showPerDay(tx_liter, fuellog::PerDay::Litres); }
-void frmKordax::tx_megtett_km_MouseMove() { showPerDay(tx_megtett_km, fuellog::PerDay::Distance); }
+void frmKordax::tx_teljes_ktg_MouseMove() { showPerDay(tx_teljes_ktg, kx::main::fuellog::PerDay::Cost); }
+void frmKordax::ob_ktg_MouseMove() { showPerDay(ob_ktg, kx::main::fuellog::PerDay::Cost); }
+void frmKordax::txAlkatreszKoltseg_MouseMove() { showPerDay(txAlkatreszKoltseg, kx::main::fuellog::PerDay::Cost); }
+void frmKordax::tx_liter_MouseMove() { showPerDay(tx_liter, kx::main::fuellog::PerDay::Litres); }
+void frmKordax::tx_megtett_km_MouseMove() { showPerDay(tx_megtett_km, kx::main::fuellog::PerDay::Distance); }

@@ -31,7 +31,7 @@ QList<kx::print::Row> frmKordax::printedRows(const QString &logPath) const
 void frmKordax::mnuPrint_Click()
 {
     if (ListView1->rowCount() == 0) {
-        msg::error(this, QStringLiteral("A listamező üres!\r\nÍgy nincs mit nyomtatni..."));
+        kx::controls::msg::error(this, QStringLiteral("A listamező üres!\r\nÍgy nincs mit nyomtatni..."));
         return;
     }
     // The rows belong to the vehicle the list was read for. Combo1 may show
@@ -39,9 +39,9 @@ void frmKordax::mnuPrint_Click()
     // its log would fill these rows with another vehicle's records.
     const QString plate = listPlate;
     // A plate that names no folder reaches no log, so there is nothing to print from.
-    const std::optional<QString> logPath = dataFolder().vehicleFile(plate, files::Napiadat);
+    const std::optional<QString> logPath = dataFolder().vehicleFile(plate, kx::storage::files::Napiadat);
     if (!logPath) {
-        msg::error(this, (plate.isEmpty() ? QStringLiteral("Nincs megadva rendszám!")
+        kx::controls::msg::error(this, (plate.isEmpty() ? QStringLiteral("Nincs megadva rendszám!")
                                           : QStringLiteral("Hibás rendszám!"))
                              + QStringLiteral("\r\nÍgy nem nyomtatható..."));
         return;

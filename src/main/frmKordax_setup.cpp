@@ -8,7 +8,7 @@
 #include "controls/messages.h"
 #include "setup/frmSetup.h"
 #include "setup/picklistfile.h"
-#include "setup/setuplogic.h"
+#include "setup/setup.h"
 #include "storage/undo.h"
 
 #include <QAction>
@@ -33,33 +33,33 @@ const QString DefaultNote = QStringLiteral("Tankolás");
 void fillBox(QComboBox *box, QStringList texts, const QString &text)
 {
     box->clear();
-    setup::sortForPickList(texts);
+    kx::setup::sortForPickList(texts);
     for (const QString &stored : std::as_const(texts))
         box->addItem(stored.trimmed(), stored);
     box->setCurrentIndex(-1);
     box->setEditText(text);
 }
 
-void addText(frmKordax &window, const setup::PickList &list, QComboBox *box)
+void addText(frmKordax &window, const kx::setup::PickList &list, QComboBox *box)
 {
-    const undo::Step step(QStringLiteral("listaelem felvétele"));
-    if (!msg::question(&window, QStringLiteral("Biztos JÓ az adat ?\r\nMehet a rögzítés ?"),
+    const kx::storage::undo::Step step(QStringLiteral("listaelem felvétele"));
+    if (!kx::controls::msg::question(&window, QStringLiteral("Biztos JÓ az adat ?\r\nMehet a rögzítés ?"),
                        QStringLiteral(" Rögzítés az adatállományba !")))
         return;
     const QString typed = box->currentText();
     const DataFolder &folder = window.dataFolder();
     // Read and closed before any question: the timer's check may run while one is open.
-    const QStringList stored = setup::readTexts(folder, list);
-    for (const QString &similar : setup::similarTexts(stored, typed)) {
-        if (!msg::question(&window, setup::duplicateQuestion(list, similar), QStringLiteral(" Meglévő megjegyzés!")))
+    const QStringList stored = kx::setup::readTexts(folder, list);
+    for (const QString &similar : kx::setup::similarTexts(stored, typed)) {
+        if (!kx::controls::msg::question(&window, kx::setup::duplicateQuestion(list, similar), QStringLiteral(" Meglévő megjegyzés!")))
             return;
     }
     QString error;
-    if (!setup::appendText(folder, list, typed, &error)) {
-        msg::fileError(&window, folder.file(list.file), error);
+    if (!kx::setup::appendText(folder, list, typed, &error)) {
+        kx::controls::msg::fileError(&window, folder.file(list.file), error);
         return;
     }
-    fillBox(box, setup::readTexts(folder, list), QString());
+    fillBox(box, kx::setup::readTexts(folder, list), QString());
     box->setFocus();
 }
 
@@ -71,7 +71,7 @@ void frmKordax::connectSetup()
     connect(cmdAlkatresz, &QPushButton::clicked, this, &frmKordax::cmdAlkatresz_Click);
     connect(cmdMegjegyzes, &QPushButton::clicked, this, &frmKordax::cmdMegjegyzes_Click);
 
-    kx::onEvent(txMegjegyzes, QEvent::FocusIn, [this](QEvent *event) {
+    kx::controls::onEvent(txMegjegyzes, QEvent::FocusIn, [this](QEvent *event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Only entering the box counts: coming back from another window or
         // from the box's own list must not select what the user is typing.
@@ -99,8 +99,8 @@ void frmKordax::connectSetup()
 
 void frmKordax::fillPickLists()
 {
-    fillBox(txAlkatresz, setup::readTexts(m_folder, setup::partNames()), QString());
-    fillBox(txMegjegyzes, setup::readTexts(m_folder, setup::noteTexts()), DefaultNote);
+    fillBox(txAlkatresz, kx::setup::readTexts(m_folder, kx::setup::partNames()), QString());
+    fillBox(txMegjegyzes, kx::setup::readTexts(m_folder, kx::setup::noteTexts()), DefaultNote);
 }
 
 std::unique_ptr<frmSetup> frmKordax::makeSetupWindow()
@@ -132,16 +132,16 @@ void frmKordax::mnuSetup_Click()
 
 void frmKordax::cmdAlkatresz_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    addText(*this, setup::partNames(), txAlkatresz);
+    addText(*this, kx::setup::partNames(), txAlkatresz);
 }
 
 void frmKordax::cmdMegjegyzes_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    addText(*this, setup::noteTexts(), txMegjegyzes);
+    addText(*this, kx::setup::noteTexts(), txMegjegyzes);
 }
 
 void frmKordax::txMegjegyzes_GotFocus()

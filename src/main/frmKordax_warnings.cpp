@@ -29,7 +29,7 @@ void frmKordax::connectWarnings()
 void frmKordax::cmd_figyel_Click()
 {
     // No alarm may come up over the entry window; the next tick looks at the switch again.
-    const kx::TimerPause pause(Timer1, kx::TimerPause::Resume::Always);
+    const kx::controls::TimerPause pause(Timer1, kx::controls::TimerPause::Resume::Always);
     figy window(m_folder, [this] { return Combo1->currentText(); }, this);
     window.Form_Load();
     window.exec();
@@ -43,16 +43,16 @@ void frmKordax::Timer1_Timer()
     }
     // Without a vehicle, or while a plate is half typed into the box, there is no
     // log to look at: the check waits for one instead of switching itself off.
-    const auto logPath = m_folder.vehicleFile(currentPlate(), files::Napiadat);
+    const auto logPath = m_folder.vehicleFile(currentPlate(), kx::storage::files::Napiadat);
     if (!logPath)
         return;
 
-    std::optional<warn::LogPoint> latest;
+    std::optional<kx::warnings::LogPoint> latest;
     {
         RecordFile log = openLog(*logPath);
         if (!log.isOpen())
             return;
-        latest = warn::latestPoint(log);
+        latest = kx::warnings::latestPoint(log);
     }
     // A log without entries has nothing to check yet. The check waits for its
     // first entry instead of switching itself off: the switch would go on
@@ -65,13 +65,13 @@ void frmKordax::Timer1_Timer()
     const auto quiet = m_quietKm.constFind(plate);
     if (quiet != m_quietKm.constEnd() && *quiet == latest->km)
         return;
-    const kx::TimerPause pause(Timer1, kx::TimerPause::Resume::Always);
+    const kx::controls::TimerPause pause(Timer1, kx::controls::TimerPause::Resume::Always);
 
     const QString vehicle = Combo1->currentText();
     const auto anyDue = [&] {
         const auto warnings = readAll<FigyelRekord>(m_folder);
         return std::any_of(warnings.cbegin(), warnings.cend(),
-                           [&](const FigyelRekord &r) { return warn::isKmDue(r, vehicle, latest->km); });
+                           [&](const FigyelRekord &r) { return kx::warnings::isKmDue(r, vehicle, latest->km); });
     };
     m_quietKm.remove(plate);
     if (anyDue()) {
@@ -87,13 +87,13 @@ void frmKordax::Timer1_Timer()
 
 void frmKordax::DatumFigyelmeztetesEllenorzes()
 {
-    const QDate today = kx::today();
+    const QDate today = kx::common::today();
     const auto warnings = readAll<FigyDatumRekord>(m_folder);
     if (std::none_of(warnings.cbegin(), warnings.cend(),
-                     [&](const FigyDatumRekord &r) { return warn::isDateDue(r, today); }))
+                     [&](const FigyDatumRekord &r) { return kx::warnings::isDateDue(r, today); }))
         return;
     // One alarm at a time: the km check waits while the date alarm is open.
-    const kx::TimerPause pause(Timer1, kx::TimerPause::Resume::IfRunning);
+    const kx::controls::TimerPause pause(Timer1, kx::controls::TimerPause::Resume::IfRunning);
     frmDatumFigyelmeztetes alarm(m_folder, this);
     alarm.Form_Load();
     alarm.exec();

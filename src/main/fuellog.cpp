@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace fuellog {
+namespace kx::main::fuellog {
 
 namespace {
 
@@ -29,7 +29,7 @@ QString flag(bool on)
 // The day of a stored date.
 QDate dayOf(double value)
 {
-    return kx::dateFromValue(value);
+    return kx::common::dateFromValue(value);
 }
 
 bool isFuelEntry(const NapiadatRekord &r)
@@ -59,7 +59,7 @@ NapiadatRekord recordAt(const QList<NapiadatRekord> &log, qint64 n)
     return n >= 1 && n <= log.size() ? log.at(n - 1) : NapiadatRekord();
 }
 
-QList<Row> listRows(const QList<NapiadatRekord> &log, Filter filter, const QDate &filterDay, const kx::Locale &loc)
+QList<Row> listRows(const QList<NapiadatRekord> &log, Filter filter, const QDate &filterDay, const kx::common::Locale &loc)
 {
     QList<Row> rows;
     rows.reserve(log.size());
@@ -80,9 +80,9 @@ QList<Row> listRows(const QList<NapiadatRekord> &log, Filter filter, const QDate
         row.rec = i;
         row.date = day;
         row.texts = QStringList{
-            kx::shortDateText(day, loc),
+            kx::common::shortDateText(day, loc),
             QString::number(r.KmOra),
-            kx::formatPattern(r.TankoltLiter.toDouble(), TwoDecimals, loc),
+            kx::common::formatPattern(r.TankoltLiter.toDouble(), TwoDecimals, loc),
             QString::number(km),
             flag(r.Olajcsere),
             flag(r.Szurocsere),
@@ -102,7 +102,7 @@ QList<Row> listRows(const QList<NapiadatRekord> &log, Filter filter, const QDate
     return rows;
 }
 
-Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, const kx::Locale &loc)
+Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, const kx::common::Locale &loc)
 {
     Summary s;
     if (rows.isEmpty())
@@ -110,33 +110,33 @@ Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, cons
     // 64 bits: thousands of 32-bit costs add up beyond 32 bits.
     qint64 total = 0;
     qint64 fuel = 0;
-    kx::Currency litres;
+    kx::common::Currency litres;
     for (const Row &row : rows) {
         const NapiadatRekord r = recordAt(log, row.rec);
         total += qint64(r.TankoltKtg) + qint64(r.AlkatreszKtg) + qint64(r.MegjKtg);
         fuel += r.TankoltKtg;
         litres += r.TankoltLiter;
     }
-    s.total = kx::formatPattern(double(total), CostPattern, loc);
-    s.fuel = kx::formatPattern(double(fuel), CostPattern, loc);
-    s.other = kx::formatPattern(double(total - fuel), CostPattern, loc);
+    s.total = kx::common::formatPattern(double(total), CostPattern, loc);
+    s.fuel = kx::common::formatPattern(double(fuel), CostPattern, loc);
+    s.other = kx::common::formatPattern(double(total - fuel), CostPattern, loc);
     if (rows.size() == 1)
         return s;
 
     const Row &newest = rows.first();
     const Row &oldest = rows.last();
-    const qint64 km = qint64(kx::leadingNumber(newest.texts.at(ColKmOra))) - qint64(kx::leadingNumber(oldest.texts.at(ColKmOra)));
-    s.distance = kx::formatPattern(double(km), DistancePattern, loc);
-    s.litres = kx::formatPattern(litres.toDouble(), LitresPattern, loc);
+    const qint64 km = qint64(kx::common::leadingNumber(newest.texts.at(ColKmOra))) - qint64(kx::common::leadingNumber(oldest.texts.at(ColKmOra)));
+    s.distance = kx::common::formatPattern(double(km), DistancePattern, loc);
+    s.litres = kx::common::formatPattern(litres.toDouble(), LitresPattern, loc);
 
     // The newest entry's fuel was bought after the distance was run, so it does not count.
-    const double burnt = litres.toDouble() - kx::readBackNumber(newest.texts.at(ColLiter), loc);
+    const double burnt = litres.toDouble() - kx::common::readBackNumber(newest.texts.at(ColLiter), loc);
     if (km != 0)
-        s.consumption = kx::formatPattern(burnt / double(km) * 100.0, ConsumptionPattern, loc);
+        s.consumption = kx::common::formatPattern(burnt / double(km) * 100.0, ConsumptionPattern, loc);
     return s;
 }
 
-Listing::Listing(QList<NapiadatRekord> log, Filter filter, const QDate &filterDay, const kx::Locale &loc)
+Listing::Listing(QList<NapiadatRekord> log, Filter filter, const QDate &filterDay, const kx::common::Locale &loc)
     : m_log(std::move(log)), m_filter(filter), m_filterDay(filterDay), m_loc(loc)
 {
     m_days.reserve(m_log.size());
@@ -204,9 +204,9 @@ QString Listing::text(int row, int column) const
     const qint64 rec = m_order.at(row);
     const NapiadatRekord &r = m_log.at(rec - 1);
     switch (column) {
-    case ColDatum: return kx::shortDateText(QDate::fromJulianDay(m_days.at(rec - 1)), m_loc);
+    case ColDatum: return kx::common::shortDateText(QDate::fromJulianDay(m_days.at(rec - 1)), m_loc);
     case ColKmOra: return QString::number(r.KmOra);
-    case ColLiter: return kx::formatPattern(r.TankoltLiter.toDouble(), TwoDecimals, m_loc);
+    case ColLiter: return kx::common::formatPattern(r.TankoltLiter.toDouble(), TwoDecimals, m_loc);
     case ColKm: return QString::number(kmOf(rec));
     case ColOlaj: return flag(r.Olajcsere);
     case ColSzuro: return flag(r.Szurocsere);
@@ -232,22 +232,22 @@ Summary Listing::summary() const
         return s;
     const qint64 total = m_total;
     const qint64 fuel = m_fuel;
-    const kx::Currency litres = m_litres;
-    s.total = kx::formatPattern(double(total), CostPattern, m_loc);
-    s.fuel = kx::formatPattern(double(fuel), CostPattern, m_loc);
-    s.other = kx::formatPattern(double(total - fuel), CostPattern, m_loc);
+    const kx::common::Currency litres = m_litres;
+    s.total = kx::common::formatPattern(double(total), CostPattern, m_loc);
+    s.fuel = kx::common::formatPattern(double(fuel), CostPattern, m_loc);
+    s.other = kx::common::formatPattern(double(total - fuel), CostPattern, m_loc);
     if (m_order.size() == 1)
         return s;
     const NapiadatRekord &newest = m_log.at(m_order.constFirst() - 1);
     const NapiadatRekord &oldest = m_log.at(m_order.constLast() - 1);
     const qint64 km = qint64(newest.KmOra) - qint64(oldest.KmOra);
-    s.distance = kx::formatPattern(double(km), DistancePattern, m_loc);
-    s.litres = kx::formatPattern(litres.toDouble(), LitresPattern, m_loc);
+    s.distance = kx::common::formatPattern(double(km), DistancePattern, m_loc);
+    s.litres = kx::common::formatPattern(litres.toDouble(), LitresPattern, m_loc);
     // The newest entry's fuel was bought after the distance was run, so it
     // does not count: as much of it as its cell shows.
-    const double burnt = litres.toDouble() - kx::readBackNumber(text(0, ColLiter), m_loc);
+    const double burnt = litres.toDouble() - kx::common::readBackNumber(text(0, ColLiter), m_loc);
     if (km != 0)
-        s.consumption = kx::formatPattern(burnt / double(km) * 100.0, ConsumptionPattern, m_loc);
+        s.consumption = kx::common::formatPattern(burnt / double(km) * 100.0, ConsumptionPattern, m_loc);
     return s;
 }
 
@@ -369,12 +369,12 @@ std::optional<qint64> kmPerDay(const QList<NapiadatRekord> &log)
     const NapiadatRekord &last = log.at(lastFuelEntry(log) - 1);
     if (!isFuelEntry(last))
         return std::nullopt;
-    const qint64 days = kx::daysBetween(dayOf(baseline.Datum), dayOf(last.Datum));
-    return kx::wholeDivide(double(qint64(last.KmOra) - qint64(baseline.KmOra)), double(days));
+    const qint64 days = kx::common::daysBetween(dayOf(baseline.Datum), dayOf(last.Datum));
+    return kx::common::wholeDivide(double(qint64(last.KmOra) - qint64(baseline.KmOra)), double(days));
 }
 
 Statistics statistics(const QList<NapiadatRekord> &log, qint64 r, qint16 tank, const QString &averageText,
-                      const QDate &today, const kx::Locale &loc)
+                      const QDate &today, const kx::common::Locale &loc)
 {
     Statistics st;
     if (tank == 0 || r == 0) {
@@ -383,13 +383,13 @@ Statistics statistics(const QList<NapiadatRekord> &log, qint64 r, qint16 tank, c
     }
     const NapiadatRekord clicked = recordAt(log, r);
     const qint64 m = std::max<qint64>(lastFuelEntry(log), 1);
-    const double avg = kx::readBackNumber(averageText, loc);
+    const double avg = kx::common::readBackNumber(averageText, loc);
 
     // The instant consumption: the litres back to the previous full tank over the distance since it.
     if (r < 2) {
         st.pillAtlag = QString();
     } else {
-        kx::Currency litres = clicked.TankoltLiter;
+        kx::common::Currency litres = clicked.TankoltLiter;
         std::optional<qint64> kmPrev;
         const qint64 limit = m - 2;
         qint64 examined = 0;
@@ -406,7 +406,7 @@ Statistics statistics(const QList<NapiadatRekord> &log, qint64 r, qint16 tank, c
                 st.pillAtlag = clicked.TankoltLiter.isZero() ? QStringLiteral("Nem volt tankolás!")
                                                              : QStringLiteral("Nem volt teletankolva!");
             } else if (const qint64 distance = qint64(clicked.KmOra) - *kmPrev; distance != 0) {
-                st.pillAtlag = kx::formatPattern(litres.toDouble() / (double(distance) / 100.0), TwoDecimals, loc);
+                st.pillAtlag = kx::common::formatPattern(litres.toDouble() / (double(distance) / 100.0), TwoDecimals, loc);
             }
         }
     }
@@ -420,41 +420,41 @@ Statistics statistics(const QList<NapiadatRekord> &log, qint64 r, qint16 tank, c
     const std::optional<qint64> pace = hasSpan ? kmPerDay(log) : std::nullopt;
     if (pace && *pace != 0 && avg != 0) {
         const double range = double(tank) / avg * 100.0;
-        if (const std::optional<qint64> daysLeft = kx::wholeDivide(range, double(*pace))) {
+        if (const std::optional<qint64> daysLeft = kx::common::wholeDivide(range, double(*pace))) {
             const QDate day = dayOf(clicked.Datum);
             const QDate expected = day.addDays(*daysLeft);
             const QDate from = r == m ? today : day;
-            st.datum = kx::shortDateText(expected, loc);
-            st.km = QString::number(kx::daysBetween(from, expected) * *pace);
+            st.datum = kx::common::shortDateText(expected, loc);
+            st.km = QString::number(kx::common::daysBetween(from, expected) * *pace);
         }
     }
 
-    st.ftKm = kx::formatPattern(clicked.FtPerLiter.toDouble() * (avg / 100.0), KmCostPattern, loc);
+    st.ftKm = kx::common::formatPattern(clicked.FtPerLiter.toDouble() * (avg / 100.0), KmCostPattern, loc);
     return st;
 }
 
 std::optional<QString> perDayText(PerDay kind, int rowCount, const QDate &newest, const QDate &oldest,
-                                  const QString &boxText, const kx::Locale &loc)
+                                  const QString &boxText, const kx::common::Locale &loc)
 {
     if (rowCount < 2)
         return std::nullopt;
-    const qint64 days = kx::daysBetween(oldest, newest);
+    const qint64 days = kx::common::daysBetween(oldest, newest);
     if (days < 2)
         return std::nullopt;
     switch (kind) {
     case PerDay::Cost: {
-        const std::optional<qint64> q = kx::wholeDivide(kx::leadingNumber(boxText), double(days));
+        const std::optional<qint64> q = kx::common::wholeDivide(kx::common::leadingNumber(boxText), double(days));
         return QString::number(q.value_or(0)) + QStringLiteral(",-Ft/nap");
     }
     case PerDay::Litres:
         // The litres box carries decimals with the locale's separator: read them back whole.
-        return kx::formatPattern(kx::readBackNumber(boxText, loc) / double(days), QStringLiteral("##0.00"), loc)
+        return kx::common::formatPattern(kx::common::readBackNumber(boxText, loc) / double(days), QStringLiteral("##0.00"), loc)
                + QStringLiteral(" liter/nap");
     case PerDay::Distance:
-        return kx::formatPattern(kx::leadingNumber(boxText) / double(days), QStringLiteral("###,00"), loc)
+        return kx::common::formatPattern(kx::common::leadingNumber(boxText) / double(days), QStringLiteral("###,00"), loc)
                + QStringLiteral(" km/nap");
     }
     return std::nullopt;
 }
 
-} // namespace fuellog
+} // namespace kx::main::fuellog

@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace fuellog {
+namespace kx::main::fuellog {
 
 // Every whole record of a log, read in one pass; none when the file is
 // missing or cannot be read (a vehicle folder that does not exist).
@@ -40,7 +40,7 @@ struct Row {
 // newest record first. The "Km" cell is the distance from the entry listed
 // before it in file order (0 for the first listed one and after an odometer of 0).
 QList<Row> listRows(const QList<NapiadatRekord> &log, Filter filter, const QDate &filterDay,
-                    const kx::Locale &loc = kx::locale());
+                    const kx::common::Locale &loc = kx::common::locale());
 
 // The texts of the six summary boxes.
 struct Summary {
@@ -54,7 +54,7 @@ struct Summary {
 };
 
 // The summary of the listed rows (in display order, as listRows gives them).
-Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, const kx::Locale &loc = kx::locale());
+Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, const kx::common::Locale &loc = kx::common::locale());
 
 // The listed entries of a log kept in memory, in the order and with the texts
 // listRows() gives, made only for the rows that are asked for. The log can be
@@ -62,7 +62,7 @@ Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, cons
 // and what is listed afterwards equals listRows() over the changed log.
 class Listing : public ReportSource {
 public:
-    Listing(QList<NapiadatRekord> log, Filter filter, const QDate &filterDay, const kx::Locale &loc = kx::locale());
+    Listing(QList<NapiadatRekord> log, Filter filter, const QDate &filterDay, const kx::common::Locale &loc = kx::common::locale());
 
     const QList<NapiadatRekord> &log() const { return m_log; }
     Filter filter() const { return m_filter; }
@@ -108,11 +108,11 @@ private:
     QList<qint64> m_order;  // the listed record numbers, in display order
     Filter m_filter;
     QDate m_filterDay;
-    kx::Locale m_loc;
+    kx::common::Locale m_loc;
     // The sums of the listed entries, kept up to date by every change.
     qint64 m_total = 0;
     qint64 m_fuel = 0;
-    kx::Currency m_litres;
+    kx::common::Currency m_litres;
 };
 
 // The tank size of the vehicle: that of the last vehicle record with the plate, 0 when none.
@@ -131,7 +131,7 @@ struct Statistics {
 
 // 'averageText' is the text of the average consumption box; 'today' the day of the click.
 Statistics statistics(const QList<NapiadatRekord> &log, qint64 r, qint16 tank, const QString &averageText,
-                      const QDate &today, const kx::Locale &loc = kx::locale());
+                      const QDate &today, const kx::common::Locale &loc = kx::common::locale());
 
 // The average distance per day from record 2 to the last entry with litres
 // and an odometer (record 1 too, when it is the only one): nullopt when the log
@@ -143,6 +143,6 @@ std::optional<qint64> kmPerDay(const QList<NapiadatRekord> &log);
 // as it is) for fewer than two rows or fewer than two days.
 enum class PerDay { Cost, Litres, Distance };
 std::optional<QString> perDayText(PerDay kind, int rowCount, const QDate &newest, const QDate &oldest,
-                                  const QString &boxText, const kx::Locale &loc = kx::locale());
+                                  const QString &boxText, const kx::common::Locale &loc = kx::common::locale());
 
-} // namespace fuellog
+} // namespace kx::main::fuellog

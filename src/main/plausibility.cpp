@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace plausibility {
+namespace kx::main::plausibility {
 
 namespace {
 
@@ -23,9 +23,9 @@ QString unbroken(QString text)
     return text;
 }
 
-QString number(double value, const QString &pattern, const kx::Locale &loc)
+QString number(double value, const QString &pattern, const kx::common::Locale &loc)
 {
-    QString text = kx::formatPattern(value, pattern, loc).trimmed();
+    QString text = kx::common::formatPattern(value, pattern, loc).trimmed();
     // Whole litres need no separator after them.
     if (text.endsWith(loc.decimalSeparator))
         text.chop(1);
@@ -44,7 +44,7 @@ QList<Dated> byDate(const QList<NapiadatRekord> &log)
     QList<Dated> out;
     out.reserve(log.size());
     for (qsizetype i = 0; i < log.size(); ++i)
-        out.append(Dated{kx::dateFromValue(log.at(i).Datum), i + 1, &log.at(i)});
+        out.append(Dated{kx::common::dateFromValue(log.at(i).Datum), i + 1, &log.at(i)});
     std::stable_sort(out.begin(), out.end(), [](const Dated &a, const Dated &b) { return a.day < b.day; });
     return out;
 }
@@ -59,11 +59,11 @@ double median(QList<double> values)
 } // namespace
 
 QStringList findings(const QList<NapiadatRekord> &log, const NapiadatRekord &entry, qint16 tank,
-                     const kx::Locale &loc)
+                     const kx::common::Locale &loc)
 {
     QStringList out;
     const QList<Dated> dated = byDate(log);
-    const QDate day = kx::dateFromValue(entry.Datum);
+    const QDate day = kx::common::dateFromValue(entry.Datum);
 
     // The odometer against the latest reading on or before the new entry's day.
     const Dated *before = nullptr;
@@ -75,7 +75,7 @@ QStringList findings(const QList<NapiadatRekord> &log, const NapiadatRekord &ent
     }
     if (before && entry.KmOra != 0) {
         const qint64 run = qint64(entry.KmOra) - qint64(before->r->KmOra);
-        const QString when = unbroken(kx::shortDateText(before->day, loc));
+        const QString when = unbroken(kx::common::shortDateText(before->day, loc));
         if (run < 0) {
             out << QStringLiteral("A km óra állás (%1) kisebb, mint a %2 napi bejegyzésé (%3).")
                        .arg(number(entry.KmOra, KmPattern, loc), when, number(before->r->KmOra, KmPattern, loc));
@@ -117,4 +117,4 @@ QString questionText(const QStringList &findings)
     return Question + QStringLiteral("\r\n\r\n") + findings.join(QStringLiteral("\r\n"));
 }
 
-} // namespace plausibility
+} // namespace kx::main::plausibility

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace plausibility {
+namespace kx::main::plausibility {
 
 // More than this many km a day since the entry before is taken for a typing slip.
 inline constexpr qint64 MaxKmPerDay = 3000;
@@ -29,9 +29,9 @@ inline const QString Title = QStringLiteral(" Ellenőrzés rögzítés előtt");
 // the comparisons that need them. Figures and dates are joined by non-breaking
 // spaces, so that the question never wraps inside one; the lines are for showing only.
 QStringList findings(const QList<NapiadatRekord> &log, const NapiadatRekord &entry, qint16 tank,
-                     const kx::Locale &loc = kx::locale());
+                     const kx::common::Locale &loc = kx::common::locale());
 
 // The text of the question: its first line, an empty line and the findings.
 QString questionText(const QStringList &findings);
 
-} // namespace plausibility
+} // namespace kx::main::plausibility

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <iterator>
 
+using namespace kx::common;
+
 namespace kx::print {
 
 namespace {

@@ -56,17 +56,17 @@ inline constexpr double HeaderPointSize = 12;
 inline constexpr double TablePointSize = 8;
 
 // The cells of one row, left to right, as they are printed.
-QString dateCell(double datum, const Locale &loc = locale());
+QString dateCell(double datum, const kx::common::Locale &loc = kx::common::locale());
 QString kmCell(qint32 kmOra);
-QString litreCell(Currency litres, const Locale &loc = locale());
+QString litreCell(kx::common::Currency litres, const kx::common::Locale &loc = kx::common::locale());
 QString changeCell(bool changed);
-QStringList cells(const NapiadatRekord &r, const Locale &loc = locale());
+QStringList cells(const NapiadatRekord &r, const kx::common::Locale &loc = kx::common::locale());
 // The same with the day's and the litres' texts made already (by dateCell() and litreCell()).
 QStringList cellsOf(const NapiadatRekord &r, const QString &dayText, const QString &litreText);
 
 // The two lines under the table.
-QString kmTotalText(double km, const Locale &loc = locale());
-QString litreTotalText(Currency litres, const Locale &loc = locale());
+QString kmTotalText(double km, const kx::common::Locale &loc = kx::common::locale());
+QString litreTotalText(kx::common::Currency litres, const kx::common::Locale &loc = kx::common::locale());
 
 // The printout of 'rows' in list order, laid out a page at a time. Only the
 // division into pages and the totals are worked out at once; the texts of a
@@ -81,7 +81,7 @@ QString litreTotalText(Currency litres, const Locale &loc = locale());
 class ListLayout {
 public:
     ListLayout(QList<Row> rows, QString header, double lineHeight,
-               double pageHeight = std::numeric_limits<double>::infinity(), const Locale &loc = locale());
+               double pageHeight = std::numeric_limits<double>::infinity(), const kx::common::Locale &loc = kx::common::locale());
 
     int pageCount() const { return m_pages; }
     // Page i (from 0) with its texts and rules.
@@ -91,11 +91,11 @@ private:
     QList<Row> m_rows;
     QString m_header;
     double m_lineHeight;
-    Locale m_loc;
+    kx::common::Locale m_loc;
     int m_pages = 1;
     bool m_totalsApart = false; // the totals on a page of their own
     double m_totalsY = 0;       // the first total's top on the last page
-    Currency m_litres;
+    kx::common::Currency m_litres;
     // A long log repeats its litre figures: each is formatted once for the whole printout.
     mutable QHash<qint64, QString> m_litreTexts;
     // Parts and notes come from pick lists and repeat too: each is trimmed once.
@@ -106,6 +106,6 @@ private:
 // Every page of the printout at once (see ListLayout).
 QList<Page> layoutList(const QList<Row> &rows, const QString &header, double lineHeight,
                        double pageHeight = std::numeric_limits<double>::infinity(),
-                       const Locale &loc = locale());
+                       const kx::common::Locale &loc = kx::common::locale());
 
 } // namespace kx::print

@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace kx::common;
+
 namespace kx::print {
 
 namespace {
@@ -202,16 +204,16 @@ QString placePdf(const QString &temp, const QString &path)
 {
     QFile pdf(temp);
     if (!pdf.open(QIODevice::ReadOnly))
-        return QStringLiteral("A PDF-fájl nem olvasható vissza. ") + kx::fileErrorText(errno);
+        return QStringLiteral("A PDF-fájl nem olvasható vissza. ") + kx::storage::fileErrorText(errno);
     const qint64 size = pdf.size();
     const qint64 tail = qMin<qint64>(size, 64);
     pdf.seek(size - tail);
     if (size == 0 || !pdf.read(tail).trimmed().endsWith("%%EOF"))
         return QStringLiteral("A PDF-fájl nem íródott ki teljesen; lehet, hogy megtelt a lemez.");
     if (::fsync(pdf.handle()) != 0)
-        return QStringLiteral("A PDF-fájl nem került ki a lemezre. ") + kx::fileErrorText(errno);
+        return QStringLiteral("A PDF-fájl nem került ki a lemezre. ") + kx::storage::fileErrorText(errno);
     if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-        return QStringLiteral("A PDF-fájl nem kaphatta meg a választott nevet. ") + kx::fileErrorText(errno);
+        return QStringLiteral("A PDF-fájl nem kaphatta meg a választott nevet. ") + kx::storage::fileErrorText(errno);
     return {};
 }
 

@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+using namespace kx::common;
+
 namespace kx::print {
 
 namespace {
@@ -30,7 +32,7 @@ QString askPdfPath(QWidget *parent, const QString &plate)
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     const QString name = (plate.isEmpty() ? QString() : plate + QStringLiteral("_"))
-        + kx::today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
+        + kx::common::today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
 
     // The title says why a file is asked for instead of a printout on paper.
     QFileDialog dialog(parent, QStringLiteral("Nincs nyomtató – a lista PDF-fájlba kerül: hová mentsem?"), folder);
@@ -50,7 +52,7 @@ QString askPdfPath(QWidget *parent, const QString &plate)
 void printList(QWidget *parent, const std::function<QList<Row>()> &rows, const QString &plate)
 {
     // A cancelled box gives an empty header, and the printout goes on.
-    const QString header = msg::input(parent, QStringLiteral("Kérem adja meg a fejléc szövegét..."), PrintTitle, plate);
+    const QString header = kx::controls::msg::input(parent, QStringLiteral("Kérem adja meg a fejléc szövegét..."), PrintTitle, plate);
 
     const QFont font = printFont();
     const std::optional<QString> pdfPath = printOrPdf(
@@ -63,7 +65,7 @@ void printList(QWidget *parent, const std::function<QList<Row>()> &rows, const Q
     if (!pdfPath)
         return;
     if (!pdfPath->isEmpty()) {
-        msg::info(parent, PrintTitle,
+        kx::controls::msg::info(parent, PrintTitle,
                   QStringLiteral("Nincs telepített nyomtató, ezért a lista PDF-fájlba került:\r\n")
                       + QDir::toNativeSeparators(*pdfPath));
     }
@@ -83,7 +85,7 @@ std::optional<QString> printOrPdf(QWidget *parent, const std::function<QString()
         pdfTemp.setFileTemplate(chosen.absoluteDir().filePath(QStringLiteral(".") + chosen.fileName()
                                                               + QStringLiteral(".XXXXXX")));
         if (!pdfTemp.open()) {
-            msg::fileError(parent, pdfPath, QStringLiteral("A PDF-fájl nem hozható létre. ") + pdfTemp.errorString());
+            kx::controls::msg::fileError(parent, pdfPath, QStringLiteral("A PDF-fájl nem hozható létre. ") + pdfTemp.errorString());
             return std::nullopt;
         }
         pdfTemp.close();
@@ -98,9 +100,9 @@ std::optional<QString> printOrPdf(QWidget *parent, const std::function<QString()
         pdfError = placePdf(pdfTemp.fileName(), pdfPath);
     if (!printed || !pdfError.isEmpty()) {
         if (pdfPath.isEmpty())
-            msg::error(parent, QStringLiteral("A nyomtatás nem sikerült!\r\nÍgy nem nyomtatható..."));
+            kx::controls::msg::error(parent, QStringLiteral("A nyomtatás nem sikerült!\r\nÍgy nem nyomtatható..."));
         else
-            msg::fileError(parent, pdfPath, pdfError.isEmpty() ? QStringLiteral("A PDF-fájl nem hozható létre.") : pdfError);
+            kx::controls::msg::fileError(parent, pdfPath, pdfError.isEmpty() ? QStringLiteral("A PDF-fájl nem hozható létre.") : pdfError);
         return std::nullopt;
     }
     return pdfPath;

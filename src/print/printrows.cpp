@@ -5,6 +5,8 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
+using namespace kx::common;
+
 namespace kx::print {
 
 namespace {
@@ -23,7 +25,7 @@ double number(const QString &cell)
 {
     bool ok = false;
     const qint64 whole = cell.toLongLong(&ok);
-    return ok ? double(whole) : kx::leadingNumber(cell);
+    return ok ? double(whole) : kx::common::leadingNumber(cell);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ frmSzerviz::frmSzerviz(const DataFolder &folder, const QString &mainVehicle, QWi
     layout->addWidget(buildTotal());
 
     // Enter in a box is no click: recording and filtering happen only on the buttons.
-    kx::noDefaultButtons(this);
+    kx::controls::noDefaultButtons(this);
 
     connect(mnuBezar, &QAction::triggered, this, &frmSzerviz::mnuBezar_Click);
     connect(cmdSzervizSzures, &QPushButton::clicked, this, &frmSzerviz::cmdSzervizSzures_Click);
@@ -99,18 +99,18 @@ QWidget *frmSzerviz::buildEntry()
     h->setContentsMargins(0, 0, 0, 0);
 
     auto *g = new QGridLayout;
-    g->addWidget(kx::buddyLabel(QStringLiteral("Rendszám:"), cmbRendszam2), 0, 0);
+    g->addWidget(kx::controls::buddyLabel(QStringLiteral("Rendszám:"), cmbRendszam2), 0, 0);
     g->addWidget(cmbRendszam2, 0, 1);
-    g->addWidget(kx::buddyLabel(QStringLiteral("Dátum:"), DTPSzerviz), 0, 3);
+    g->addWidget(kx::controls::buddyLabel(QStringLiteral("Dátum:"), DTPSzerviz), 0, 3);
     g->addWidget(DTPSzerviz, 0, 4);
-    g->addWidget(kx::buddyLabel(QStringLiteral("Megnevezés:"), txtSzervizMegnev), 1, 0);
+    g->addWidget(kx::controls::buddyLabel(QStringLiteral("Megnevezés:"), txtSzervizMegnev), 1, 0);
     g->addWidget(txtSzervizMegnev, 1, 1, 1, 5);
-    g->addWidget(kx::buddyLabel(QStringLiteral("Alkatrész:"), txtAlkatresz), 2, 0);
+    g->addWidget(kx::controls::buddyLabel(QStringLiteral("Alkatrész:"), txtAlkatresz), 2, 0);
     g->addWidget(txtAlkatresz, 2, 1, 1, 5);
-    g->addWidget(kx::buddyLabel(QStringLiteral("Költség:"), txtSzervizKoltseg), 3, 0);
+    g->addWidget(kx::controls::buddyLabel(QStringLiteral("Költség:"), txtSzervizKoltseg), 3, 0);
     g->addWidget(txtSzervizKoltseg, 3, 1);
     g->addWidget(new QLabel(QStringLiteral("Ft.")), 3, 2);
-    g->addWidget(kx::buddyLabel(QStringLiteral("Km. óra állás:"), txtKMora), 3, 3);
+    g->addWidget(kx::controls::buddyLabel(QStringLiteral("Km. óra állás:"), txtKMora), 3, 3);
     g->addWidget(txtKMora, 3, 4);
     g->addWidget(new QLabel(QStringLiteral("Km.")), 3, 5);
     g->setColumnStretch(1, 1);
@@ -157,9 +157,9 @@ void frmSzerviz::Form_Load()
 {
     // Wide enough for every column of the list and its scroll bar, which a log
     // of more jobs than the list shows brings in: "rec" stays in view.
-    resize(qMax(width(), kx::twipsToPixelsX(12300, this)), kx::twipsToPixelsY(7485, this));
+    resize(qMax(width(), kx::controls::twipsToPixelsX(12300, this)), kx::controls::twipsToPixelsY(7485, this));
     ensurePolished();
-    kx::centerOnScreen(this);
+    kx::controls::centerOnScreen(this);
 
     cmbRendszam2->clear();
     const auto vehicles = readAll<RendszRekord>(m_folder);
@@ -170,7 +170,7 @@ void frmSzerviz::Form_Load()
     BeolvasSzerviz();
 }
 
-void frmSzerviz::showJobs(const service::Filter &filter)
+void frmSzerviz::showJobs(const kx::service::Filter &filter)
 {
     // A list read anew ends the selection: its number may name another job by now.
     KijeloltRekord = 0;
@@ -180,34 +180,34 @@ void frmSzerviz::showJobs(const service::Filter &filter)
     // record, each read would be a system call of its own, the slowest step of
     // listing a log of tens of thousands of jobs.
     const QList<SzervizRekord> jobs = readAll<SzervizRekord>(m_folder);
-    const service::Listing listing = service::select(jobs, filter);
+    const kx::service::Listing listing = kx::service::select(jobs, filter);
 
     QList<QStringList> rows;
     rows.reserve(listing.numbers.size());
     for (const qint64 number : listing.numbers)
-        rows.append(service::rowTexts(jobs.at(number - 1), number));
+        rows.append(kx::service::rowTexts(jobs.at(number - 1), number));
     // All rows at once, sorted once when a heading was clicked before.
     ListViewSzerviz->setRows(rows);
 
-    lbKoltseg->setText(service::totalText(listing.total));
+    lbKoltseg->setText(kx::service::totalText(listing.total));
 }
 
 void frmSzerviz::BeolvasSzerviz()
 {
-    showJobs(service::vehicleOnly(cmbRendszam2->currentText()));
+    showJobs(kx::service::vehicleOnly(cmbRendszam2->currentText()));
 }
 
 void frmSzerviz::cmdSzervizSzures_Click()
 {
-    showJobs(service::makeFilter(cmbRendszam2->currentText(), chkOsszesAuto->isChecked(),
+    showJobs(kx::service::makeFilter(cmbRendszam2->currentText(), chkOsszesAuto->isChecked(),
                                  txtSzervizMegnev->text(), txtAlkatresz->text()));
 }
 
 std::optional<qint32> frmSzerviz::numberOf(QLineEdit *box, const QString &field)
 {
-    const std::optional<qint32> value = service::numberField(box->text());
+    const std::optional<qint32> value = kx::service::numberField(box->text());
     if (!value) {
-        msg::error(this, field + QStringLiteral(" túl nagy szám!\r\nÍgy nem rögzíthető..."));
+        kx::controls::msg::error(this, field + QStringLiteral(" túl nagy szám!\r\nÍgy nem rögzíthető..."));
         box->setFocus();
     }
     return value;
@@ -215,9 +215,9 @@ std::optional<qint32> frmSzerviz::numberOf(QLineEdit *box, const QString &field)
 
 void frmSzerviz::cmdRogzitSzerviz_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("javítás rögzítése"));
+    const kx::storage::undo::Step step(QStringLiteral("javítás rögzítése"));
     // Every question is settled before the log is opened.
     const std::optional<qint32> km = numberOf(txtKMora, QStringLiteral("A Km. óra állás"));
     if (!km)
@@ -228,7 +228,7 @@ void frmSzerviz::cmdRogzitSzerviz_Click()
 
     SzervizRekord job;
     job.Alkatresz = txtAlkatresz->text();
-    job.Datum = kx::toDateValue(DTPSzerviz->value());
+    job.Datum = kx::common::toDateValue(DTPSzerviz->value());
     job.KmOra = *km;
     job.Koltseg = *cost;
     job.Megnevezes = txtSzervizMegnev->text();
@@ -244,7 +244,7 @@ void frmSzerviz::cmdRogzitSzerviz_Click()
     }
     if (!written) {
         // What was typed stays, so the job can be recorded once the file is writable.
-        msg::fileError(this, m_folder.file(files::Szerviz), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Szerviz), error);
         return;
     }
 
@@ -257,17 +257,17 @@ void frmSzerviz::cmdRogzitSzerviz_Click()
 
 void frmSzerviz::cmdDelSzerviz_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
     if (KijeloltRekord == 0)
         return;
-    const undo::Step step(QStringLiteral("javítás törlése"));
+    const kx::storage::undo::Step step(QStringLiteral("javítás törlése"));
     QString error;
-    const bool deleted = deleteByCopy(m_folder.file(files::Szerviz), m_folder.file(files::SharedTemp),
+    const bool deleted = deleteByCopy(m_folder.file(kx::storage::files::Szerviz), m_folder.file(kx::storage::files::SharedTemp),
                                       SzervizRekord::Length, KijeloltRekord, &error);
     if (!deleted) {
         // The log is as it was: the list and its selection still hold.
-        msg::fileError(this, m_folder.file(files::Szerviz), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Szerviz), error);
         return;
     }
     // The record numbers behind the deleted one have moved down: the reading ends the selection.
@@ -284,7 +284,7 @@ void frmSzerviz::ListViewSzerviz_ColumnClick(int position)
 
 void frmSzerviz::ListViewSzerviz_ItemClick(int row)
 {
-    const qint64 number = kx::roundHalfEven(kx::leadingNumber(ListViewSzerviz->text(row, RecColumn)));
+    const qint64 number = kx::common::roundHalfEven(kx::common::leadingNumber(ListViewSzerviz->text(row, RecColumn)));
     KijeloltRekord = qint32(std::clamp<qint64>(number, 0, std::numeric_limits<qint32>::max()));
     cmdDelSzerviz->setEnabled(true);
 
@@ -296,7 +296,7 @@ void frmSzerviz::ListViewSzerviz_ItemClick(int row)
     // The texts as stored, padding included; the filter trims them.
     txtAlkatresz->setText(job.Alkatresz);
     txtAlkatresz->setCursorPosition(0);
-    DTPSzerviz->setValue(kx::dateTimeFromValue(job.Datum));
+    DTPSzerviz->setValue(kx::common::dateTimeFromValue(job.Datum));
     txtKMora->setText(QString::number(job.KmOra));
     txtSzervizKoltseg->setText(QString::number(job.Koltseg));
     txtSzervizMegnev->setText(job.Megnevezes);

@@ -59,7 +59,7 @@ private:
     QWidget *buildEntry();
     QWidget *buildTotal();
     // Reads the log once and shows the jobs the filter lets through.
-    void showJobs(const service::Filter &filter);
+    void showJobs(const kx::service::Filter &filter);
     // A number box for a new job; on a number beyond the field a " H i b a !"
     // box names it and the focus goes there.
     std::optional<qint32> numberOf(QLineEdit *box, const QString &field);

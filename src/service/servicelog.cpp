@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace service {
+namespace kx::service {
 
 Filter makeFilter(const QString &plate, bool allVehicles, const QString &description, const QString &parts)
 {
@@ -42,10 +42,10 @@ Listing select(const QList<SzervizRekord> &jobs, const Filter &filter)
     return out;
 }
 
-QStringList rowTexts(const SzervizRekord &job, qint64 number, const kx::Locale &loc)
+QStringList rowTexts(const SzervizRekord &job, qint64 number, const kx::common::Locale &loc)
 {
     return {job.Rendszam,
-            kx::shortDateText(kx::dateFromValue(job.Datum), loc),
+            kx::common::shortDateText(kx::common::dateFromValue(job.Datum), loc),
             job.Megnevezes.trimmed(),
             job.Alkatresz.trimmed(),
             QString::number(job.Koltseg),
@@ -53,17 +53,17 @@ QStringList rowTexts(const SzervizRekord &job, qint64 number, const kx::Locale &
             QString::number(number)};
 }
 
-QString totalText(qint64 total, const kx::Locale &loc)
+QString totalText(qint64 total, const kx::common::Locale &loc)
 {
-    return kx::formatPattern(double(total), u"### ### ##0", loc);
+    return kx::common::formatPattern(double(total), u"### ### ##0", loc);
 }
 
 std::optional<qint32> numberField(QStringView text)
 {
-    const qint64 whole = kx::roundHalfEven(kx::leadingNumber(text));
+    const qint64 whole = kx::common::roundHalfEven(kx::common::leadingNumber(text));
     if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(whole);
 }
 
-} // namespace service
+} // namespace kx::service

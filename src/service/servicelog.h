@@ -12,7 +12,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace service {
+namespace kx::service {
 
 // What a list of jobs is narrowed to.
 struct Filter {
@@ -40,14 +40,14 @@ Listing select(const QList<SzervizRekord> &jobs, const Filter &filter);
 // The seven cells of a job's row: the plate as stored, the day in the short
 // date format, description and parts trimmed, cost and odometer as plain
 // digits, and the record number.
-QStringList rowTexts(const SzervizRekord &job, qint64 number, const kx::Locale &loc = kx::locale());
+QStringList rowTexts(const SzervizRekord &job, qint64 number, const kx::common::Locale &loc = kx::common::locale());
 
 // The cost total as "### ### ##0": 1234 -> " 1 234", 0 -> "  0".
-QString totalText(qint64 total, const kx::Locale &loc = kx::locale());
+QString totalText(qint64 total, const kx::common::Locale &loc = kx::common::locale());
 
 // A number box of a job: its leading number rounded to a whole number with
 // halves to even; a box without a number gives 0. nullopt when the number
 // does not fit the 32-bit field.
 std::optional<qint32> numberField(QStringView text);
 
-} // namespace service
+} // namespace kx::service

@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace extras {
+namespace kx::setup::extrasettings {
 
 namespace {
 
@@ -42,12 +42,12 @@ bool save(const QString &path, const Settings &settings, QString *error)
     o.insert(CheckKey, settings.checkBeforeSave);
     const QByteArray bytes = QJsonDocument(o).toJson();
     // "Visszavonás" takes this change back like those of the record files.
-    undo::beforeReplace(path, bytes);
+    kx::storage::undo::beforeReplace(path, bytes);
     if (!writeWholeFile(path, bytes, error)) {
-        undo::changeNotMade(path);
+        kx::storage::undo::changeNotMade(path);
         return false;
     }
     return true;
 }
 
-} // namespace extras
+} // namespace kx::setup::extrasettings

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace extras {
+namespace kx::setup::extrasettings {
 
 inline const QString FileName = QStringLiteral("kordax-beallitasok.json");
 
@@ -22,4 +22,4 @@ Settings load(const QString &path);
 // version does not know are kept. False with 'error' set when it failed.
 [[nodiscard]] bool save(const QString &path, const Settings &settings, QString *error = nullptr);
 
-} // namespace extras
+} // namespace kx::setup::extrasettings

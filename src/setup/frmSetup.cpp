@@ -7,7 +7,7 @@
 #include "controls/named.h"
 #include "setup/picklistfile.h"
 #include "setup/extrasettings.h"
-#include "setup/setuplogic.h"
+#include "setup/setup.h"
 #include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -64,7 +64,7 @@ frmSetup::frmSetup(const DataFolder &folder, std::function<QString()> mainPlate,
     v->addLayout(bottom);
 
     // Enter in a box presses no button: each of them records or removes something.
-    kx::noDefaultButtons(this);
+    kx::controls::noDefaultButtons(this);
 
     connect(txRendszam, &QLineEdit::textChanged, this, &frmSetup::txRendszam_Change);
     connect(cmdRendszamFelvesz, &QPushButton::clicked, this, &frmSetup::cmdRendszamFelvesz_Click);
@@ -126,13 +126,13 @@ QWidget *frmSetup::buildVehicles()
     cmdRendszamFelvesz->setEnabled(false);
     List1 = named(new QListWidget, "List1");
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cuttext::showCutCells(List1);
+    kx::controls::showCutCells(List1);
     cmdRendszamDel = named(new QPushButton(QStringLiteral("&Töröl")), "cmdRendszamDel");
     cmdRendszamDel->setToolTip(QStringLiteral("A kijelölt rendszám törlése"));
     cmdRendszamDel->setEnabled(false);
 
-    QLabel *newLabel = kx::buddyLabel(QStringLiteral("Új rendszám:"), txRendszam);
-    QLabel *tankLabel = kx::buddyLabel(QStringLiteral("Üzemanyag tank mérete:"), txTank);
+    QLabel *newLabel = kx::controls::buddyLabel(QStringLiteral("Új rendszám:"), txRendszam);
+    QLabel *tankLabel = kx::controls::buddyLabel(QStringLiteral("Üzemanyag tank mérete:"), txTank);
 
     auto *entry = new QVBoxLayout;
     entry->addWidget(newLabel);
@@ -163,18 +163,18 @@ QWidget *frmSetup::buildPickLists()
 {
     listMegj = named(new QListWidget, "listMegj");
     listMegj->setSelectionMode(QAbstractItemView::SingleSelection);
-    cuttext::showCutCells(listMegj);
+    kx::controls::showCutCells(listMegj);
     cmdMegjDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdMegjDel");
     cmdMegjDel->setEnabled(false);
     listAlkatr = named(new QListWidget, "listAlkatr");
     listAlkatr->setSelectionMode(QAbstractItemView::SingleSelection);
-    cuttext::showCutCells(listAlkatr);
+    kx::controls::showCutCells(listAlkatr);
     cmdAlkatrDel = named(new QPushButton(QStringLiteral("Törlés")), "cmdAlkatrDel");
     cmdAlkatrDel->setEnabled(false);
 
     auto column = [](const QString &caption, QListWidget *list, QPushButton *button) {
         auto *v = new QVBoxLayout;
-        v->addWidget(kx::buddyLabel(caption, list));
+        v->addWidget(kx::controls::buddyLabel(caption, list));
         v->addWidget(list, 1);
         v->addWidget(button, 0, Qt::AlignLeft);
         return v;
@@ -189,10 +189,10 @@ QWidget *frmSetup::buildPickLists()
 void frmSetup::Form_Load()
 {
     // Wide enough for the usual part names and notes beside each other.
-    resize(kx::twipsToPixelsX(9500, m_main), kx::twipsToPixelsY(5200, m_main));
+    resize(kx::controls::twipsToPixelsX(9500, m_main), kx::controls::twipsToPixelsY(5200, m_main));
     if (m_main)
-        move(m_main->pos() + QPoint(kx::twipsToPixelsX(2000, m_main), kx::twipsToPixelsY(2500, m_main)));
-    kx::keepOnScreen(this);
+        move(m_main->pos() + QPoint(kx::controls::twipsToPixelsX(2000, m_main), kx::controls::twipsToPixelsY(2500, m_main)));
+    kx::controls::keepOnScreen(this);
 
     fillVehicles(true, false);
 
@@ -201,11 +201,11 @@ void frmSetup::Form_Load()
     // Unticking runs the switch handling; leaving it ticked changes nothing.
     chkRiaszt->setChecked(settings.Riasztas);
     // Connected after setting it, so that opening the window writes nothing.
-    chkEllenorzes->setChecked(extras::load(m_folder.file(extras::FileName)).checkBeforeSave);
+    chkEllenorzes->setChecked(kx::setup::extrasettings::load(m_folder.file(kx::setup::extrasettings::FileName)).checkBeforeSave);
     connect(chkEllenorzes, &QCheckBox::toggled, this, &frmSetup::chkEllenorzes_Click);
 
-    fillPickList(setup::partNames(), listAlkatr);
-    fillPickList(setup::noteTexts(), listMegj);
+    fillPickList(kx::setup::partNames(), listAlkatr);
+    fillPickList(kx::setup::noteTexts(), listMegj);
 }
 
 void frmSetup::fillVehicles(bool withTankSizes, bool alsoMainWindow)
@@ -215,7 +215,7 @@ void frmSetup::fillVehicles(bool withTankSizes, bool alsoMainWindow)
     cmdRendszamDel->setEnabled(false); // the list read anew has no selected line
     cmbRendszam->clear();
     for (const RendszRekord &r : vehicles) {
-        List1->addItem(withTankSizes ? setup::vehicleLine(r) : r.Rendszam);
+        List1->addItem(withTankSizes ? kx::setup::vehicleLine(r) : r.Rendszam);
         cmbRendszam->addItem(r.Rendszam);
     }
     // Filling an empty combo box picks its first item; a cleared box shows no plate.
@@ -224,7 +224,7 @@ void frmSetup::fillVehicles(bool withTankSizes, bool alsoMainWindow)
         emit vehiclesChanged();
 }
 
-void frmSetup::fillPickList(const setup::PickList &list, QListWidget *box)
+void frmSetup::fillPickList(const kx::setup::PickList &list, QListWidget *box)
 {
     box->clear();
     // The list read anew has no selected line: no number of the old one may be used.
@@ -235,7 +235,7 @@ void frmSetup::fillPickList(const setup::PickList &list, QListWidget *box)
         MegjKijelolt = 0;
         cmdMegjDel->setEnabled(false);
     }
-    box->addItems(setup::readTexts(m_folder, list));
+    box->addItems(kx::setup::readTexts(m_folder, list));
 }
 
 void frmSetup::txRendszam_Change()
@@ -246,29 +246,29 @@ void frmSetup::txRendszam_Change()
 
 void frmSetup::cmdRendszamFelvesz_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("jármű felvétele"));
-    const setup::TankSize tank = setup::readTankSize(txTank->text());
-    if (tank.status == setup::TankSize::Status::Missing) {
-        msg::error(this, QStringLiteral("Nincs megadva üzemanyag tank méret!\r\nPótold..."), ErrorTitle);
+    const kx::storage::undo::Step step(QStringLiteral("jármű felvétele"));
+    const kx::setup::TankSize tank = kx::setup::readTankSize(txTank->text());
+    if (tank.status == kx::setup::TankSize::Status::Missing) {
+        kx::controls::msg::error(this, QStringLiteral("Nincs megadva üzemanyag tank méret!\r\nPótold..."), ErrorTitle);
         txTank->setFocus();
         return;
     }
-    if (tank.status == setup::TankSize::Status::OutOfRange) {
-        msg::error(this, QStringLiteral("Az üzemanyag tank mérete -32768 és 32767 liter között lehet!\r\nJavítsd..."),
+    if (tank.status == kx::setup::TankSize::Status::OutOfRange) {
+        kx::controls::msg::error(this, QStringLiteral("Az üzemanyag tank mérete -32768 és 32767 liter között lehet!\r\nJavítsd..."),
                    ErrorTitle);
         txTank->setFocus();
         return;
     }
-    if (const QString problem = setup::plateProblem(txRendszam->text()); !problem.isEmpty()) {
-        msg::error(this, problem, ErrorTitle);
+    if (const QString problem = kx::setup::plateProblem(txRendszam->text()); !problem.isEmpty()) {
+        kx::controls::msg::error(this, problem, ErrorTitle);
         txRendszam->setFocus();
         return;
     }
     // The folder is named after the plate as the vehicle file gives it back,
     // so the log is found again through the stored plate.
-    const QString plate = setup::storedPlate(txRendszam->text());
+    const QString plate = kx::setup::storedPlate(txRendszam->text());
 
     // The folder first: a vehicle stored without one would have nowhere to
     // keep its log. An existing folder is the vehicle's own from before.
@@ -277,7 +277,7 @@ void frmSetup::cmdRendszamFelvesz_Click()
     QString error;
     const bool folderWasThere = QFileInfo(*folder.vehicleFolder(plate)).isDir();
     if (!folder.createVehicleFolder(plate, &error)) {
-        msg::fileError(this, *folder.vehicleFolder(plate), error + QStringLiteral("\r\nA jármű nincs felvéve."));
+        kx::controls::msg::fileError(this, *folder.vehicleFolder(plate), error + QStringLiteral("\r\nA jármű nincs felvéve."));
         return;
     }
     RendszRekord r;
@@ -287,7 +287,7 @@ void frmSetup::cmdRendszamFelvesz_Click()
         // Nothing of the vehicle stays behind: the folder goes too.
         if (!folderWasThere)
             QDir(folder.root()).rmdir(plate.trimmed());
-        msg::fileError(this, folder.file(files::Rendsz), error);
+        kx::controls::msg::fileError(this, folder.file(kx::storage::files::Rendsz), error);
         return;
     }
     fillVehicles(true, true);
@@ -305,26 +305,26 @@ void frmSetup::List1_Click()
 
 void frmSetup::cmdRendszamDel_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("jármű törlése"));
+    const kx::storage::undo::Step step(QStringLiteral("jármű törlése"));
     const DataFolder &folder = m_folder;
     const int number = selectedNumber(List1);
     QString error;
     // With no line selected nothing is dropped; the lists are refilled all the same.
     if (number > 0
-        && !deleteByCopy(folder.file(files::Rendsz), folder.file(files::RendszTemp), RendszRekord::Length, number,
+        && !deleteByCopy(folder.file(kx::storage::files::Rendsz), folder.file(kx::storage::files::RendszTemp), RendszRekord::Length, number,
                          &error))
-        msg::fileError(this, folder.file(files::Rendsz), error);
+        kx::controls::msg::fileError(this, folder.file(kx::storage::files::Rendsz), error);
     fillVehicles(false, true);
     cmdRendszamDel->setEnabled(false);
 }
 
 void frmSetup::cmdSetup_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("beállítások rögzítése"));
+    const kx::storage::undo::Step step(QStringLiteral("beállítások rögzítése"));
     const QString plate = cmbRendszam->currentText();
     const bool warnings = chkRiaszt->isChecked();
     QString error;
@@ -335,23 +335,23 @@ void frmSetup::cmdSetup_Click()
                 s.Riasztas = warnings;
             },
             &error))
-        msg::fileError(this, m_folder.file(files::Set), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Set), error);
 }
 
 void frmSetup::chkEllenorzes_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder)) {
+    if (kx::controls::msg::refusedReadOnly(this, m_folder)) {
         const QSignalBlocker quiet(chkEllenorzes);
         chkEllenorzes->setChecked(!chkEllenorzes->isChecked());
         return;
     }
-    const undo::Step step(QStringLiteral("ellenőrzés rögzítés előtt be- vagy kikapcsolása"));
-    const QString path = m_folder.file(extras::FileName);
-    extras::Settings settings = extras::load(path);
+    const kx::storage::undo::Step step(QStringLiteral("ellenőrzés rögzítés előtt be- vagy kikapcsolása"));
+    const QString path = m_folder.file(kx::setup::extrasettings::FileName);
+    kx::setup::extrasettings::Settings settings = kx::setup::extrasettings::load(path);
     settings.checkBeforeSave = chkEllenorzes->isChecked();
     QString error;
-    if (!extras::save(path, settings, &error)) {
-        msg::fileError(this, path, error);
+    if (!kx::setup::extrasettings::save(path, settings, &error)) {
+        kx::controls::msg::fileError(this, path, error);
         // The box shows what is stored, not what failed to be.
         const QSignalBlocker quiet(chkEllenorzes);
         chkEllenorzes->setChecked(!settings.checkBeforeSave);
@@ -392,25 +392,25 @@ void frmSetup::listMegj_Click()
 
 void frmSetup::cmdAlkatrDel_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    removeText(setup::partNames(), listAlkatr, cmdAlkatrDel, AlkatrKijelolt);
+    removeText(kx::setup::partNames(), listAlkatr, cmdAlkatrDel, AlkatrKijelolt);
 }
 
 void frmSetup::cmdMegjDel_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
     cmdMegjDel->setEnabled(false);
-    removeText(setup::noteTexts(), listMegj, cmdMegjDel, MegjKijelolt);
+    removeText(kx::setup::noteTexts(), listMegj, cmdMegjDel, MegjKijelolt);
 }
 
-void frmSetup::removeText(const setup::PickList &list, QListWidget *box, QPushButton *button, qint16 number)
+void frmSetup::removeText(const kx::setup::PickList &list, QListWidget *box, QPushButton *button, qint16 number)
 {
     if (number == 0)
         return;
-    const undo::Step step(QStringLiteral("listaelem törlése"));
-    if (!msg::question(this, QStringLiteral("Biztos T Ö R Ö L H E T Ő\n\ra kijelölt tétel? "),
+    const kx::storage::undo::Step step(QStringLiteral("listaelem törlése"));
+    if (!kx::controls::msg::question(this, QStringLiteral("Biztos T Ö R Ö L H E T Ő\n\ra kijelölt tétel? "),
                        QStringLiteral(" TÖRLÉS az adatállományból !"))) {
         if (QListWidgetItem *line = box->item(number - 1))
             line->setSelected(false);
@@ -420,7 +420,7 @@ void frmSetup::removeText(const setup::PickList &list, QListWidget *box, QPushBu
     const DataFolder &folder = m_folder;
     QString error;
     if (!deleteByCopy(folder.file(list.file), folder.file(list.tempFile), AlkatrRekord::Length, number, &error))
-        msg::fileError(this, folder.file(list.file), error);
+        kx::controls::msg::fileError(this, folder.file(list.file), error);
     // The main window keeps offering the text until it fills its lists again.
     fillPickList(list, box);
     button->setEnabled(false);

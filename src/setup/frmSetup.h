@@ -13,7 +13,7 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QWidget;
-namespace setup {
+namespace kx::setup {
 struct PickList;
 }
 
@@ -94,8 +94,8 @@ private:
     // Fills List1 and cmbRendszam from the vehicle file, read once (and tells
     // the main window to list them anew when asked); the combo boxes show no chosen plate.
     void fillVehicles(bool withTankSizes, bool alsoMainWindow);
-    void fillPickList(const setup::PickList &list, QListWidget *box);
-    void removeText(const setup::PickList &list, QListWidget *box, QPushButton *button, qint16 number);
+    void fillPickList(const kx::setup::PickList &list, QListWidget *box);
+    void removeText(const kx::setup::PickList &list, QListWidget *box, QPushButton *button, qint16 number);
 
     DataFolder m_folder;
     std::function<QString()> m_mainPlate;

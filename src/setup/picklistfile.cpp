@@ -4,7 +4,7 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
-namespace setup {
+namespace kx::setup {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool appendText(const DataFolder &folder, const PickList &list, const QString &t
                                                   : append<AlkatrRekord>(path, text, error);
 }
 
-} // namespace setup
+} // namespace kx::setup

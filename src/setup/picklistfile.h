@@ -3,11 +3,11 @@
 // Reading and adding the texts of a pick-list file. Each call opens the file,
 // does its work and closes it again before returning.
 
-#include "setup/setuplogic.h"
+#include "setup/setup.h"
 
 class DataFolder;
 
-namespace setup {
+namespace kx::setup {
 
 // Every stored text in file order, as stored (50 characters, padding kept).
 QStringList readTexts(const DataFolder &folder, const PickList &list);
@@ -16,4 +16,4 @@ QStringList readTexts(const DataFolder &folder, const PickList &list);
 // 'error' set when the write did not reach the file.
 [[nodiscard]] bool appendText(const DataFolder &folder, const PickList &list, const QString &text, QString *error);
 
-} // namespace setup
+} // namespace kx::setup

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-namespace kx {
+namespace kx::storage {
 
 namespace {
 
@@ -143,4 +143,4 @@ QString decodeText(QByteArrayView bytes)
     return out;
 }
 
-} // namespace kx
+} // namespace kx::storage

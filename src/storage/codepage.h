@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace kx {
+namespace kx::storage {
 
 // A text field of fixed width in code page 1250: the text encoded, cut to
 // 'width' bytes when longer and padded with spaces when shorter. A character
@@ -17,4 +17,4 @@ QString firstUnencodable(QStringView text);
 // The field's bytes decoded as they are, padding included.
 QString decodeText(QByteArrayView bytes);
 
-} // namespace kx
+} // namespace kx::storage

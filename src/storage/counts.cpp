@@ -15,10 +15,10 @@ CountedFile openCounted(const QString &path, int recordLength)
 
 CountedFile GumiRekordszam(const DataFolder &folder)
 {
-    return openCounted(folder.file(files::Gumik), GumiRekord::Length);
+    return openCounted(folder.file(kx::storage::files::Gumik), GumiRekord::Length);
 }
 
 CountedFile SzervizRekordszam(const DataFolder &folder)
 {
-    return openCounted(folder.file(files::Szerviz), SzervizRekord::Length);
+    return openCounted(folder.file(kx::storage::files::Szerviz), SzervizRekord::Length);
 }

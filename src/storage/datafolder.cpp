@@ -50,12 +50,12 @@ bool DataFolder::createVehicleFolder(const QString &plate, QString *error) const
     }
     if (!QDir().mkpath(m_root)) {
         if (error)
-            *error = QStringLiteral("Az adatmappa nem hozható létre. ") + kx::fileErrorText(ENOENT);
+            *error = QStringLiteral("Az adatmappa nem hozható létre. ") + kx::storage::fileErrorText(ENOENT);
         return false;
     }
     const QByteArray name = QFile::encodeName(*folder);
     if (::mkdir(name.constData(), 0777) == 0) {
-        undo::folderCreated(*folder);
+        kx::storage::undo::folderCreated(*folder);
         return true;
     }
     const int code = errno;
@@ -64,17 +64,17 @@ bool DataFolder::createVehicleFolder(const QString &plate, QString *error) const
         return true;
     if (error)
         *error = QStringLiteral("A jármű mappája nem hozható létre. ")
-                 + kx::fileErrorText(code == EEXIST ? kx::NotRegularFile : code);
+                 + kx::storage::fileErrorText(code == EEXIST ? kx::storage::NotRegularFile : code);
     return false;
 }
 
 QStringList DataFolder::irregularFiles(const QString &plate) const
 {
     QStringList paths;
-    for (const QString &name : {files::Rendsz, files::Set, files::Figyel, files::FigyDatum, files::Alkatr,
-                                files::Megjegyz, files::Gumik, files::Szerviz})
+    for (const QString &name : {kx::storage::files::Rendsz, kx::storage::files::Set, kx::storage::files::Figyel, kx::storage::files::FigyDatum, kx::storage::files::Alkatr,
+                                kx::storage::files::Megjegyz, kx::storage::files::Gumik, kx::storage::files::Szerviz})
         paths << file(name);
-    if (const auto log = vehicleFile(plate, files::Napiadat))
+    if (const auto log = vehicleFile(plate, kx::storage::files::Napiadat))
         paths << *log;
     QStringList odd;
     for (const QString &path : paths)

@@ -38,7 +38,7 @@ public:
 
     // A folder the program may not write (a read-only medium, no room for
     // the lock): everything is shown, and every writing action is refused
-    // before it asks anything (msg::refusedReadOnly).
+    // before it asks anything (kx::controls::msg::refusedReadOnly).
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
@@ -48,7 +48,7 @@ private:
 };
 
 // File names of the record files and their temporary files.
-namespace files {
+namespace kx::storage::files {
 inline const QString Napiadat = QStringLiteral("napiadat.dat");
 inline const QString NapiadatTemp = QStringLiteral("napiadatx.dat");
 inline const QString Gumik = QStringLiteral("Gumik.dat");
@@ -71,4 +71,4 @@ inline QStringList all()
     return {Napiadat, NapiadatTemp, Gumik, Szerviz, SharedTemp, Alkatr, AlkatrTemp, Megjegyz, MegjegyzTemp,
             Figyel, FigyDatum, FigyDatumTemp, Rendsz, RendszTemp, Set, Lock};
 }
-} // namespace files
+} // namespace kx::storage::files

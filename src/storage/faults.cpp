@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-namespace kx::faults {
+namespace kx::storage::faults {
 
 namespace detail {
 
@@ -40,4 +40,4 @@ int Scope::seen(Op op) const
     return detail::active ? detail::active->seen[static_cast<int>(op)] : 0;
 }
 
-} // namespace kx::faults
+} // namespace kx::storage::faults

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace kx::faults {
+namespace kx::storage::faults {
 
 enum class Op { Write, Flush, Rename, Remove };
 inline constexpr int OpCount = 4;
@@ -48,4 +48,4 @@ inline Outcome before(Op op)
     return detail::ask(op);
 }
 
-} // namespace kx::faults
+} // namespace kx::storage::faults

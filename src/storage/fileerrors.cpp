@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace kx {
+namespace kx::storage {
 
 QString fileErrorText(int code)
 {
@@ -50,4 +50,4 @@ QString fileErrorText(int code)
     return text;
 }
 
-} // namespace kx
+} // namespace kx::storage

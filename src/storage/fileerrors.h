@@ -4,7 +4,7 @@
 
 // What went wrong with a file, told the user in Hungarian from the system's
 // error code (errno), with the system's own message after it in brackets.
-namespace kx {
+namespace kx::storage {
 
 // Codes of our own beside errno's, for what the system does not report as an error.
 inline constexpr int NotRegularFile = -1; // a folder, a device, a FIFO or a socket
@@ -13,4 +13,4 @@ inline constexpr int ShortWrite = -3;     // fewer bytes reached the file than w
 
 QString fileErrorText(int code);
 
-} // namespace kx
+} // namespace kx::storage

@@ -14,14 +14,14 @@
 // types below have one; a vehicle's log (NapiadatRekord) is reached through
 // DataFolder::vehicleFile() and openLog().
 template <class R> struct SharedFile;
-template <> struct SharedFile<RendszRekord> { static const QString &name() { return files::Rendsz; } };
-template <> struct SharedFile<SetRekord> { static const QString &name() { return files::Set; } };
-template <> struct SharedFile<FigyelRekord> { static const QString &name() { return files::Figyel; } };
-template <> struct SharedFile<FigyDatumRekord> { static const QString &name() { return files::FigyDatum; } };
-template <> struct SharedFile<AlkatrRekord> { static const QString &name() { return files::Alkatr; } };
-template <> struct SharedFile<MegjegyzRekord> { static const QString &name() { return files::Megjegyz; } };
-template <> struct SharedFile<GumiRekord> { static const QString &name() { return files::Gumik; } };
-template <> struct SharedFile<SzervizRekord> { static const QString &name() { return files::Szerviz; } };
+template <> struct SharedFile<RendszRekord> { static const QString &name() { return kx::storage::files::Rendsz; } };
+template <> struct SharedFile<SetRekord> { static const QString &name() { return kx::storage::files::Set; } };
+template <> struct SharedFile<FigyelRekord> { static const QString &name() { return kx::storage::files::Figyel; } };
+template <> struct SharedFile<FigyDatumRekord> { static const QString &name() { return kx::storage::files::FigyDatum; } };
+template <> struct SharedFile<AlkatrRekord> { static const QString &name() { return kx::storage::files::Alkatr; } };
+template <> struct SharedFile<MegjegyzRekord> { static const QString &name() { return kx::storage::files::Megjegyz; } };
+template <> struct SharedFile<GumiRekord> { static const QString &name() { return kx::storage::files::Gumik; } };
+template <> struct SharedFile<SzervizRekord> { static const QString &name() { return kx::storage::files::Szerviz; } };
 
 // Where R's records live in the folder.
 template <class R> QString pathOf(const DataFolder &folder)
@@ -35,7 +35,7 @@ template <class R> RecordFile openFile(const DataFolder &folder)
     return RecordFile(pathOf<R>(folder), R::Length);
 }
 
-// A vehicle's log at 'path' (DataFolder::vehicleFile(plate, files::Napiadat)), open for one operation.
+// A vehicle's log at 'path' (DataFolder::vehicleFile(plate, kx::storage::files::Napiadat)), open for one operation.
 inline RecordFile openLog(const QString &path)
 {
     return RecordFile(path, NapiadatRekord::Length);

@@ -30,7 +30,7 @@ bool canWriteInto(const QString &root)
 } // namespace
 
 DataFolderLock::DataFolderLock(const QString &root)
-    : m_path(QDir(root).filePath(files::Lock))
+    : m_path(QDir(root).filePath(kx::storage::files::Lock))
 {
     m_lock = std::make_unique<QLockFile>(m_path);
     // A lock is stale only when its program is gone: a program left running

@@ -19,20 +19,20 @@
 
 namespace {
 
-using kx::fileErrorText;
+using kx::storage::fileErrorText;
 
 // The file operations below all ask the fault seam first, so that tests can
 // fail any one of them; in a normal run they are the plain calls. Each gives
 // an errno value (or one of our own codes) for the user's message.
-using kx::faults::Op;
-using kx::faults::Outcome;
+using kx::storage::faults::Op;
+using kx::storage::faults::Outcome;
 
 // Writes all of 'bytes' at 'offset' with the system's own calls, so that a
 // failure comes with the system's reason (a full disk, an I/O error).
 bool writeAt(int fd, qint64 offset, QByteArrayView bytes, int *code)
 {
     qsizetype size = bytes.size();
-    switch (kx::faults::before(Op::Write)) {
+    switch (kx::storage::faults::before(Op::Write)) {
     case Outcome::Proceed:
         break;
     case Outcome::Fail:
@@ -49,7 +49,7 @@ bool writeAt(int fd, qint64 offset, QByteArrayView bytes, int *code)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            *code = n < 0 ? errno : kx::ShortWrite;
+            *code = n < 0 ? errno : kx::storage::ShortWrite;
             return false;
         }
         done += n;
@@ -61,7 +61,7 @@ bool writeAt(int fd, qint64 offset, QByteArrayView bytes, int *code)
 // write would be handed over, and where a test may fail that step.
 bool handedOver(int *code)
 {
-    if (kx::faults::before(Op::Flush) != Outcome::Proceed) {
+    if (kx::storage::faults::before(Op::Flush) != Outcome::Proceed) {
         *code = EIO;
         return false;
     }
@@ -71,7 +71,7 @@ bool handedOver(int *code)
 // Waits until the written bytes are on the disk.
 bool syncFile(int fd, int *code)
 {
-    if (kx::faults::before(Op::Flush) != Outcome::Proceed) {
+    if (kx::storage::faults::before(Op::Flush) != Outcome::Proceed) {
         *code = EIO;
         return false;
     }
@@ -84,7 +84,7 @@ bool syncFile(int fd, int *code)
 
 bool renameFile(const QString &from, const QString &to, int *code)
 {
-    if (kx::faults::before(Op::Rename) != Outcome::Proceed) {
+    if (kx::storage::faults::before(Op::Rename) != Outcome::Proceed) {
         *code = EIO;
         return false;
     }
@@ -97,7 +97,7 @@ bool renameFile(const QString &from, const QString &to, int *code)
 
 bool removeFile(const QString &path, int *code)
 {
-    if (kx::faults::before(Op::Remove) != Outcome::Proceed) {
+    if (kx::storage::faults::before(Op::Remove) != Outcome::Proceed) {
         *code = EIO;
         return false;
     }
@@ -119,7 +119,7 @@ int openRegular(const QString &path, int flags, int *code)
     struct stat st {};
     if (::stat(name.constData(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
-            *code = kx::NotRegularFile;
+            *code = kx::storage::NotRegularFile;
             return -1;
         }
     } else if (errno == ENOENT && ::lstat(name.constData(), &st) == 0) {
@@ -127,13 +127,13 @@ int openRegular(const QString &path, int flags, int *code)
     }
     const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        *code = errno == EISDIR || errno == ENXIO ? kx::NotRegularFile : errno;
+        *code = errno == EISDIR || errno == ENXIO ? kx::storage::NotRegularFile : errno;
         return -1;
     }
     // It may have been swapped for something else since the look above.
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        *code = kx::NotRegularFile;
+        *code = kx::storage::NotRegularFile;
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -165,7 +165,7 @@ void RecordFile::open()
     bool writable = fd >= 0;
     // A file the user may read but not write still shows its records;
     // writes to it then fail and are reported as such.
-    if (fd < 0 && code != kx::NotRegularFile && QFileInfo::exists(m_path)) {
+    if (fd < 0 && code != kx::storage::NotRegularFile && QFileInfo::exists(m_path)) {
         int readCode = 0;
         fd = openRegular(m_path, O_RDONLY, &readCode);
         if (fd < 0)
@@ -282,8 +282,8 @@ bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
     }
     // The history keeps just the bytes this write replaces; a write of what
     // is there already changes nothing it would have to give back.
-    if (undo::installed()) [[unlikely]]
-        undo::beforeChange(m_path, replaced == bytes ? QList<undo::Piece>{} : QList<undo::Piece>{{offset, m_length, replaced}});
+    if (kx::storage::undo::installed()) [[unlikely]]
+        kx::storage::undo::beforeChange(m_path, replaced == bytes ? QList<kx::storage::undo::Piece>{} : QList<kx::storage::undo::Piece>{{offset, m_length, replaced}});
     int code = 0;
     if (writeAt(fd, offset, bytes, &code) && handedOver(&code))
         return true;
@@ -298,7 +298,7 @@ bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
                && m_file.size() == oldSize;
     };
     if (unchanged()) {
-        undo::changeNotMade(m_path);
+        kx::storage::undo::changeNotMade(m_path);
         return false;
     }
     int restoreCode = 0;
@@ -308,7 +308,7 @@ bool RecordFile::writeRaw(qint64 n, const QByteArray &bytes)
         m_error += QStringLiteral(" A rekord korábbi tartalma sem állítható vissza: ") + fileErrorText(restoreCode);
     // Only a file that is its old self again leaves nothing to undo.
     if (restored || unchanged())
-        undo::changeNotMade(m_path);
+        kx::storage::undo::changeNotMade(m_path);
     return false;
 }
 
@@ -342,7 +342,7 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
     struct stat st {};
     if (::stat(targetName.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (error)
-            *error = fileErrorText(kx::NotRegularFile);
+            *error = fileErrorText(kx::storage::NotRegularFile);
         return false;
     }
     // A name of our own beside the target, unique to this write.
@@ -430,7 +430,7 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     struct stat st {};
     if (::lstat(tempName.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            return fail(tempText(QStringLiteral("helyén mappa van"), kx::NotRegularFile));
+            return fail(tempText(QStringLiteral("helyén mappa van"), kx::storage::NotRegularFile));
         if (::unlink(tempName.constData()) != 0 && errno != ENOENT)
             return fail(tempText(QStringLiteral("nem törölhető"), errno));
     }
@@ -439,7 +439,7 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     if (tempFd < 0)
         return fail(tempText(QStringLiteral("nem hozható létre"), errno));
     if (::fstat(tempFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
-        return fail(tempText(QStringLiteral("nem önálló fájl"), S_ISREG(st.st_mode) ? kx::SeveralLinks : kx::NotRegularFile));
+        return fail(tempText(QStringLiteral("nem önálló fájl"), S_ISREG(st.st_mode) ? kx::storage::SeveralLinks : kx::storage::NotRegularFile));
 
     // The records before the deleted one and those after it, each in one
     // write: a long log is copied in two system calls, not one per record.
@@ -447,7 +447,7 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     if (records.size() != count * recordLength)
         return fail(QStringLiteral("A fájl nem olvasható. ") + fileErrorText(EIO));
     // A partial record at the end is not copied; the history keeps it with the deleted record.
-    const QByteArray partialTail = undo::installed() ? source.readAll() : QByteArray();
+    const QByteArray partialTail = kx::storage::undo::installed() ? source.readAll() : QByteArray();
     const qint64 cut = (number - 1) * recordLength;
     qint64 written = 0;
     for (const QByteArrayView piece : {QByteArrayView(records).first(cut), QByteArrayView(records).sliced(cut + recordLength)}) {
@@ -464,15 +464,15 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     // POSIX rename replaces the original in one step: at any moment either
     // the old or the new file is there whole.
     // Taken back the other way round: the record goes in again at its place, then the tail at the end.
-    if (undo::installed()) [[unlikely]] {
-        QList<undo::Piece> dropped;
+    if (kx::storage::undo::installed()) [[unlikely]] {
+        QList<kx::storage::undo::Piece> dropped;
         if (!partialTail.isEmpty())
-            dropped.append(undo::Piece{count * recordLength, 0, partialTail});
-        dropped.append(undo::Piece{cut, 0, records.mid(cut, recordLength)});
-        undo::beforeChange(path, std::move(dropped));
+            dropped.append(kx::storage::undo::Piece{count * recordLength, 0, partialTail});
+        dropped.append(kx::storage::undo::Piece{cut, 0, records.mid(cut, recordLength)});
+        kx::storage::undo::beforeChange(path, std::move(dropped));
     }
     if (!renameFile(temp, target, &code)) {
-        undo::changeNotMade(path);
+        kx::storage::undo::changeNotMade(path);
         return fail(tempText(QStringLiteral("nem nevezhető át az adatállomány nevére"), code));
     }
     ::close(tempFd);
@@ -502,7 +502,7 @@ bool writeTemp(const QString &tempPath, const QByteArray &bytes, QString *error)
     struct stat st {};
     if (::lstat(name.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            return fail(QStringLiteral("helyén mappa van"), kx::NotRegularFile);
+            return fail(QStringLiteral("helyén mappa van"), kx::storage::NotRegularFile);
         if (::unlink(name.constData()) != 0 && errno != ENOENT)
             return fail(QStringLiteral("nem törölhető"), errno);
     }
@@ -583,7 +583,7 @@ bool replaceFiles(const QList<FileReplacement> &wanted, QString *error)
             return fail(why);
     }
     for (qsizetype i = 0; i < files.size(); ++i)
-        undo::beforeReplace(files[i].path, files[i].bytes, &former[i].bytes);
+        kx::storage::undo::beforeReplace(files[i].path, files[i].bytes, &former[i].bytes);
     for (qsizetype i = 0; i < files.size(); ++i) {
         int code = 0;
         if (renameFile(files[i].tempPath, files[i].path, &code)) {
@@ -607,10 +607,10 @@ bool replaceFiles(const QList<FileReplacement> &wanted, QString *error)
             if (!restored)
                 failure += QStringLiteral(" A(z) %1 korábbi tartalma nem állítható vissza: %2").arg(files[j].path, back);
             else
-                undo::changeNotMade(files[j].path);
+                kx::storage::undo::changeNotMade(files[j].path);
         }
         for (qsizetype k = i; k < files.size(); ++k)
-            undo::changeNotMade(files[k].path);
+            kx::storage::undo::changeNotMade(files[k].path);
         return fail(failure);
     }
     return true;
@@ -651,12 +651,12 @@ bool replaceFiles(const QList<Replacement> &wanted, QString *error)
             continue;
         const QFileInfo target(r.path);
         if (target.exists() && !target.isFile())
-            return fail(QStringLiteral("%1: ").arg(r.path) + fileErrorText(kx::NotRegularFile));
+            return fail(QStringLiteral("%1: ").arg(r.path) + fileErrorText(kx::storage::NotRegularFile));
         const QString folder = target.absolutePath();
         if (!QFileInfo(folder).isDir()) {
             if (!QDir().mkpath(folder))
                 return fail(QStringLiteral("A(z) %1 mappa nem hozható létre.").arg(folder));
-            undo::folderCreated(folder);
+            kx::storage::undo::folderCreated(folder);
         }
         // QTemporaryFile creates its file exclusively under a new name, so a
         // link or a leftover planted under a fixed name is never written through.
@@ -680,11 +680,11 @@ bool replaceFiles(const QList<Replacement> &wanted, QString *error)
     size_t next = 0;
     QStringList folders;
     for (const Replacement &r : files) {
-        undo::beforeReplace(r.path, r.bytes);
+        kx::storage::undo::beforeReplace(r.path, r.bytes);
         int code = 0;
         if (!r.bytes) {
             if (!removeFile(r.path, &code)) {
-                undo::changeNotMade(r.path);
+                kx::storage::undo::changeNotMade(r.path);
                 problems << QStringLiteral("A(z) %1 nem törölhető. ").arg(r.path) + fileErrorText(code);
             }
             continue;
@@ -692,7 +692,7 @@ bool replaceFiles(const QList<Replacement> &wanted, QString *error)
         QTemporaryFile &temp = *temps[next++];
         temp.close();
         if (!renameFile(temp.fileName(), r.path, &code)) {
-            undo::changeNotMade(r.path);
+            kx::storage::undo::changeNotMade(r.path);
             problems << QStringLiteral("A(z) %1 nem nevezhető át erre: %2. ").arg(temp.fileName(), r.path) + fileErrorText(code);
             int ignored = 0;
             removeFile(temp.fileName(), &ignored);

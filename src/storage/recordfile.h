@@ -28,7 +28,7 @@ public:
     // never read nor written, and opening one never waits.
     bool isOpen() const;
     // Why the file is not open, or why it is open for reading only: an errno
-    // value or one of kx::NotRegularFile etc.; 0 when it opened for writing.
+    // value or one of kx::storage::NotRegularFile etc.; 0 when it opened for writing.
     int openError() const { return m_openError; }
     const QString &path() const { return m_path; }
     int recordLength() const { return m_length; }

@@ -6,7 +6,7 @@
 
 #include <bit>
 
-using kx::Currency;
+using kx::common::Currency;
 
 namespace {
 
@@ -21,7 +21,7 @@ public:
     void flag(bool v) { put(qint16(v ? -1 : 0)); }
     void currency(Currency v) { put(v.raw()); }
     void date(double v) { put(std::bit_cast<quint64>(v)); }
-    void text(const QString &v, int width) { m_bytes += kx::encodeText(v, width); }
+    void text(const QString &v, int width) { m_bytes += kx::storage::encodeText(v, width); }
 
     QByteArray done()
     {
@@ -54,7 +54,7 @@ public:
     double date() { return std::bit_cast<double>(get<quint64>()); }
     QString text(int width)
     {
-        const QString out = kx::decodeText(m_bytes.sliced(m_pos, width));
+        const QString out = kx::storage::decodeText(m_bytes.sliced(m_pos, width));
         m_pos += width;
         return out;
     }

@@ -23,17 +23,17 @@ struct NapiadatRekord {
     qint32 KmOra = 0;
     double Datum = 0;
     bool Teletank = false;
-    kx::Currency TankoltLiter;
+    kx::common::Currency TankoltLiter;
     qint32 TankoltKtg = 0;
     qint32 AlkatreszKtg = 0;
-    kx::Currency FtPerLiter;
+    kx::common::Currency FtPerLiter;
     bool Olajcsere = false;
     bool Szurocsere = false;
     bool Gyertyacsere = false;
     QString Alkatresz;  // 50
     qint32 MegjKtg = 0;
     QString Megjegyzes; // 50
-    kx::Currency Fogyasztas;
+    kx::common::Currency Fogyasztas;
 
     QByteArray encode() const;
     static NapiadatRekord decode(QByteArrayView bytes);

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-namespace undo {
+namespace kx::storage::undo {
 
 namespace detail {
 History *active = nullptr;
@@ -130,7 +130,7 @@ void History::beginStep(const QString &what, bool implicit)
     } else if (m_open) {
         return;
     }
-    m_open = StepRecord{what, kx::now(), {}, {}};
+    m_open = StepRecord{what, kx::common::now(), {}, {}};
     m_openImplicit = implicit;
     if (implicit) {
         // Whatever one handler writes belongs together: the step closes when
@@ -389,4 +389,4 @@ void folderCreated(const QString &path)
         detail::active->noteFolderCreated(path);
 }
 
-} // namespace undo
+} // namespace kx::storage::undo

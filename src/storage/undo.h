@@ -8,7 +8,7 @@
 // notes, when the step ends, the file's identity as the system reports it.
 // Handlers only name the step:
 //
-//     undo::Step step(QStringLiteral("tankolás rögzítése (ABC-123)"));
+//     kx::storage::undo::Step step(QStringLiteral("tankolás rögzítése (ABC-123)"));
 //     ... writes through RecordFile, deleteByCopy, replaceFiles ...
 //
 // Writes made while no step is named are gathered into one step per turn of
@@ -27,7 +27,7 @@
 #include <memory>
 #include <optional>
 
-namespace undo {
+namespace kx::storage::undo {
 
 // How deep the history goes: the oldest steps beyond it are forgotten.
 inline constexpr int Depth = 50;
@@ -199,4 +199,4 @@ inline void changeNotMade(const QString &path)
 // After the record layer made a folder.
 void folderCreated(const QString &path);
 
-} // namespace undo
+} // namespace kx::storage::undo

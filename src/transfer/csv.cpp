@@ -4,7 +4,7 @@
 
 #include <QStringDecoder>
 
-namespace csv {
+namespace kx::transfer::csv {
 
 Decoded decode(const QByteArray &bytes, Encoding wanted)
 {
@@ -35,7 +35,7 @@ Decoded decode(const QByteArray &bytes, Encoding wanted)
         break;
     }
     case Encoding::Windows1250:
-        out.text = kx::decodeText(bytes);
+        out.text = kx::storage::decodeText(bytes);
         break;
     }
     return out;
@@ -142,4 +142,4 @@ QString line(const QStringList &fields, QChar separator)
     return out.join(separator);
 }
 
-} // namespace csv
+} // namespace kx::transfer::csv

@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-namespace csv {
+namespace kx::transfer::csv {
 
 enum class Encoding { Auto, Utf8, Utf16, Windows1250 };
 
@@ -52,4 +52,4 @@ QString quoted(const QString &field, QChar separator);
 // One line of fields, without its line end.
 QString line(const QStringList &fields, QChar separator);
 
-} // namespace csv
+} // namespace kx::transfer::csv

@@ -5,7 +5,7 @@
 
 #include <QStringEncoder>
 
-namespace csvexport {
+namespace kx::transfer::csvexport {
 
 namespace {
 
@@ -16,9 +16,9 @@ QString flag(bool on)
 
 QByteArray file(const QStringList &header, const QList<QStringList> &rows)
 {
-    QString text = csv::line(header, Separator) + QStringLiteral("\r\n");
+    QString text = kx::transfer::csv::line(header, Separator) + QStringLiteral("\r\n");
     for (const QStringList &row : rows)
-        text += csv::line(row, Separator) + QStringLiteral("\r\n");
+        text += kx::transfer::csv::line(row, Separator) + QStringLiteral("\r\n");
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::WriteBom);
     return encoder.encode(text);
 }
@@ -50,12 +50,12 @@ QStringList tyreHeader()
             QStringLiteral("Fent van (1)"), QStringLiteral("Azóta futott km")};
 }
 
-QString amountText(kx::Currency value)
+QString amountText(kx::common::Currency value)
 {
     const qint64 raw = value.raw();
     const quint64 magnitude = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
-    QString text = QString::number(magnitude / quint64(kx::Currency::Scale));
-    QString decimals = QString::number(magnitude % quint64(kx::Currency::Scale)).rightJustified(4, u'0');
+    QString text = QString::number(magnitude / quint64(kx::common::Currency::Scale));
+    QString decimals = QString::number(magnitude % quint64(kx::common::Currency::Scale)).rightJustified(4, u'0');
     while (decimals.endsWith(u'0'))
         decimals.chop(1);
     if (!decimals.isEmpty())
@@ -65,7 +65,7 @@ QString amountText(kx::Currency value)
 
 QString dayText(double value)
 {
-    return kx::dateFromValue(value).toString(QStringLiteral("yyyy-MM-dd"));
+    return kx::common::dateFromValue(value).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QStringList fuelLogFields(const NapiadatRekord &r)
@@ -107,4 +107,4 @@ QByteArray tyres(const QList<GumiRekord> &tyres)
     return file(tyreHeader(), rows);
 }
 
-} // namespace csvexport
+} // namespace kx::transfer::csvexport

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace csvexport {
+namespace kx::transfer::csvexport {
 
 inline constexpr QChar Separator = u';';
 
@@ -25,7 +25,7 @@ QStringList serviceHeader();
 QStringList tyreHeader();
 
 // A stored amount with a decimal comma and as many decimals as it needs (up to four): "36,125", "40".
-QString amountText(kx::Currency value);
+QString amountText(kx::common::Currency value);
 // A stored day as yyyy-MM-dd.
 QString dayText(double value);
 
@@ -36,4 +36,4 @@ QByteArray fuelLog(const QList<NapiadatRekord> &log);
 QByteArray serviceLog(const QList<SzervizRekord> &jobs);
 QByteArray tyres(const QList<GumiRekord> &tyres);
 
-} // namespace csvexport
+} // namespace kx::transfer::csvexport

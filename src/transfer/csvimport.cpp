@@ -11,12 +11,12 @@
 #include <cmath>
 #include <limits>
 
-namespace csvimport {
+namespace kx::transfer::csvimport {
 
 namespace {
 
 constexpr int NoteWidth = 50;
-constexpr qint64 Scale = kx::Currency::Scale;
+constexpr qint64 Scale = kx::common::Currency::Scale;
 constexpr qint64 MaxOdometer = 9'999'999;
 constexpr qint64 MaxLitres = 2'000;
 constexpr qint64 MaxPricePerLitre = 100'000;
@@ -79,7 +79,7 @@ int columnStarting(const QStringList &header, const QString &prefix)
     return -1;
 }
 
-QString cell(const csv::Row &row, int column)
+QString cell(const kx::transfer::csv::Row &row, int column)
 {
     return column >= 0 && column < row.cells.size() ? row.cells.at(column).trimmed() : QString();
 }
@@ -133,11 +133,11 @@ std::optional<QString> check(const NapiadatRekord &r, const QDate &day, const QD
     if (r.TankoltLiter.raw() < 0)
         return QStringLiteral("negatív mennyiség");
     if (r.TankoltLiter.raw() > MaxLitres * Scale)
-        return QStringLiteral("képtelen mennyiség (%1 liter)").arg(csvexport::amountText(r.TankoltLiter));
+        return QStringLiteral("képtelen mennyiség (%1 liter)").arg(kx::transfer::csvexport::amountText(r.TankoltLiter));
     if (r.FtPerLiter.raw() < 0)
         return QStringLiteral("negatív egységár");
     if (r.FtPerLiter.raw() > MaxPricePerLitre * Scale)
-        return QStringLiteral("képtelen egységár (%1 Ft/liter)").arg(csvexport::amountText(r.FtPerLiter));
+        return QStringLiteral("képtelen egységár (%1 Ft/liter)").arg(kx::transfer::csvexport::amountText(r.FtPerLiter));
     for (const qint32 cost : {r.TankoltKtg, r.AlkatreszKtg, r.MegjKtg}) {
         if (cost < 0)
             return QStringLiteral("negatív költség (%1 Ft)").arg(cost);
@@ -207,10 +207,10 @@ public:
         e.missed = f.missed;
         NapiadatRekord &r = e.rec;
         r.KmOra = qint32(kmWhole);
-        r.Datum = kx::toDateValue(when->date);
-        r.TankoltLiter = kx::Currency::fromRaw(litres);
+        r.Datum = kx::common::toDateValue(when->date);
+        r.TankoltLiter = kx::common::Currency::fromRaw(litres);
         r.TankoltKtg = qint32(totalWhole);
-        r.FtPerLiter = kx::Currency::fromRaw(price);
+        r.FtPerLiter = kx::common::Currency::fromRaw(price);
         // An entry without litres is never a full tank, as when typed in.
         r.Teletank = f.full && litres != 0;
         r.MegjKtg = qint32(noteWhole);
@@ -226,18 +226,18 @@ private:
 };
 
 // A row of one cell: a section title or a blank line.
-bool singleCell(const csv::Row &row)
+bool singleCell(const kx::transfer::csv::Row &row)
 {
     return row.cells.size() == 1;
 }
 
 // --- our own export ---
 
-void readOwn(const QList<csv::Row> &rows, const QDate &today, Parsed &out)
+void readOwn(const QList<kx::transfer::csv::Row> &rows, const QDate &today, Parsed &out)
 {
-    const int columns = int(csvexport::fuelLogHeader().size());
+    const int columns = int(kx::transfer::csvexport::fuelLogHeader().size());
     for (qsizetype i = 1; i < rows.size(); ++i) {
-        const csv::Row &row = rows.at(i);
+        const kx::transfer::csv::Row &row = rows.at(i);
         if (row.blank())
             continue;
         if (row.cells.size() != columns) {
@@ -275,10 +275,10 @@ void readOwn(const QList<csv::Row> &rows, const QDate &today, Parsed &out)
                                                          : QStringLiteral("a dátum nem olvasható („%1”)").arg(row.cells.at(1))});
             continue;
         }
-        r.Datum = kx::toDateValue(day);
-        r.TankoltLiter = kx::Currency::fromRaw(*litres);
-        r.FtPerLiter = kx::Currency::fromRaw(*price);
-        r.Fogyasztas = kx::Currency::fromRaw(*consumption);
+        r.Datum = kx::common::toDateValue(day);
+        r.TankoltLiter = kx::common::Currency::fromRaw(*litres);
+        r.FtPerLiter = kx::common::Currency::fromRaw(*price);
+        r.Fogyasztas = kx::common::Currency::fromRaw(*consumption);
         r.Alkatresz = noteText(row.cells.at(10));
         r.Megjegyzes = noteText(row.cells.at(12));
         if (const std::optional<QString> bad = check(r, day, today)) {
@@ -295,7 +295,7 @@ void readOwn(const QList<csv::Row> &rows, const QDate &today, Parsed &out)
 
 // --- Fuelio ---
 
-QString markerName(const csv::Row &row)
+QString markerName(const kx::transfer::csv::Row &row)
 {
     QString first = row.cells.value(0).trimmed();
     if (!first.startsWith(u'#'))
@@ -310,13 +310,13 @@ QString markerName(const csv::Row &row)
     return first.trimmed();
 }
 
-void readFuelio(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
+void readFuelio(const QList<kx::transfer::csv::Row> &rows, Reader &reader, Parsed &out)
 {
     QString section;
     QStringList header;
     QStringList dateFormats{QStringLiteral("yyyy-MM-dd")};
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const csv::Row &row = rows.at(i);
+        const kx::transfer::csv::Row &row = rows.at(i);
         if (row.blank())
             continue;
         if (const QString name = markerName(row); !name.isEmpty()) {
@@ -388,7 +388,7 @@ void readFuelio(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
 
 // --- Drivvo ---
 
-void readDrivvo(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
+void readDrivvo(const QList<kx::transfer::csv::Row> &rows, Reader &reader, Parsed &out)
 {
     enum class Kind { None, Refuel, Expense, Service } kind = Kind::None;
     QStringList header;
@@ -402,7 +402,7 @@ void readDrivvo(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
     };
     QList<Visit> visits;
     const QStringList formats{QStringLiteral("yyyy-MM-dd"), QStringLiteral("d/M/yyyy")};
-    for (const csv::Row &row : rows) {
+    for (const kx::transfer::csv::Row &row : rows) {
         if (row.blank())
             continue;
         if (!markerName(row).isEmpty() || (singleCell(row) && row.cells.first().trimmed().startsWith(u'#'))) {
@@ -480,7 +480,7 @@ void readDrivvo(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
             if (found == visits.end()) {
                 Visit v;
                 v.job.line = row.line;
-                v.job.job.Datum = kx::toDateValue(when->date);
+                v.job.job.Datum = kx::common::toDateValue(when->date);
                 v.job.job.KmOra = reading;
                 v.stamp = stamp;
                 visits.append(v);
@@ -505,7 +505,7 @@ void readDrivvo(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
 
 // --- fuelly.com ---
 
-void readFuelly(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
+void readFuelly(const QList<kx::transfer::csv::Row> &rows, Reader &reader, Parsed &out)
 {
     const QStringList header = rows.first().cells;
     for (const QString &name : header) {
@@ -518,7 +518,7 @@ void readFuelly(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
               notes = columnOf(header, QStringLiteral("notes")), partial = columnOf(header, QStringLiteral("partial_fuelup")),
               missed = columnOf(header, QStringLiteral("missed_fuelup")), brand = columnOf(header, QStringLiteral("brand"));
     for (qsizetype i = 1; i < rows.size(); ++i) {
-        const csv::Row &row = rows.at(i);
+        const kx::transfer::csv::Row &row = rows.at(i);
         if (row.blank())
             continue;
         if (row.cells.size() < header.size()) {
@@ -542,14 +542,14 @@ void readFuelly(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
 
 // --- LubeLogger's service records ---
 
-void readLubeLoggerService(const QList<csv::Row> &rows, Reader &reader, Parsed &out)
+void readLubeLoggerService(const QList<kx::transfer::csv::Row> &rows, Reader &reader, Parsed &out)
 {
     const QStringList header = rows.first().cells;
     const int date = columnOf(header, QStringLiteral("Date")), what = columnOf(header, QStringLiteral("Description")),
               cost = columnOf(header, QStringLiteral("Cost")), notes = columnOf(header, QStringLiteral("Notes")),
               odo = columnOf(header, QStringLiteral("Odometer"));
     for (qsizetype i = 1; i < rows.size(); ++i) {
-        const csv::Row &row = rows.at(i);
+        const kx::transfer::csv::Row &row = rows.at(i);
         if (row.blank())
             continue;
         const std::optional<When> when = readWhen(cell(row, date), {QStringLiteral("M/d/yyyy")});
@@ -569,7 +569,7 @@ void readLubeLoggerService(const QList<csv::Row> &rows, Reader &reader, Parsed &
         }
         Job j;
         j.line = row.line;
-        j.job.Datum = kx::toDateValue(when->date);
+        j.job.Datum = kx::common::toDateValue(when->date);
         j.job.KmOra = qint32(wholeOf(*km));
         j.job.Koltseg = qint32(wholeOf(*money));
         j.job.Megnevezes = noteText(cell(row, what)).left(80);
@@ -580,7 +580,7 @@ void readLubeLoggerService(const QList<csv::Row> &rows, Reader &reader, Parsed &
 
 // --- any table, through a mapping ---
 
-void readMapped(const QList<csv::Row> &rows, const Mapping &m, Reader &reader, Parsed &out)
+void readMapped(const QList<kx::transfer::csv::Row> &rows, const Mapping &m, Reader &reader, Parsed &out)
 {
     // The header: the first line naming the date column (aCar puts sections before it).
     qsizetype start = -1;
@@ -630,7 +630,7 @@ void readMapped(const QList<csv::Row> &rows, const Mapping &m, Reader &reader, P
     const int distUnit = columnOf(header, QStringLiteral("Distance Unit"));
     const int volumeUnit = columnOf(header, QStringLiteral("Volume Unit"));
     for (qsizetype i = start + 1; i < rows.size(); ++i) {
-        const csv::Row &row = rows.at(i);
+        const kx::transfer::csv::Row &row = rows.at(i);
         if (row.blank())
             continue;
         if (singleCell(row) && header.size() > 1)
@@ -835,13 +835,13 @@ std::optional<QByteArray> csvBytes(const QByteArray &fileBytes, QString *why)
 Format recognise(const QString &text)
 {
     const QString first = firstLine(text);
-    const QChar sep = csv::guessSeparator(text);
-    const std::optional<QList<csv::Row>> head = csv::split(first, sep);
+    const QChar sep = kx::transfer::csv::guessSeparator(text);
+    const std::optional<QList<kx::transfer::csv::Row>> head = kx::transfer::csv::split(first, sep);
     const QStringList cells = head && !head->isEmpty() ? head->first().cells : QStringList();
     QStringList trimmed;
     for (const QString &c : cells)
         trimmed.append(c.trimmed());
-    if (trimmed == csvexport::fuelLogHeader())
+    if (trimmed == kx::transfer::csvexport::fuelLogHeader())
         return Format::Own;
     const QString marker = trimmed.value(0);
     if (marker.startsWith(QStringLiteral("## ")) || marker == u"##Vehicle" || marker == u"##Log")
@@ -859,7 +859,7 @@ Format recognise(const QString &text)
     return Format::Generic;
 }
 
-Parsed parse(const QByteArray &fileBytes, const Mapping &mapping, const QDate &today, const csv::Progress &progress)
+Parsed parse(const QByteArray &fileBytes, const Mapping &mapping, const QDate &today, const kx::transfer::csv::Progress &progress)
 {
     Parsed out;
     QString why;
@@ -868,7 +868,7 @@ Parsed parse(const QByteArray &fileBytes, const Mapping &mapping, const QDate &t
         out.refused = why;
         return out;
     }
-    const csv::Decoded decoded = csv::decode(*bytes, mapping.encoding);
+    const kx::transfer::csv::Decoded decoded = kx::transfer::csv::decode(*bytes, mapping.encoding);
     out.encoding = decoded.encoding;
     out.format = recognise(decoded.text);
     Mapping m = mapping;
@@ -878,8 +878,8 @@ Parsed parse(const QByteArray &fileBytes, const Mapping &mapping, const QDate &t
         m = preset(Preset::LubeLogger);
     QChar sep = m.separator;
     if (sep.isNull() || out.format != Format::Generic)
-        sep = csv::guessSeparator(decoded.text);
-    const std::optional<QList<csv::Row>> rows = csv::split(decoded.text, sep, progress);
+        sep = kx::transfer::csv::guessSeparator(decoded.text);
+    const std::optional<QList<kx::transfer::csv::Row>> rows = kx::transfer::csv::split(decoded.text, sep, progress);
     if (!rows) {
         out.refused = QStringLiteral("A beolvasás megszakadt.");
         return out;
@@ -906,4 +906,4 @@ Parsed parse(const QByteArray &fileBytes, const Mapping &mapping, const QDate &t
     return out;
 }
 
-} // namespace csvimport
+} // namespace kx::transfer::csvimport

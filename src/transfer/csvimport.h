@@ -20,7 +20,7 @@
 
 #include <optional>
 
-namespace csvimport {
+namespace kx::transfer::csvimport {
 
 enum class Format { Own, Fuelio, Drivvo, Fuelly, LubeLoggerFuel, LubeLoggerService, ACar, Generic };
 QString formatName(Format f);
@@ -52,7 +52,7 @@ struct Mapping {
     QString dateFormat = QStringLiteral("yyyy-MM-dd");
     QChar decimal = u',';
     QChar separator;               // none: guessed from the file
-    csv::Encoding encoding = csv::Encoding::Auto;
+    kx::transfer::csv::Encoding encoding = kx::transfer::csv::Encoding::Auto;
 };
 
 enum class Preset { None, ACar, LubeLogger };
@@ -61,7 +61,7 @@ Mapping preset(Preset p);
 
 struct Parsed {
     Format format = Format::Generic;
-    csv::Encoding encoding = csv::Encoding::Utf8;
+    kx::transfer::csv::Encoding encoding = kx::transfer::csv::Encoding::Utf8;
     QList<Entry> entries; // in file order
     QList<Job> jobs;
     QList<Problem> problems;
@@ -83,11 +83,11 @@ Format recognise(const QString &text);
 // read by its own rules; any other with 'mapping'. 'today' is the last day an
 // entry may carry. 'progress' may stop the reading (refused is then set).
 Parsed parse(const QByteArray &fileBytes, const Mapping &mapping, const QDate &today,
-             const csv::Progress &progress = {});
+             const kx::transfer::csv::Progress &progress = {});
 
 // A decimal number as ten-thousandths: 'decimal' separates the fraction;
 // with 'lenient', the other one of ',' and '.' groups thousands and currency
 // signs around the number are dropped. Spaces never count.
 std::optional<qint64> readAmount(QString text, QChar decimal, bool lenient = false);
 
-} // namespace csvimport
+} // namespace kx::transfer::csvimport

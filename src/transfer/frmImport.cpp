@@ -4,7 +4,7 @@
 #include "controls/window.h"
 #include "controls/messages.h"
 #include "controls/named.h"
-#include "setup/setuplogic.h"
+#include "setup/setup.h"
 #include "storage/datafolder.h"
 #include "transfer/csvexport.h"
 
@@ -36,25 +36,25 @@ constexpr int ShownProblems = 1000;
 const QString Title = QStringLiteral("Importálás");
 const QString NoColumn = QStringLiteral("(nincs)");
 
-QStringList entryCells(const csvimport::Entry &e)
+QStringList entryCells(const kx::transfer::csvimport::Entry &e)
 {
     const NapiadatRekord &r = e.rec;
     QString note = r.Megjegyzes.trimmed();
     if (r.MegjKtg != 0)
         note = QStringLiteral("%1 (%2 Ft)").arg(note).arg(r.MegjKtg);
     return {QString::number(e.line),
-            csvexport::dayText(r.Datum),
+            kx::transfer::csvexport::dayText(r.Datum),
             QString::number(r.KmOra),
-            csvexport::amountText(r.TankoltLiter),
+            kx::transfer::csvexport::amountText(r.TankoltLiter),
             QString::number(r.TankoltKtg),
-            csvexport::amountText(r.FtPerLiter),
+            kx::transfer::csvexport::amountText(r.FtPerLiter),
             r.Teletank ? QStringLiteral("igen") : QStringLiteral("nem"),
             note};
 }
 
-QString entryLine(const csvimport::Entry &e)
+QString entryLine(const kx::transfer::csvimport::Entry &e)
 {
-    return QStringLiteral("%1. sor: %2, %3 km").arg(e.line).arg(csvexport::dayText(e.rec.Datum)).arg(e.rec.KmOra);
+    return QStringLiteral("%1. sor: %2, %3 km").arg(e.line).arg(kx::transfer::csvexport::dayText(e.rec.Datum)).arg(e.rec.KmOra);
 }
 
 } // namespace
@@ -69,7 +69,7 @@ frmImport::frmImport(const QByteArray &fileBytes, const QString &fileName, const
     setWindowTitle(QStringLiteral("Importálás – %1").arg(QFileInfo(fileName).fileName()));
     resize(900, 640);
     // A small screen gets a smaller window, never one past its edges.
-    kx::centerOnScreen(this);
+    kx::controls::centerOnScreen(this);
 
     lbFormat = named(new QLabel, "lbFormat");
 
@@ -95,8 +95,8 @@ frmImport::frmImport(const QByteArray &fileBytes, const QString &fileName, const
 
     FrameMapping = named(new QGroupBox(QStringLiteral("Oszlopok")), "FrameMapping");
     cbMinta = named(new QComboBox, "cbMinta");
-    for (csvimport::Preset p : {csvimport::Preset::None, csvimport::Preset::ACar, csvimport::Preset::LubeLogger})
-        cbMinta->addItem(csvimport::presetName(p), int(p));
+    for (kx::transfer::csvimport::Preset p : {kx::transfer::csvimport::Preset::None, kx::transfer::csvimport::Preset::ACar, kx::transfer::csvimport::Preset::LubeLogger})
+        cbMinta->addItem(kx::transfer::csvimport::presetName(p), int(p));
     auto columnBox = [](const char *name) { return named(new QComboBox, name); };
     cbDatum = columnBox("cbDatum");
     cbKm = columnBox("cbKm");
@@ -115,9 +115,9 @@ frmImport::frmImport(const QByteArray &fileBytes, const QString &fileName, const
     cbTizedes->addItem(QStringLiteral("vessző (1234,5)"), QString(u','));
     cbTizedes->addItem(QStringLiteral("pont (1234.5)"), QString(u'.'));
     cbKodolas = named(new QComboBox, "cbKodolas");
-    cbKodolas->addItem(QStringLiteral("felismerés"), int(csv::Encoding::Auto));
-    cbKodolas->addItem(QStringLiteral("UTF-8"), int(csv::Encoding::Utf8));
-    cbKodolas->addItem(QStringLiteral("Windows-1250"), int(csv::Encoding::Windows1250));
+    cbKodolas->addItem(QStringLiteral("felismerés"), int(kx::transfer::csv::Encoding::Auto));
+    cbKodolas->addItem(QStringLiteral("UTF-8"), int(kx::transfer::csv::Encoding::Utf8));
+    cbKodolas->addItem(QStringLiteral("Windows-1250"), int(kx::transfer::csv::Encoding::Windows1250));
     cbElvalaszto = named(new QComboBox, "cbElvalaszto");
     cbElvalaszto->addItem(QStringLiteral("felismerés"), QString());
     cbElvalaszto->addItem(QStringLiteral("pontosvessző"), QString(u';'));
@@ -213,7 +213,7 @@ frmImport::frmImport(const QByteArray &fileBytes, const QString &fileName, const
     m_poll = new QTimer(this);
     m_poll->setInterval(50);
     connect(m_poll, &QTimer::timeout, this, &frmImport::pollReading);
-    startReading(csvimport::Mapping());
+    startReading(kx::transfer::csvimport::Mapping());
 }
 
 frmImport::~frmImport()
@@ -225,7 +225,7 @@ frmImport::~frmImport()
     }
 }
 
-void frmImport::startReading(const csvimport::Mapping &mapping)
+void frmImport::startReading(const kx::transfer::csvimport::Mapping &mapping)
 {
     if (m_thread)
         return;
@@ -237,7 +237,7 @@ void frmImport::startReading(const csvimport::Mapping &mapping)
     m_progress = 0;
     m_cancel = false;
     m_thread = QThread::create([this, mapping] {
-        m_result = csvimport::parse(m_bytes, mapping, m_today, [this](int percent) {
+        m_result = kx::transfer::csvimport::parse(m_bytes, mapping, m_today, [this](int percent) {
             m_progress = percent;
             return !m_cancel.load();
         });
@@ -260,13 +260,13 @@ void frmImport::finishReading()
     delete m_thread;
     m_thread = nullptr;
     m_parsed = std::move(m_result);
-    m_result = csvimport::Parsed();
+    m_result = kx::transfer::csvimport::Parsed();
     pbOlvasas->setValue(100);
     pbOlvasas->setVisible(false);
     cmdFrissit->setEnabled(true);
 
-    QString format = QStringLiteral("A fájl formátuma: %1").arg(csvimport::formatName(m_parsed.format));
-    if (m_parsed.encoding == csv::Encoding::Windows1250)
+    QString format = QStringLiteral("A fájl formátuma: %1").arg(kx::transfer::csvimport::formatName(m_parsed.format));
+    if (m_parsed.encoding == kx::transfer::csv::Encoding::Windows1250)
         format += QStringLiteral(" (Windows-1250 kódolású)");
     if (!m_parsed.vehicleName.isEmpty())
         format += QStringLiteral(", jármű a fájlban: %1").arg(m_parsed.vehicleName);
@@ -276,8 +276,8 @@ void frmImport::finishReading()
     if (opUj->isChecked() && txUjRendszam->text().isEmpty() && !m_parsed.vehicleName.isEmpty()
         && DataFolder::isSafePlate(m_parsed.vehicleName) && m_parsed.vehicleName.size() <= 8)
         txUjRendszam->setText(m_parsed.vehicleName);
-    const bool mapped = m_parsed.format == csvimport::Format::Generic || m_parsed.format == csvimport::Format::ACar
-                        || m_parsed.format == csvimport::Format::LubeLoggerFuel;
+    const bool mapped = m_parsed.format == kx::transfer::csvimport::Format::Generic || m_parsed.format == kx::transfer::csvimport::Format::ACar
+                        || m_parsed.format == kx::transfer::csvimport::Format::LubeLoggerFuel;
     FrameMapping->setVisible(mapped);
     if (mapped)
         showMapping();
@@ -286,7 +286,7 @@ void frmImport::finishReading()
     // a box: one line at the top of the list is easily overlooked. A generic table
     // still waiting for its columns is no refusal: the form above asks for them.
     if (!m_parsed.refused.isEmpty() && !m_parsed.needsMapping && !m_cancel)
-        msg::error(this, m_parsed.refused + QStringLiteral("\r\nNem történt importálás."));
+        kx::controls::msg::error(this, m_parsed.refused + QStringLiteral("\r\nNem történt importálás."));
 }
 
 void frmImport::showMapping()
@@ -304,7 +304,7 @@ void frmImport::showMapping()
 
 void frmImport::cbMinta_Change(int index)
 {
-    const csvimport::Mapping m = csvimport::preset(csvimport::Preset(cbMinta->itemData(index).toInt()));
+    const kx::transfer::csvimport::Mapping m = kx::transfer::csvimport::preset(kx::transfer::csvimport::Preset(cbMinta->itemData(index).toInt()));
     auto choose = [](QComboBox *box, const QString &name) {
         const int i = name.isEmpty() ? 0 : box->findText(name, Qt::MatchFixedString);
         box->setCurrentIndex(std::max(i, 0));
@@ -323,10 +323,10 @@ void frmImport::cbMinta_Change(int index)
     cbElvalaszto->setCurrentIndex(std::max(cbElvalaszto->findData(m.separator.isNull() ? QString() : QString(m.separator)), 0));
 }
 
-csvimport::Mapping frmImport::mappingFromForm() const
+kx::transfer::csvimport::Mapping frmImport::mappingFromForm() const
 {
     auto name = [](const QComboBox *box) { return box->currentIndex() <= 0 ? QString() : box->currentText(); };
-    csvimport::Mapping m;
+    kx::transfer::csvimport::Mapping m;
     m.date = name(cbDatum);
     m.odometer = name(cbKm);
     m.litres = name(cbLiter);
@@ -341,7 +341,7 @@ csvimport::Mapping frmImport::mappingFromForm() const
     m.decimal = decimal.isEmpty() ? QChar(u',') : decimal.at(0);
     const QString sep = cbElvalaszto->currentData().toString();
     m.separator = sep.isEmpty() ? QChar() : sep.at(0);
-    m.encoding = csv::Encoding(cbKodolas->currentData().toInt());
+    m.encoding = kx::transfer::csv::Encoding(cbKodolas->currentData().toInt());
     return m;
 }
 
@@ -352,7 +352,7 @@ void frmImport::cmdFrissit_Click()
 
 QString frmImport::targetPlate() const
 {
-    return opMeglevo->isChecked() ? m_currentPlate : setup::storedPlate(txUjRendszam->text()).trimmed();
+    return opMeglevo->isChecked() ? m_currentPlate : kx::setup::storedPlate(txUjRendszam->text()).trimmed();
 }
 
 void frmImport::replan()
@@ -362,7 +362,7 @@ void frmImport::replan()
     const bool existing = opMeglevo->isChecked();
     const QString plate = targetPlate();
     const QList<NapiadatRekord> log = existing && !plate.isEmpty() ? m_readLog(plate) : QList<NapiadatRekord>();
-    m_plan = importlog::plan(log, m_parsed.entries, m_parsed.jobs);
+    m_plan = kx::transfer::importlog::plan(log, m_parsed.entries, m_parsed.jobs);
 
     twUj->setRowCount(0);
     const qsizetype shown = std::min<qsizetype>(m_plan.added.size(), ShownEntries);
@@ -381,14 +381,14 @@ void frmImport::replan()
     lbUj->setText(added);
 
     lwMeglevo->clear();
-    for (const csvimport::Entry &e : m_plan.skipped.mid(0, ShownProblems))
+    for (const kx::transfer::csvimport::Entry &e : m_plan.skipped.mid(0, ShownProblems))
         lwMeglevo->addItem(entryLine(e));
     lbMeglevo->setText(QStringLiteral("Már meglévő, kihagyott tételek: %1").arg(m_plan.skipped.size()));
 
     lwHibak->clear();
     if (!m_parsed.refused.isEmpty())
         lwHibak->addItem(m_parsed.refused);
-    for (const csvimport::Problem &p : m_parsed.problems.mid(0, ShownProblems))
+    for (const kx::transfer::csvimport::Problem &p : m_parsed.problems.mid(0, ShownProblems))
         lwHibak->addItem(QStringLiteral("%1. sor: %2").arg(p.line).arg(p.why));
     lbHibak->setText(QStringLiteral("Nem betölthető sorok: %1").arg(m_parsed.problems.size()));
     cmdImport->setEnabled(m_parsed.refused.isEmpty() && (!m_plan.added.isEmpty() || !m_plan.jobs.isEmpty()));
@@ -399,25 +399,25 @@ void frmImport::cmdImport_Click()
     if (m_thread)
         return;
     if (!m_parsed.refused.isEmpty()) {
-        msg::error(this, m_parsed.refused);
+        kx::controls::msg::error(this, m_parsed.refused);
         return;
     }
-    importlog::Target t;
+    kx::transfer::importlog::Target t;
     t.plate = targetPlate();
     if (opUj->isChecked()) {
         if (t.plate.isEmpty() || !DataFolder::isSafePlate(t.plate)) {
-            msg::error(this, QStringLiteral("Adjon meg rendszámot az új járműnek!\r\nNem történt importálás."));
+            kx::controls::msg::error(this, QStringLiteral("Adjon meg rendszámot az új járműnek!\r\nNem történt importálás."));
             txUjRendszam->setFocus();
             return;
         }
         if (m_plates.contains(t.plate)) {
-            msg::error(this, QStringLiteral("Ez a rendszám már szerepel: %1\r\nVálassza ki a járművet, vagy adjon meg másik "
+            kx::controls::msg::error(this, QStringLiteral("Ez a rendszám már szerepel: %1\r\nVálassza ki a járművet, vagy adjon meg másik "
                                             "rendszámot!\r\nNem történt importálás.").arg(t.plate));
             return;
         }
-        const setup::TankSize tank = setup::readTankSize(txTankMeret->text());
-        if (tank.status != setup::TankSize::Status::Ok) {
-            msg::error(this, QStringLiteral("Adja meg az új jármű tankjának méretét literben!\r\nNem történt importálás."));
+        const kx::setup::TankSize tank = kx::setup::readTankSize(txTankMeret->text());
+        if (tank.status != kx::setup::TankSize::Status::Ok) {
+            kx::controls::msg::error(this, QStringLiteral("Adja meg az új jármű tankjának méretét literben!\r\nNem történt importálás."));
             txTankMeret->setFocus();
             return;
         }
@@ -425,7 +425,7 @@ void frmImport::cmdImport_Click()
         t.tankSize = tank.litres;
     }
     if (m_plan.added.isEmpty() && m_plan.jobs.isEmpty()) {
-        msg::error(this, QStringLiteral("Nincs betölthető tétel a fájlban."));
+        kx::controls::msg::error(this, QStringLiteral("Nincs betölthető tétel a fájlban."));
         return;
     }
     m_target = t;

@@ -39,9 +39,9 @@ public:
               const QDate &today, QWidget *parent = nullptr);
     ~frmImport() override;
 
-    importlog::Target target() const { return m_target; }
-    const importlog::Plan &plan() const { return m_plan; }
-    const csvimport::Parsed &parsed() const { return m_parsed; }
+    kx::transfer::importlog::Target target() const { return m_target; }
+    const kx::transfer::importlog::Plan &plan() const { return m_plan; }
+    const kx::transfer::csvimport::Parsed &parsed() const { return m_parsed; }
     // True while the file is being read.
     bool reading() const { return m_thread != nullptr; }
 
@@ -80,12 +80,12 @@ public slots:
     void reject() override;
 
 private:
-    void startReading(const csvimport::Mapping &mapping);
+    void startReading(const kx::transfer::csvimport::Mapping &mapping);
     void pollReading();
     void finishReading();
     void showMapping();
     void replan();
-    csvimport::Mapping mappingFromForm() const;
+    kx::transfer::csvimport::Mapping mappingFromForm() const;
     QString targetPlate() const;
 
     QByteArray m_bytes;
@@ -98,8 +98,8 @@ private:
     QTimer *m_poll = nullptr;
     std::atomic<int> m_progress{0};
     std::atomic<bool> m_cancel{false};
-    csvimport::Parsed m_result; // written by the reading thread
-    csvimport::Parsed m_parsed;
-    importlog::Plan m_plan;
-    importlog::Target m_target;
+    kx::transfer::csvimport::Parsed m_result; // written by the reading thread
+    kx::transfer::csvimport::Parsed m_parsed;
+    kx::transfer::importlog::Plan m_plan;
+    kx::transfer::importlog::Target m_target;
 };

@@ -2,7 +2,7 @@
 
 #include "common/dates.h"
 #include "main/entry.h"
-#include "setup/setuplogic.h"
+#include "setup/setup.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <set>
 
-namespace importlog {
+namespace kx::transfer::importlog {
 
 namespace {
 
@@ -37,8 +37,8 @@ QByteArray wholeRecords(const QByteArray &bytes, int length)
 
 } // namespace
 
-Plan plan(const QList<NapiadatRekord> &existing, const QList<csvimport::Entry> &entries,
-          const QList<csvimport::Job> &jobs)
+Plan plan(const QList<NapiadatRekord> &existing, const QList<kx::transfer::csvimport::Entry> &entries,
+          const QList<kx::transfer::csvimport::Job> &jobs)
 {
     Plan p;
     p.jobs = jobs;
@@ -46,11 +46,11 @@ Plan plan(const QList<NapiadatRekord> &existing, const QList<csvimport::Entry> &
     for (const NapiadatRekord &r : existing)
         present.insert({qint64(r.Datum), r.KmOra});
 
-    QList<csvimport::Entry> incoming = entries;
+    QList<kx::transfer::csvimport::Entry> incoming = entries;
     // By day; within a day by the time when the file gives one, then by the
     // odometer for files without times (phone apps list newest first). Our own
     // export keeps its order within a day: the log's own order.
-    std::stable_sort(incoming.begin(), incoming.end(), [](const csvimport::Entry &a, const csvimport::Entry &b) {
+    std::stable_sort(incoming.begin(), incoming.end(), [](const kx::transfer::csvimport::Entry &a, const kx::transfer::csvimport::Entry &b) {
         if (qint64(a.rec.Datum) != qint64(b.rec.Datum))
             return qint64(a.rec.Datum) < qint64(b.rec.Datum);
         if (a.keepsConsumption && b.keepsConsumption)
@@ -59,7 +59,7 @@ Plan plan(const QList<NapiadatRekord> &existing, const QList<csvimport::Entry> &
             return a.time < b.time;
         return a.rec.KmOra < b.rec.KmOra;
     });
-    for (const csvimport::Entry &e : incoming) {
+    for (const kx::transfer::csvimport::Entry &e : incoming) {
         if (!present.insert({qint64(e.rec.Datum), e.rec.KmOra}).second)
             p.skipped.append(e);
         else
@@ -79,13 +79,13 @@ Plan plan(const QList<NapiadatRekord> &existing, const QList<csvimport::Entry> &
     qsizetype next = 0;
     for (const NapiadatRekord &r : existing) {
         while (next < p.added.size() && qint64(p.added.at(next).rec.Datum) < qint64(r.Datum)) {
-            const csvimport::Entry &e = p.added.at(next);
+            const kx::transfer::csvimport::Entry &e = p.added.at(next);
             merged.append({e.rec, true, e.keepsConsumption, e.missed, next++});
         }
         merged.append({r, false, true, false, -1});
     }
     for (; next < p.added.size(); ++next) {
-        const csvimport::Entry &e = p.added.at(next);
+        const kx::transfer::csvimport::Entry &e = p.added.at(next);
         merged.append({e.rec, true, e.keepsConsumption, e.missed, next});
     }
 
@@ -109,9 +109,9 @@ Plan plan(const QList<NapiadatRekord> &existing, const QList<csvimport::Entry> &
         }
         const bool predecessorsChanged = s.imported ? existingSeen : importedSeen;
         if (s.missed)
-            s.rec.Fogyasztas = kx::Currency();
+            s.rec.Fogyasztas = kx::common::Currency();
         else if (!s.keeps || predecessorsChanged) {
-            const fuelentry::Walk w = fuelentry::consumptionWalk(
+            const kx::main::entry::Walk w = kx::main::entry::consumptionWalk(
                 i, [&merged](qint64 n) { return merged.at(n - 1).rec; }, s.rec.TankoltLiter, s.rec.KmOra);
             s.rec.Fogyasztas = w.consumption;
         }
@@ -127,29 +127,29 @@ Plan plan(const QList<NapiadatRekord> &existing, const QList<csvimport::Entry> &
 std::optional<QList<FileReplacement>> files(const DataFolder &folder, const Target &target, const Plan &plan,
                                             QString *error)
 {
-    const std::optional<QString> log = folder.vehicleFile(target.plate, files::Napiadat);
-    const std::optional<QString> temp = folder.vehicleFile(target.plate, files::NapiadatTemp);
+    const std::optional<QString> log = folder.vehicleFile(target.plate, kx::storage::files::Napiadat);
+    const std::optional<QString> temp = folder.vehicleFile(target.plate, kx::storage::files::NapiadatTemp);
     if (!log || !temp) {
         *error = QStringLiteral("A rendszám nem lehet mappa neve: %1").arg(target.plate);
         return std::nullopt;
     }
     QList<FileReplacement> out{{*log, *temp, bytesOf(plan.log)}};
     if (!plan.jobs.isEmpty()) {
-        const QString path = folder.file(files::Szerviz);
+        const QString path = folder.file(kx::storage::files::Szerviz);
         QByteArray bytes = wholeRecords(fileBytes(path), SzervizRekord::Length);
-        for (const csvimport::Job &j : plan.jobs) {
+        for (const kx::transfer::csvimport::Job &j : plan.jobs) {
             SzervizRekord job = j.job;
             job.Rendszam = target.plate.trimmed();
             bytes += job.encode();
         }
-        out.append({path, folder.file(files::SharedTemp), bytes});
+        out.append({path, folder.file(kx::storage::files::SharedTemp), bytes});
     }
     if (target.isNew) {
-        const QString path = folder.file(files::Rendsz);
+        const QString path = folder.file(kx::storage::files::Rendsz);
         RendszRekord v;
         v.Rendszam = target.plate.trimmed();
         v.TankMeret = target.tankSize;
-        out.append({path, folder.file(files::RendszTemp), wholeRecords(fileBytes(path), RendszRekord::Length) + v.encode()});
+        out.append({path, folder.file(kx::storage::files::RendszTemp), wholeRecords(fileBytes(path), RendszRekord::Length) + v.encode()});
     }
     return out;
 }
@@ -171,4 +171,4 @@ bool write(const DataFolder &folder, const Target &target, const Plan &plan, QSt
     return false;
 }
 
-} // namespace importlog
+} // namespace kx::transfer::importlog

@@ -14,17 +14,17 @@
 #include <QList>
 #include <QString>
 
-namespace importlog {
+namespace kx::transfer::importlog {
 
 struct Plan {
-    QList<csvimport::Entry> added;   // in the order they go into the log, as they will be written
-    QList<csvimport::Entry> skipped; // already in the log
-    QList<csvimport::Job> jobs;      // for the service log
+    QList<kx::transfer::csvimport::Entry> added;   // in the order they go into the log, as they will be written
+    QList<kx::transfer::csvimport::Entry> skipped; // already in the log
+    QList<kx::transfer::csvimport::Job> jobs;      // for the service log
     QList<NapiadatRekord> log;       // the whole new log
 };
 
-Plan plan(const QList<NapiadatRekord> &existing, const QList<csvimport::Entry> &entries,
-          const QList<csvimport::Job> &jobs = {});
+Plan plan(const QList<NapiadatRekord> &existing, const QList<kx::transfer::csvimport::Entry> &entries,
+          const QList<kx::transfer::csvimport::Job> &jobs = {});
 
 // Where the import goes: a vehicle already in the vehicle file, or a new one with its tank.
 struct Target {
@@ -42,4 +42,4 @@ std::optional<QList<FileReplacement>> files(const DataFolder &folder, const Targ
 // Creates the vehicle folder when needed and replaces the files together.
 bool write(const DataFolder &folder, const Target &target, const Plan &plan, QString *error);
 
-} // namespace importlog
+} // namespace kx::transfer::importlog

@@ -10,7 +10,7 @@
 #include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
-#include "tyres/gumik.h"
+#include "tyres/tyres.h"
 #include "storage/undo.h"
 
 #include <QAction>
@@ -34,7 +34,7 @@ namespace {
 // A caption beside the box it names, on one row of a grid.
 void addRow(QGridLayout *g, int row, int column, const QString &caption, QWidget *box)
 {
-    g->addWidget(kx::buddyLabel(caption, box), row, column);
+    g->addWidget(kx::controls::buddyLabel(caption, box), row, column);
     g->addWidget(box, row, column + 1);
 }
 
@@ -81,7 +81,7 @@ frmGumik::frmGumik(const DataFolder &folder, const QString &mainPlate, QWidget *
     v->addWidget(ListViewGumi, 1);
 
     // Enter in a box must not press a button: a stray Enter would record a set twice.
-    kx::noDefaultButtons(this);
+    kx::controls::noDefaultButtons(this);
 
     connect(mnuBezar, &QAction::triggered, this, &frmGumik::mnuBezar_Click);
     connect(cmbRendszam, &QComboBox::activated, this, &frmGumik::cmbRendszam_Click);
@@ -242,8 +242,8 @@ void frmGumik::Form_Load()
     ensurePolished();
     // At least as wide as the boxes and frames need, so that the window keeps
     // the width it is centred with when it is shown.
-    resize(qMax(minimumSizeHint().width(), kx::twipsToPixelsX(17000, this)), kx::twipsToPixelsY(7095, this));
-    kx::centerOnScreen(this);
+    resize(qMax(minimumSizeHint().width(), kx::controls::twipsToPixelsX(17000, this)), kx::controls::twipsToPixelsY(7095, this));
+    kx::controls::centerOnScreen(this);
 
     cmbRendszam->clear();
     const auto vehicles = readAll<RendszRekord>(m_folder);
@@ -264,8 +264,8 @@ void frmGumik::fill(bool allVehicles)
 
     // In one read: record by record, each set would be a system call of its own.
     const QList<GumiRekord> records = readAll<GumiRekord>(m_folder);
-    const QList<tyres::GumiSor> rows =
-        tyres::gumiSorok(records, allVehicles ? std::nullopt : std::optional<QString>(cmbRendszam->currentText()));
+    const QList<kx::tyres::GumiSor> rows =
+        kx::tyres::gumiSorok(records, allVehicles ? std::nullopt : std::optional<QString>(cmbRendszam->currentText()));
 
     // All rows go in at once in file order and are sorted once after, which puts
     // them where adding them one by one to the sorted list would (the sort keeps
@@ -273,7 +273,7 @@ void frmGumik::fill(bool allVehicles)
     const bool sorted = allVehicles || ListViewGumi->isSorted();
     QList<QStringList> texts;
     texts.reserve(rows.size());
-    for (const tyres::GumiSor &row : rows)
+    for (const kx::tyres::GumiSor &row : rows)
         texts.append(row.texts);
     ListViewGumi->setUpdatesEnabled(false);
     ListViewGumi->setSorted(false);
@@ -331,7 +331,7 @@ void frmGumik::ListViewGumi_ItemClick(int row)
 {
     cmdGumiDel->setEnabled(true);
     cmdGumiModositKeret->setEnabled(true);
-    const qint64 rec = kx::roundHalfEven(kx::leadingNumber(ListViewGumi->text(row, 5)));
+    const qint64 rec = kx::common::roundHalfEven(kx::common::leadingNumber(ListViewGumi->text(row, 5)));
     KijeloltRekord = qint16(std::clamp<qint64>(rec, 0, 32767));
 
     GumiRekord r;
@@ -367,10 +367,10 @@ void frmGumik::ListViewGumi_ItemClick(int row)
 
 void frmGumik::cmdGumiRogzites_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("gumi rögzítése"));
-    const tyres::GumiBevitel in{cmbRendszam->currentText(),
+    const kx::storage::undo::Step step(QStringLiteral("gumi rögzítése"));
+    const kx::tyres::GumiBevitel in{cmbRendszam->currentText(),
                                 txtGumiTipusa->text(),
                                 txtGumiMeret->text(),
                                 txtGumiMaxKm->text(),
@@ -379,8 +379,8 @@ void frmGumik::cmdGumiRogzites_Click()
                                 chkGumiFentVan->isChecked(),
                                 txtGumiAzotaFutottKm->text()};
     GumiRekord r;
-    if (const std::optional<InputError> problem = tyres::readBevitel(in, r)) {
-        msg::error(this, problem->message + NemRogzitheto);
+    if (const std::optional<InputError> problem = kx::tyres::readBevitel(in, r)) {
+        kx::controls::msg::error(this, problem->message + NemRogzitheto);
         return;
     }
 
@@ -392,7 +392,7 @@ void frmGumik::cmdGumiRogzites_Click()
     }
     // The fields keep what was typed, so a like set can follow with a change or two.
     if (!error.isEmpty()) {
-        msg::fileError(this, m_folder.file(files::Gumik), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Gumik), error);
         return;
     }
     // The list shows the vehicle's sets with the new one among them, so it is not recorded twice.
@@ -401,7 +401,7 @@ void frmGumik::cmdGumiRogzites_Click()
 
 void frmGumik::setFentVan(qint16 value)
 {
-    const undo::Step step(value ? QStringLiteral("gumi felszerelése") : QStringLiteral("gumi leszerelése"));
+    const kx::storage::undo::Step step(value ? QStringLiteral("gumi felszerelése") : QStringLiteral("gumi leszerelése"));
     QString error;
     // The km fields stay as they are.
     const Rewrite done = rewriteSelected([value](GumiRekord &r) { r.FentVan = value; }, &error);
@@ -409,26 +409,26 @@ void frmGumik::setFentVan(qint16 value)
         return;
     BeolvasGumi();
     if (done == Rewrite::Failed)
-        msg::fileError(this, m_folder.file(files::Gumik), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Gumik), error);
 }
 
 void frmGumik::cmdGumiFel_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
     setFentVan(1);
 }
 
 void frmGumik::cmdGumiLe_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
     setFentVan(0);
 }
 
 void frmGumik::cmdGumiDel_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
     qint64 count = 0;
     {
@@ -437,11 +437,11 @@ void frmGumik::cmdGumiDel_Click()
     }
     if (selectedRecord(count) == 0)
         return;
-    const undo::Step step(QStringLiteral("gumi törlése"));
+    const kx::storage::undo::Step step(QStringLiteral("gumi törlése"));
     QString error;
-    if (!deleteByCopy(m_folder.file(files::Gumik), m_folder.file(files::SharedTemp), GumiRekord::Length,
+    if (!deleteByCopy(m_folder.file(kx::storage::files::Gumik), m_folder.file(kx::storage::files::SharedTemp), GumiRekord::Length,
                       KijeloltRekord, &error)) {
-        msg::fileError(this, m_folder.file(files::Gumik), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Gumik), error);
         return;
     }
     // The number now names the set behind the deleted one, or none: nothing may act on it.
@@ -464,17 +464,17 @@ void frmGumik::cmdGumiModositMegsem_Click()
 
 void frmGumik::cmdGumiModosit_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("gumi módosítása"));
+    const kx::storage::undo::Step step(QStringLiteral("gumi módosítása"));
     if (frameGumiModosit->isHidden())
         return;
-    const tyres::GumiModositas in{txtMtipus->text(),      txtMMeret->text(),     txtMMaxKm->text(),
+    const kx::tyres::GumiModositas in{txtMtipus->text(),      txtMMeret->text(),     txtMMaxKm->text(),
                                   txtMKmFelszKor->text(), opMEszakGroup->checkedId(), txtMAzotaFutott->text()};
     // Checked before the register is opened: no file stays open behind the box.
     GumiRekord probe;
-    if (const std::optional<InputError> problem = tyres::readModositas(in, probe)) {
-        msg::error(this, problem->message + NemModosithato);
+    if (const std::optional<InputError> problem = kx::tyres::readModositas(in, probe)) {
+        kx::controls::msg::error(this, problem->message + NemModosithato);
         return;
     }
 
@@ -482,14 +482,14 @@ void frmGumik::cmdGumiModosit_Click()
     const Rewrite done = rewriteSelected(
         [&in](GumiRekord &r) {
             // Checked above on a probe: the same fields read the same here.
-            [[maybe_unused]] const std::optional<InputError> checked = tyres::readModositas(in, r);
+            [[maybe_unused]] const std::optional<InputError> checked = kx::tyres::readModositas(in, r);
         },
         &error);
     if (done == Rewrite::NoneSelected)
         return;
     if (done == Rewrite::Failed) {
         // The frame stays open with what was typed, to try again.
-        msg::fileError(this, m_folder.file(files::Gumik), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Gumik), error);
         return;
     }
     cmdGumiModositKeret->setEnabled(false);

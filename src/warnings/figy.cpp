@@ -73,7 +73,7 @@ figy::figy(const DataFolder &folder, std::function<QString()> vehicleText, QWidg
     v->addWidget(SSTab1);
 
     // Enter in a box presses no button: two stray Enters would record a warning.
-    kx::noDefaultButtons(this);
+    kx::controls::noDefaultButtons(this);
 }
 
 QWidget *figy::buildKmTab()
@@ -163,11 +163,11 @@ QWidget *figy::buildDateTab()
 void figy::Form_Load()
 {
     SSTab1->setCurrentIndex(1); // "Dátum" in front
-    DTPMikor->setValue(kx::today());
+    DTPMikor->setValue(kx::common::today());
     BeolvasFigyel();
     BeolvasFigyDatum();
-    resize(kx::twipsToPixelsX(9400, this), kx::twipsToPixelsY(6600, this));
-    kx::centerOnScreen(this);
+    resize(kx::controls::twipsToPixelsX(9400, this), kx::controls::twipsToPixelsY(6600, this));
+    kx::controls::centerOnScreen(this);
 }
 
 void figy::BeolvasFigyel()
@@ -198,7 +198,7 @@ void figy::BeolvasFigyDatum()
         const FigyDatumRekord &r = records.at(i);
         if (r.Szoveg.trimmed().isEmpty())
             continue;
-        ListView2->addRow({kx::shortDateText(kx::dateFromValue(r.Mikor)), r.Szoveg, r.Rendszam,
+        ListView2->addRow({kx::common::shortDateText(kx::common::dateFromValue(r.Mikor)), r.Szoveg, r.Rendszam,
                            QString::number(i + 1)});
         ++added;
     }
@@ -209,7 +209,7 @@ void figy::BeolvasFigyDatum()
 void figy::ListView1_ItemClick(int row)
 {
     Label3->hide();
-    KijeloltRekord = qint32(kx::leadingNumber(ListView1->text(row, 3)));
+    KijeloltRekord = qint32(kx::common::leadingNumber(ListView1->text(row, 3)));
     if (KijeloltRekord == 0)
         return;
     cmd_del->setEnabled(true);
@@ -219,8 +219,8 @@ void figy::ListView1_ItemClick(int row)
         r = f.read<FigyelRekord>(KijeloltRekord);
     }
     tx_szoveg->setText(r.Szoveg);
-    tx_km_allas->setText(warn::kmText(r.KmAllas));
-    tx_km_mulva->setText(warn::kmText(r.KmMulva));
+    tx_km_allas->setText(kx::warnings::kmText(r.KmAllas));
+    tx_km_mulva->setText(kx::warnings::kmText(r.KmMulva));
     forecast();
 }
 
@@ -228,25 +228,25 @@ void figy::ListView1_ItemClick(int row)
 // of the main window's vehicle, whatever vehicle the warning belongs to.
 void figy::forecast()
 {
-    const auto path = m_folder.vehicleFile(m_vehicleText().trimmed(), files::Napiadat);
+    const auto path = m_folder.vehicleFile(m_vehicleText().trimmed(), kx::storage::files::Napiadat);
     if (!path)
         return;
-    warn::LogPoint start;
-    std::optional<warn::LogPoint> latest;
+    kx::warnings::LogPoint start;
+    std::optional<kx::warnings::LogPoint> latest;
     {
         RecordFile log = openLog(*path);
         // The distance counts from entry 2; a log of one entry has no starting point.
         if (log.wholeCount() < 2)
             return;
         const NapiadatRekord second = log.read<NapiadatRekord>(2);
-        start = {second.KmOra, kx::dateFromValue(second.Datum)};
-        latest = warn::latestPoint(log);
+        start = {second.KmOra, kx::common::dateFromValue(second.Datum)};
+        latest = kx::warnings::latestPoint(log);
     }
     if (!latest)
         return;
 
-    const double target = kx::leadingNumber(tx_km_allas->text()) + kx::leadingNumber(tx_km_mulva->text());
-    const warn::Forecast f = warn::forecast(start, *latest, target, kx::today());
+    const double target = kx::common::leadingNumber(tx_km_allas->text()) + kx::common::leadingNumber(tx_km_mulva->text());
+    const kx::warnings::Forecast f = kx::warnings::forecast(start, *latest, target, kx::common::today());
     if (!f.average)
         return;
     tx_atlag_km->setText(QString::number(*f.average));
@@ -261,7 +261,7 @@ void figy::forecast()
 void figy::showExpected(const QDate &day)
 {
     m_expected = day;
-    lb_varh_datum->setText(kx::shortDateText(day));
+    lb_varh_datum->setText(kx::common::shortDateText(day));
     lb_varh_datum_Change();
 }
 
@@ -269,12 +269,12 @@ void figy::lb_varh_datum_Change()
 {
     if (lb_varh_datum->text().isEmpty())
         return;
-    label2->setText(warn::weekdayName(m_expected));
+    label2->setText(kx::warnings::weekdayName(m_expected));
 }
 
 void figy::ListView2_ItemClick(int row)
 {
-    KijeloltDatumRekord = qint32(kx::leadingNumber(ListView2->text(row, 3)));
+    KijeloltDatumRekord = qint32(kx::common::leadingNumber(ListView2->text(row, 3)));
     if (KijeloltDatumRekord != 0)
         cmdDel2->setEnabled(true);
 }
@@ -294,9 +294,9 @@ void figy::ListView2_ColumnClick(int position)
 // A km box that is not a whole number would store some other warning's figures; refuse it.
 bool figy::kmValue(QLineEdit *box, const QString &name, qint32 *value)
 {
-    const std::optional<qint32> v = warn::kmFromText(box->text());
+    const std::optional<qint32> v = kx::warnings::kmFromText(box->text());
     if (!v) {
-        msg::error(this, QStringLiteral("A(z) \"%1\" mezőben nem egész km érték áll!\r\nÍgy nem rögzíthető...")
+        kx::controls::msg::error(this, QStringLiteral("A(z) \"%1\" mezőben nem egész km érték áll!\r\nÍgy nem rögzíthető...")
                              .arg(name));
         box->setFocus();
         return false;
@@ -307,43 +307,43 @@ bool figy::kmValue(QLineEdit *box, const QString &name, qint32 *value)
 
 void figy::cmd_rogzit_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("km-figyelmeztetés rögzítése"));
+    const kx::storage::undo::Step step(QStringLiteral("km-figyelmeztetés rögzítése"));
     FigyelRekord r;
     if (!kmValue(tx_km_allas, QStringLiteral("Km. óra állása:"), &r.KmAllas)
         || !kmValue(tx_km_mulva, QStringLiteral("Hány km. után:"), &r.KmMulva))
         return;
-    if (!msg::question(this, RecordQuestion, RecordTitle))
+    if (!kx::controls::msg::question(this, RecordQuestion, RecordTitle))
         return;
 
     r.Szoveg = tx_szoveg->text();
-    r.Beirva = kx::beirvaText(kx::today());
+    r.Beirva = kx::common::beirvaText(kx::common::today());
     r.Rendszam = m_vehicleText();
     QString error;
     {
         RecordFile f = openFile<FigyelRekord>(m_folder);
-        if (!f.write(warn::firstFreeSlot(f), r))
+        if (!f.write(kx::warnings::firstFreeSlot(f), r))
             error = f.errorString();
     }
     ListView1->clearRows();
     BeolvasFigyel();
     if (!error.isEmpty())
-        msg::fileError(this, m_folder.file(files::Figyel), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Figyel), error);
 }
 
 void figy::cmdRogzit2_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("dátum-figyelmeztetés rögzítése"));
+    const kx::storage::undo::Step step(QStringLiteral("dátum-figyelmeztetés rögzítése"));
     const QString vehicle = m_vehicleText();
-    if (!msg::question(this, RecordQuestion + vehicle + QStringLiteral(" kordaxra?"), RecordTitle))
+    if (!kx::controls::msg::question(this, RecordQuestion + vehicle + QStringLiteral(" kordaxra?"), RecordTitle))
         return;
 
     FigyDatumRekord r;
-    r.Beirva = kx::beirvaText(kx::today());
-    r.Mikor = kx::toDateValue(DTPMikor->day());
+    r.Beirva = kx::common::beirvaText(kx::common::today());
+    r.Mikor = kx::common::toDateValue(DTPMikor->day());
     r.Szoveg = txtMire->text();
     r.Rendszam = vehicle;
     QString error;
@@ -351,19 +351,19 @@ void figy::cmdRogzit2_Click()
     ListView2->clearRows();
     BeolvasFigyDatum();
     if (!written)
-        msg::fileError(this, m_folder.file(files::FigyDatum), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::FigyDatum), error);
 }
 
 void figy::cmd_del_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("km-figyelmeztetés törlése"));
+    const kx::storage::undo::Step step(QStringLiteral("km-figyelmeztetés törlése"));
     if (KijeloltRekord == 0) {
-        msg::error(this, NoSelection);
+        kx::controls::msg::error(this, NoSelection);
         return;
     }
-    if (!msg::question(this, DeleteQuestion, DeleteTitle))
+    if (!kx::controls::msg::question(this, DeleteQuestion, DeleteTitle))
         return;
 
     tx_szoveg->clear();
@@ -376,7 +376,7 @@ void figy::cmd_del_Click()
     QString error;
     {
         RecordFile f = openFile<FigyelRekord>(m_folder);
-        if (!warn::clearSlot(f, KijeloltRekord))
+        if (!kx::warnings::clearSlot(f, KijeloltRekord))
             error = f.errorString();
     }
     KijeloltRekord = 0;
@@ -384,30 +384,30 @@ void figy::cmd_del_Click()
     ListView1->clearRows();
     BeolvasFigyel();
     if (!error.isEmpty())
-        msg::fileError(this, m_folder.file(files::Figyel), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Figyel), error);
 }
 
 void figy::cmdDel2_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("dátum-figyelmeztetés törlése"));
+    const kx::storage::undo::Step step(QStringLiteral("dátum-figyelmeztetés törlése"));
     if (KijeloltDatumRekord == 0) {
-        msg::error(this, NoSelection);
+        kx::controls::msg::error(this, NoSelection);
         return;
     }
-    if (!msg::question(this, DeleteQuestion, DeleteTitle))
+    if (!kx::controls::msg::question(this, DeleteQuestion, DeleteTitle))
         return;
 
     QString error;
-    const bool done = deleteByCopy(m_folder.file(files::FigyDatum), m_folder.file(files::FigyDatumTemp),
+    const bool done = deleteByCopy(m_folder.file(kx::storage::files::FigyDatum), m_folder.file(kx::storage::files::FigyDatumTemp),
                                    FigyDatumRekord::Length, KijeloltDatumRekord, &error);
     KijeloltDatumRekord = 0;
     cmdDel2->setEnabled(false);
     ListView2->clearRows();
     BeolvasFigyDatum();
     if (!done)
-        msg::fileError(this, m_folder.file(files::FigyDatum), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::FigyDatum), error);
 }
 
 void figy::mnu_bezar_Click()

@@ -106,52 +106,52 @@ frmDatumFigyelmeztetes::frmDatumFigyelmeztetes(const DataFolder &folder, QWidget
     v->addLayout(buttons);
 
     // Enter presses no button: two stray Enters would remove the warning.
-    kx::noDefaultButtons(this);
+    kx::controls::noDefaultButtons(this);
 }
 
 void frmDatumFigyelmeztetes::Form_Load()
 {
-    const QDate today = kx::today();
+    const QDate today = kx::common::today();
     const auto records = readAll<FigyDatumRekord>(m_folder);
     for (qsizetype i = 0; i < records.size(); ++i) {
         const FigyDatumRekord &r = records.at(i);
-        if (warn::isDateDue(r, today))
-            ListView1->addRow({kx::shortDateText(kx::dateFromValue(r.Mikor)), r.Szoveg, r.Rendszam,
+        if (kx::warnings::isDateDue(r, today))
+            ListView1->addRow({kx::common::shortDateText(kx::common::dateFromValue(r.Mikor)), r.Szoveg, r.Rendszam,
                                QString::number(i + 1)});
     }
-    resize(kx::twipsToPixelsX(8800, this), kx::twipsToPixelsY(6600, this));
-    kx::centerOnScreen(this);
+    resize(kx::controls::twipsToPixelsX(8800, this), kx::controls::twipsToPixelsY(6600, this));
+    kx::controls::centerOnScreen(this);
 }
 
 void frmDatumFigyelmeztetes::ListView1_ItemClick(int row)
 {
-    KijeloltRekord = qint32(kx::leadingNumber(ListView1->text(row, 3)));
+    KijeloltRekord = qint32(kx::common::leadingNumber(ListView1->text(row, 3)));
     FigyDatumRekord r;
     {
         RecordFile f = openFile<FigyDatumRekord>(m_folder);
         r = f.read<FigyDatumRekord>(KijeloltRekord);
     }
-    lbDatum->setText(kx::shortDateText(kx::dateFromValue(r.Mikor)));
+    lbDatum->setText(kx::common::shortDateText(kx::common::dateFromValue(r.Mikor)));
     lbSzoveg->setText(r.Szoveg);
     lbBeirva->setText(r.Beirva);
     lbRendszam->setText(r.Rendszam.trimmed());
-    lbNapok->setText(warn::daysMessage(warn::daysLeft(r, kx::today())));
+    lbNapok->setText(kx::warnings::daysMessage(kx::warnings::daysLeft(r, kx::common::today())));
 }
 
 void frmDatumFigyelmeztetes::cmdDel_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("dátum-figyelmeztetés törlése"));
-    if (!msg::question(this, QStringLiteral("Biztos TÖRÖLHETŐ\n\ra figyelmeztetés ?"),
+    const kx::storage::undo::Step step(QStringLiteral("dátum-figyelmeztetés törlése"));
+    if (!kx::controls::msg::question(this, QStringLiteral("Biztos TÖRÖLHETŐ\n\ra figyelmeztetés ?"),
                        QStringLiteral(" Törlés az adatállományból !")))
         return;
     // Without a clicked item there is nothing to drop and the file stays as it is.
     if (KijeloltRekord != 0) {
         QString error;
-        if (!deleteByCopy(m_folder.file(files::FigyDatum), m_folder.file(files::FigyDatumTemp),
+        if (!deleteByCopy(m_folder.file(kx::storage::files::FigyDatum), m_folder.file(kx::storage::files::FigyDatumTemp),
                           FigyDatumRekord::Length, KijeloltRekord, &error)) {
-            msg::fileError(this, m_folder.file(files::FigyDatum), error);
+            kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::FigyDatum), error);
             return;
         }
     }
@@ -160,11 +160,11 @@ void frmDatumFigyelmeztetes::cmdDel_Click()
 
 void frmDatumFigyelmeztetes::cmdElvegezve_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("dátum-figyelmeztetés elvégezve"));
+    const kx::storage::undo::Step step(QStringLiteral("dátum-figyelmeztetés elvégezve"));
     if (KijeloltRekord == 0) {
-        msg::error(this, warn::NothingDoneSelected);
+        kx::controls::msg::error(this, kx::warnings::NothingDoneSelected);
         return;
     }
     FigyDatumRekord done;
@@ -177,35 +177,35 @@ void frmDatumFigyelmeztetes::cmdElvegezve_Click()
     }
     if (!found) {
         // Gone from the file meanwhile: nothing to start over, and nothing is written.
-        msg::error(this, warn::NothingDoneSelected);
+        kx::controls::msg::error(this, kx::warnings::NothingDoneSelected);
         return;
     }
-    const QDate today = kx::today();
-    const std::optional<QDate> next = warn::rearmedDay(done, today);
+    const QDate today = kx::common::today();
+    const std::optional<QDate> next = kx::warnings::rearmedDay(done, today);
     const QString head = QStringLiteral("„%1” elvégezve.\r\n").arg(done.Szoveg.trimmed());
     bool toService = false;
     bool yes = false;
     QDate day;
     if (next) {
         day = *next;
-        yes = msg::questionWithOption(this,
+        yes = kx::controls::msg::questionWithOption(this,
                                       head + QStringLiteral("Az új figyelmeztetés napja: %1\r\nMehet ?")
-                                                 .arg(kx::shortDateText(day)),
-                                      warn::DoneTitle, warn::DoneOption, &toService);
+                                                 .arg(kx::common::shortDateText(day)),
+                                      kx::warnings::DoneTitle, kx::warnings::DoneOption, &toService);
     } else {
         // Without a readable recording day before the warning's day there is no
         // interval to repeat: the user names the day, told which of the two it is.
-        const QString why = warn::recordedDay(done.Beirva, today)
+        const QString why = kx::warnings::recordedDay(done.Beirva, today)
             ? QStringLiteral("A felvétel napja nem korábbi a figyelmeztetés napjánál.\r\n")
             : QStringLiteral("A felvétel napja nem olvasható.\r\n");
         DatePicker picker;
         picker.setObjectName(QStringLiteral("DTPUjNap"));
         picker.setValue(today.addYears(1));
-        yes = msg::questionWithOption(this, head + why + QStringLiteral("Az új figyelmeztetés napja:"),
-                                      warn::DoneTitle, warn::DoneOption, &toService, &picker);
+        yes = kx::controls::msg::questionWithOption(this, head + why + QStringLiteral("Az új figyelmeztetés napja:"),
+                                      kx::warnings::DoneTitle, kx::warnings::DoneOption, &toService, &picker);
         day = picker.day();
         if (yes && day <= today) {
-            msg::error(this, QStringLiteral("Az új figyelmeztetés napja a mai napnál későbbi legyen!\r\n"
+            kx::controls::msg::error(this, QStringLiteral("Az új figyelmeztetés napja a mai napnál későbbi legyen!\r\n"
                                             "Így nem rögzíthető..."));
             return;
         }
@@ -215,19 +215,19 @@ void frmDatumFigyelmeztetes::cmdElvegezve_Click()
 
     QString error;
     // The renewed warning takes the place of the done one in one write.
-    if (!writeRecord(m_folder, KijeloltRekord, warn::rearmedDate(done, day, today), &error)) {
-        msg::fileError(this, m_folder.file(files::FigyDatum), error);
+    if (!writeRecord(m_folder, KijeloltRekord, kx::warnings::rearmedDate(done, day, today), &error)) {
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::FigyDatum), error);
         return;
     }
     if (toService) {
         QString serviceError;
         {
             CountedFile log = SzervizRekordszam(m_folder);
-            if (!log.file.append(warn::doneJob(done.Rendszam, done.Szoveg, today, 0)))
+            if (!log.file.append(kx::warnings::doneJob(done.Rendszam, done.Szoveg, today, 0)))
                 serviceError = log.file.errorString();
         }
         if (!serviceError.isEmpty())
-            msg::fileError(this, m_folder.file(files::Szerviz), serviceError);
+            kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Szerviz), serviceError);
     }
     close();
 }

@@ -74,7 +74,7 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
     courier.setFixedPitch(true);
     List1 = named(new QListWidget, "List1");
     List1->setFont(courier);
-    cuttext::showCutCells(List1);
+    kx::controls::showCutCells(List1);
     cmd_torles = named(new QPushButton(QStringLiteral("&Törlés")), "cmd_torles");
     cmdElvegezve = named(new QPushButton(QStringLiteral("Elvégezve, újra")), "cmdElvegezve");
     cmdElvegezve->setToolTip(QStringLiteral("A munka elkészült: a figyelmeztetés a mostani km-től újraindul"));
@@ -127,14 +127,14 @@ riaszt::riaszt(const DataFolder &folder, const QString &vehicleText, qint32 late
     v->addLayout(bottom);
 
     // Enter presses no button: clearing asks nothing first, so a stray Enter would drop the warning.
-    kx::noDefaultButtons(this);
+    kx::controls::noDefaultButtons(this);
 }
 
 void riaszt::Form_Load()
 {
     fillList();
-    resize(kx::twipsToPixelsX(9000, this), kx::twipsToPixelsY(6400, this));
-    kx::centerOnScreen(this);
+    resize(kx::controls::twipsToPixelsX(9000, this), kx::controls::twipsToPixelsY(6400, this));
+    kx::controls::centerOnScreen(this);
 }
 
 void riaszt::fillList()
@@ -144,10 +144,10 @@ void riaszt::fillList()
     const auto records = readAll<FigyelRekord>(m_folder);
     for (qsizetype i = 0; i < records.size(); ++i) {
         const FigyelRekord &r = records.at(i);
-        if (!warn::isKmDue(r, m_vehicle, m_latest))
+        if (!kx::warnings::isKmDue(r, m_vehicle, m_latest))
             continue;
         // The record number rides with the line, so numbers of any length lead back to it.
-        auto *item = new QListWidgetItem(warn::alarmLine(r, i + 1));
+        auto *item = new QListWidgetItem(kx::warnings::alarmLine(r, i + 1));
         item->setData(Qt::UserRole, qint64(i + 1));
         List1->addItem(item);
     }
@@ -181,31 +181,31 @@ void riaszt::List1_Click()
     }
     const qint64 run = qint64(m_latest) - qint64(r.KmAllas);
     tx_szoveg->setText(r.Szoveg);
-    tx_km_allas->setText(warn::kmText(r.KmAllas));
-    tx_km_mulva->setText(warn::kmText(r.KmMulva));
-    tx_megtett_km->setText(warn::kmText(run));
-    tx_tullepve->setText(warn::kmText(run - qint64(r.KmMulva)));
-    tx_utolso_km->setText(warn::kmText(m_latest));
+    tx_km_allas->setText(kx::warnings::kmText(r.KmAllas));
+    tx_km_mulva->setText(kx::warnings::kmText(r.KmMulva));
+    tx_megtett_km->setText(kx::warnings::kmText(run));
+    tx_tullepve->setText(kx::warnings::kmText(run - qint64(r.KmMulva)));
+    tx_utolso_km->setText(kx::warnings::kmText(m_latest));
 }
 
 void riaszt::cmd_torles_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("km-figyelmeztetés törlése"));
+    const kx::storage::undo::Step step(QStringLiteral("km-figyelmeztetés törlése"));
     if (KijeloltRekord == 0) {
-        msg::error(this, QStringLiteral("A listáról nincs kijelőlve\n\ra törölni kívánt sor !"));
+        kx::controls::msg::error(this, QStringLiteral("A listáról nincs kijelőlve\n\ra törölni kívánt sor !"));
         return;
     }
     QString error;
     {
         RecordFile f = openFile<FigyelRekord>(m_folder);
-        if (!warn::clearSlot(f, KijeloltRekord))
+        if (!kx::warnings::clearSlot(f, KijeloltRekord))
             error = f.errorString();
     }
     refill();
     if (!error.isEmpty())
-        msg::fileError(this, m_folder.file(files::Figyel), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Figyel), error);
 }
 
 void riaszt::refill()
@@ -219,11 +219,11 @@ void riaszt::refill()
 
 void riaszt::cmdElvegezve_Click()
 {
-    if (msg::refusedReadOnly(this, m_folder))
+    if (kx::controls::msg::refusedReadOnly(this, m_folder))
         return;
-    const undo::Step step(QStringLiteral("km-figyelmeztetés elvégezve"));
+    const kx::storage::undo::Step step(QStringLiteral("km-figyelmeztetés elvégezve"));
     if (KijeloltRekord == 0) {
-        msg::error(this, warn::NothingDoneSelected);
+        kx::controls::msg::error(this, kx::warnings::NothingDoneSelected);
         return;
     }
     FigyelRekord done;
@@ -233,15 +233,15 @@ void riaszt::cmdElvegezve_Click()
     }
     if (done.isFree()) {
         // Cleared already: its line has left the list, so nothing is selected to start over.
-        msg::error(this, warn::NothingDoneSelected);
+        kx::controls::msg::error(this, kx::warnings::NothingDoneSelected);
         return;
     }
-    const QDate today = kx::today();
-    const FigyelRekord again = warn::rearmedKm(done, m_latest, today);
+    const QDate today = kx::common::today();
+    const FigyelRekord again = kx::warnings::rearmedKm(done, m_latest, today);
     bool toService = false;
     const QString question = QStringLiteral("„%1” elvégezve.\r\nAz új figyelmeztetés %2 km-nél esedékes.\r\nMehet ?")
-                                 .arg(done.Szoveg.trimmed(), warn::kmText(qint64(again.KmAllas) + again.KmMulva).trimmed());
-    if (!msg::questionWithOption(this, question, warn::DoneTitle, warn::DoneOption, &toService))
+                                 .arg(done.Szoveg.trimmed(), kx::warnings::kmText(qint64(again.KmAllas) + again.KmMulva).trimmed());
+    if (!kx::controls::msg::questionWithOption(this, question, kx::warnings::DoneTitle, kx::warnings::DoneOption, &toService))
         return;
 
     QString error;
@@ -249,18 +249,18 @@ void riaszt::cmdElvegezve_Click()
     const bool written = writeRecord(m_folder, KijeloltRekord, again, &error);
     refill();
     if (!written) {
-        msg::fileError(this, m_folder.file(files::Figyel), error);
+        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Figyel), error);
         return;
     }
     if (toService) {
         QString serviceError;
         {
             CountedFile log = SzervizRekordszam(m_folder);
-            if (!log.file.append(warn::doneJob(done.Rendszam, done.Szoveg, today, m_latest)))
+            if (!log.file.append(kx::warnings::doneJob(done.Rendszam, done.Szoveg, today, m_latest)))
                 serviceError = log.file.errorString();
         }
         if (!serviceError.isEmpty())
-            msg::fileError(this, m_folder.file(files::Szerviz), serviceError);
+            kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Szerviz), serviceError);
     }
 }
 

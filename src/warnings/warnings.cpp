@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QtEndian>
 
-namespace warn {
+namespace kx::warnings {
 
 namespace {
 
@@ -37,13 +37,13 @@ bool isKmDue(const FigyelRekord &r, const QString &plate, qint32 latestReading)
 
 bool isDateDue(const FigyDatumRekord &r, const QDate &today)
 {
-    return kx::toDateValue(today) >= r.Mikor - DaysAhead;
+    return kx::common::toDateValue(today) >= r.Mikor - DaysAhead;
 }
 
 qint64 daysLeft(const FigyDatumRekord &r, const QDate &today)
 {
-    const QDate day = kx::dateFromValue(r.Mikor);
-    return day.isValid() ? kx::daysBetween(today, day) : 0;
+    const QDate day = kx::common::dateFromValue(r.Mikor);
+    return day.isValid() ? kx::common::daysBetween(today, day) : 0;
 }
 
 QString daysMessage(qint64 days)
@@ -55,12 +55,12 @@ QString daysMessage(qint64 days)
     return QString::number(days) + QStringLiteral(" nappal túllépve!!!!");
 }
 
-QString kmText(qint64 km, const kx::Locale &loc)
+QString kmText(qint64 km, const kx::common::Locale &loc)
 {
-    return kx::formatPattern(double(km), u"### ### ###", loc);
+    return kx::common::formatPattern(double(km), u"### ### ###", loc);
 }
 
-std::optional<qint32> kmFromText(const QString &text, const kx::Locale &loc)
+std::optional<qint32> kmFromText(const QString &text, const kx::common::Locale &loc)
 {
     QString digits;
     digits.reserve(text.size());
@@ -72,7 +72,7 @@ std::optional<qint32> kmFromText(const QString &text, const kx::Locale &loc)
     // The window shows 0 as the blanks of the pattern alone; an empty box is no number.
     if (digits.isEmpty() && !text.isEmpty())
         return 0;
-    return kx::toInt32(digits, loc);
+    return kx::common::toInt32(digits, loc);
 }
 
 QString alarmLine(const FigyelRekord &r, qint64 recordNumber)
@@ -100,17 +100,17 @@ std::optional<LogPoint> latestPoint(const RecordFile &log)
     while (i > 1 && (raw.size() < 4 || qFromLittleEndian<qint32>(raw.constData()) == 0))
         raw = log.readRaw(--i);
     const NapiadatRekord entry = NapiadatRekord::decode(raw);
-    return LogPoint{entry.KmOra, kx::dateFromValue(entry.Datum)};
+    return LogPoint{entry.KmOra, kx::common::dateFromValue(entry.Datum)};
 }
 
 Forecast forecast(const LogPoint &start, const LogPoint &latest, double target, const QDate &today)
 {
     Forecast f;
-    const qint64 days = kx::daysBetween(start.day, latest.day);
+    const qint64 days = kx::common::daysBetween(start.day, latest.day);
     if (days == 0 || !start.day.isValid() || !latest.day.isValid())
         return f;
     f.average = (qint64(latest.km) - qint64(start.km)) / days;
-    f.daysLeft = kx::wholeDivide(target - double(latest.km), double(*f.average));
+    f.daysLeft = kx::common::wholeDivide(target - double(latest.km), double(*f.average));
     // A day beyond any calendar is no day to show.
     if (f.daysLeft && *f.daysLeft > -3'000'000 && *f.daysLeft < 3'000'000)
         f.expected = today.addDays(*f.daysLeft);
@@ -132,11 +132,11 @@ bool clearSlot(RecordFile &figyel, qint64 n)
     return n > figyel.wholeCount() || figyel.write(n, FigyelRekord::blank(figyel.read<FigyelRekord>(n).Rendszam));
 }
 
-} // namespace warn
+} // namespace kx::warnings
 
-namespace warn {
+namespace kx::warnings {
 
-std::optional<QDate> recordedDay(const QString &beirva, const QDate &today, const kx::Locale &loc)
+std::optional<QDate> recordedDay(const QString &beirva, const QDate &today, const kx::common::Locale &loc)
 {
     const QString text = beirva.trimmed();
     if (text.isEmpty())
@@ -152,7 +152,7 @@ std::optional<QDate> recordedDay(const QString &beirva, const QDate &today, cons
         // Qt reads a two-digit year as 19yy; the text alone cannot tell the century.
         for (int centuries = 0; centuries <= 2; ++centuries) {
             const QDate day = parsed.addYears(100 * centuries);
-            if (kx::beirvaText(day, loc) != text)
+            if (kx::common::beirvaText(day, loc) != text)
                 continue;
             if (!best || qAbs(day.daysTo(today)) < qAbs(best->daysTo(today)))
                 best = day;
@@ -161,30 +161,30 @@ std::optional<QDate> recordedDay(const QString &beirva, const QDate &today, cons
     return best;
 }
 
-FigyelRekord rearmedKm(const FigyelRekord &done, qint32 latestReading, const QDate &today, const kx::Locale &loc)
+FigyelRekord rearmedKm(const FigyelRekord &done, qint32 latestReading, const QDate &today, const kx::common::Locale &loc)
 {
     FigyelRekord r = done;
     r.KmAllas = latestReading;
-    r.Beirva = kx::beirvaText(today, loc);
+    r.Beirva = kx::common::beirvaText(today, loc);
     return r;
 }
 
-std::optional<QDate> rearmedDay(const FigyDatumRekord &done, const QDate &today, const kx::Locale &loc)
+std::optional<QDate> rearmedDay(const FigyDatumRekord &done, const QDate &today, const kx::common::Locale &loc)
 {
     const std::optional<QDate> recorded = recordedDay(done.Beirva, today, loc);
     if (!recorded)
         return std::nullopt;
-    const qint64 interval = recorded->daysTo(kx::dateFromValue(done.Mikor));
+    const qint64 interval = recorded->daysTo(kx::common::dateFromValue(done.Mikor));
     if (interval <= 0)
         return std::nullopt;
     return today.addDays(interval);
 }
 
-FigyDatumRekord rearmedDate(const FigyDatumRekord &done, const QDate &day, const QDate &today, const kx::Locale &loc)
+FigyDatumRekord rearmedDate(const FigyDatumRekord &done, const QDate &day, const QDate &today, const kx::common::Locale &loc)
 {
     FigyDatumRekord r = done;
-    r.Mikor = kx::toDateValue(day);
-    r.Beirva = kx::beirvaText(today, loc);
+    r.Mikor = kx::common::toDateValue(day);
+    r.Beirva = kx::common::beirvaText(today, loc);
     return r;
 }
 
@@ -192,11 +192,11 @@ SzervizRekord doneJob(const QString &plate, const QString &text, const QDate &to
 {
     SzervizRekord job;
     job.Rendszam = plate.trimmed();
-    job.Datum = kx::toDateValue(today);
+    job.Datum = kx::common::toDateValue(today);
     job.Megnevezes = text.trimmed();
     job.Koltseg = 0;
     job.KmOra = km;
     return job;
 }
 
-} // namespace warn
+} // namespace kx::warnings

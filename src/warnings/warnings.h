@@ -13,7 +13,7 @@
 
 class RecordFile;
 
-namespace warn {
+namespace kx::warnings {
 
 // A date warning is due this many days before its day.
 constexpr int DaysAhead = 14;
@@ -34,14 +34,14 @@ qint64 daysLeft(const FigyDatumRekord &r, const QDate &today);
 QString daysMessage(qint64 days);
 
 // A km value as the reminder windows show it: "### ### ###" (12345 -> " 12 345").
-QString kmText(qint64 km, const kx::Locale &loc = kx::locale());
+QString kmText(qint64 km, const kx::common::Locale &loc = kx::common::locale());
 
 // The text of a km box converted for a 32-bit field. The window itself puts
 // grouped values into these boxes (" 11 000"), so blanks and the locale's
 // group separator are ignored, and blanks alone (0 as the window shows it)
 // read as 0; halves round to even. nullopt when the text is empty or not a
 // whole number of 32 bits.
-std::optional<qint32> kmFromText(const QString &text, const kx::Locale &loc = kx::locale());
+std::optional<qint32> kmFromText(const QString &text, const kx::common::Locale &loc = kx::common::locale());
 
 // A line of the km alarm list: the recording day (10 characters), two spaces,
 // the text (40 characters), seven spaces and the record number.
@@ -94,25 +94,25 @@ inline const QString DoneOption = QStringLiteral("Bejegyzés a szerviz naplóba 
 // ways a longer text is kept in 10 characters). A two-digit year is taken in
 // the century that puts the day nearest to 'today'. nullopt when no day gives
 // back exactly this text.
-std::optional<QDate> recordedDay(const QString &beirva, const QDate &today, const kx::Locale &loc = kx::locale());
+std::optional<QDate> recordedDay(const QString &beirva, const QDate &today, const kx::common::Locale &loc = kx::common::locale());
 
 // The km warning again from the latest reading: same text, limit and plate,
 // recorded today. It falls due at latestReading + KmMulva.
 FigyelRekord rearmedKm(const FigyelRekord &done, qint32 latestReading, const QDate &today,
-                       const kx::Locale &loc = kx::locale());
+                       const kx::common::Locale &loc = kx::common::locale());
 
 // The new day of a date warning done today: today plus the days from its
 // recording day to its day. nullopt when the recording day cannot be read or
 // does not lie before the warning's day (no interval to repeat).
-std::optional<QDate> rearmedDay(const FigyDatumRekord &done, const QDate &today, const kx::Locale &loc = kx::locale());
+std::optional<QDate> rearmedDay(const FigyDatumRekord &done, const QDate &today, const kx::common::Locale &loc = kx::common::locale());
 
 // The date warning again on 'day': same text and plate, recorded today.
 FigyDatumRekord rearmedDate(const FigyDatumRekord &done, const QDate &day, const QDate &today,
-                            const kx::Locale &loc = kx::locale());
+                            const kx::common::Locale &loc = kx::common::locale());
 
 // The job of the service log that a done reminder leaves: the plate, today,
 // the reminder's text as the description, no parts, cost 0 (filled in later)
 // and the odometer reading (0 when not known).
 SzervizRekord doneJob(const QString &plate, const QString &text, const QDate &today, qint32 km);
 
-} // namespace warn
+} // namespace kx::warnings

@@ -16,8 +16,8 @@
 
 #include <unistd.h>
 
-using Action = cmdline::Request::Action;
-Q_DECLARE_METATYPE(cmdline::Request::Action)
+using Action = kx::app::cmdline::Request::Action;
+Q_DECLARE_METATYPE(kx::app::cmdline::Request::Action)
 
 namespace {
 
@@ -51,7 +51,7 @@ private slots:
         QTest::newRow("-h wins over a folder") << QStringList{"--data-dir", "/x", "-h"} << Action::Help
                                                << "Használat: kordax [kapcsolók]" << "";
         QTest::newRow("--version") << QStringList{"--version"} << Action::Version
-                                   << "Kordax költség nyilvántartó " + kx::programVersion() + "\n" << "";
+                                   << "Kordax költség nyilvántartó " + kx::common::programVersion() + "\n" << "";
         QTest::newRow("unknown long") << QStringList{"--adatok", "/x"} << Action::Fail << "Ismeretlen kapcsoló: --adatok"
                                       << "";
         QTest::newRow("unknown short") << QStringList{"-q"} << Action::Fail << "Ismeretlen kapcsoló: -q" << "";
@@ -69,7 +69,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, dataDir);
 
-        const cmdline::Request r = cmdline::parse(QStringList{"/usr/bin/kordax"} + args);
+        const kx::app::cmdline::Request r = kx::app::cmdline::parse(QStringList{"/usr/bin/kordax"} + args);
         QCOMPARE(r.action, action);
         if (action == Action::Version)
             QCOMPARE(r.text, text);
@@ -108,7 +108,7 @@ private slots:
         }
         const QString dir = QDir::cleanPath(tmp.path() + '/' + path);
 
-        const QString message = cmdline::prepareDataFolder(dir);
+        const QString message = kx::app::cmdline::prepareDataFolder(dir);
         if (problem.isEmpty()) {
             QCOMPARE(message, QString());
             QVERIFY(QFileInfo(dir).isDir());
@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
         QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << "--version" << "";
-        QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << kx::programVersion() << "";
+        QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << kx::common::programVersion() << "";
         QTest::newRow("unknown") << QStringList{"--bogus"} << "" << 2 << "" << "Ismeretlen kapcsoló: --bogus";
         QTest::newRow("folder is a file") << QStringList{"--data-dir", "@/f"} << "" << 2 << ""
                                           << "Az adatmappa helyén egy fájl van: ";

@@ -34,7 +34,7 @@ NapiadatRekord entry(qint32 km, QDate day)
 {
     NapiadatRekord r;
     r.KmOra = km;
-    r.Datum = kx::toDateValue(day);
+    r.Datum = kx::common::toDateValue(day);
     return r;
 }
 
@@ -50,9 +50,9 @@ struct Folder {
         writeVehicleLog(folder, QStringLiteral("ABC-123"), {entry(1000, QDate(2026, 1, 2)), entry(1500, QDate(2026, 2, 9))});
         writeVehicleLog(folder, QStringLiteral("XYZ-999"), {entry(70, QDate(2026, 2, 1))});
         QVERIFY(folder.createVehicleFolder(QStringLiteral("ÚJ-1")));
-        put(files::Gumik, numberedFile(GumiRekord::Length, 2));
-        put(files::Alkatr, numberedFile(AlkatrRekord::Length, 3));
-        put(extras::FileName, "{\"ellenorzesRogzitesElott\": false}\n");
+        put(kx::storage::files::Gumik, numberedFile(GumiRekord::Length, 2));
+        put(kx::storage::files::Alkatr, numberedFile(AlkatrRekord::Length, 3));
+        put(kx::setup::extrasettings::FileName, "{\"ellenorzesRogzitesElott\": false}\n");
     }
     void put(const QString &rel, const QByteArray &bytes) const
     {
@@ -68,7 +68,7 @@ struct Folder {
         for (const QString &name : root.entryList(QDir::Files))
             out.insert(name, fileBytes(root.filePath(name)));
         for (const QString &sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (sub == backup::FolderName)
+            if (sub == kx::backup::FolderName)
                 continue;
             out.insert(sub + u'/', {});
             for (const QString &name : QDir(root.filePath(sub)).entryList(QDir::Files))
@@ -80,15 +80,15 @@ struct Folder {
 
 QString cachePath(const DataFolder &folder)
 {
-    return QDir(backup::backupFolder(folder)).filePath(backup::HashCacheName);
+    return QDir(kx::backup::backupFolder(folder)).filePath(kx::backup::HashCacheName);
 }
 
 // The newest automatic backup lists the files as they are now.
 bool newestListsTheFilesAsTheyAre(const DataFolder &folder)
 {
-    const QStringList all = backup::automaticBackups(folder);
-    const auto listed = backup::listingOfZip(QDir(backup::backupFolder(folder)).filePath(all.constLast()));
-    return listed && *listed == backup::listingOf(backup::collect(folder));
+    const QStringList all = kx::backup::automaticBackups(folder);
+    const auto listed = kx::backup::listingOfZip(QDir(kx::backup::backupFolder(folder)).filePath(all.constLast()));
+    return listed && *listed == kx::backup::listingOf(kx::backup::collect(folder));
 }
 
 bool writeFileBytes(const QString &path, const QByteArray &bytes)
@@ -156,22 +156,22 @@ private slots:
         Folder f;
         const auto original = f.contents();
         QString error;
-        const auto zip = backup::pack(backup::collect(f.folder), When, &error);
+        const auto zip = kx::backup::pack(kx::backup::collect(f.folder), When, &error);
         QVERIFY2(zip, qPrintable(error));
 
         // Damage: a changed file, a lost log, a cut file, a file the backup never had.
-        f.put(files::Rendsz, numberedFile(RendszRekord::Length, 1));
-        QVERIFY(QFile::remove(*f.folder.vehicleFile(QStringLiteral("XYZ-999"), files::Napiadat)));
-        f.put(files::Gumik, numberedFile(GumiRekord::Length, 2).left(100));
-        f.put(files::Szerviz, numberedFile(SzervizRekord::Length, 1));
-        f.put(extras::FileName, "{}");
+        f.put(kx::storage::files::Rendsz, numberedFile(RendszRekord::Length, 1));
+        QVERIFY(QFile::remove(*f.folder.vehicleFile(QStringLiteral("XYZ-999"), kx::storage::files::Napiadat)));
+        f.put(kx::storage::files::Gumik, numberedFile(GumiRekord::Length, 2).left(100));
+        f.put(kx::storage::files::Szerviz, numberedFile(SzervizRekord::Length, 1));
+        f.put(kx::setup::extrasettings::FileName, "{}");
         QVERIFY(QDir(f.folder.file(QStringLiteral("ÚJ-1"))).removeRecursively());
         QVERIFY(f.contents() != original);
 
-        const auto found = backup::unpack(*zip, &error);
+        const auto found = kx::backup::unpack(*zip, &error);
         QVERIFY2(found, qPrintable(error));
         QCOMPARE(found->created, When);
-        QVERIFY2(backup::restore(f.folder, *found, &error), qPrintable(error));
+        QVERIFY2(kx::backup::restore(f.folder, *found, &error), qPrintable(error));
         QCOMPARE(f.contents(), original);
     }
 
@@ -179,7 +179,7 @@ private slots:
     {
         Folder f;
         QString error;
-        const auto zip = backup::pack(backup::collect(f.folder), When, &error);
+        const auto zip = kx::backup::pack(kx::backup::collect(f.folder), When, &error);
         QVERIFY(zip);
         zip_error_t ze;
         zip_source_t *src = zip_source_buffer_create(zip->constData(), zip_uint64_t(zip->size()), 0, &ze);
@@ -238,36 +238,36 @@ private slots:
         QFETCH(QByteArray, zip);
         QFETCH(QString, why);
         QString error;
-        QVERIFY(!backup::unpack(zip, &error));
+        QVERIFY(!kx::backup::unpack(zip, &error));
         QVERIFY2(error.contains(why), qPrintable(error));
     }
 
     void automaticBackupsOnlyWhenChangedAndTheNewestTwentyKept()
     {
         Folder f;
-        auto run = [&](int minute) { return backup::automatic(f.folder, When.addSecs(60 * minute)); };
-        const backup::AutoResult first = run(0);
-        QCOMPARE(first.kind, backup::AutoResult::Kind::Written);
+        auto run = [&](int minute) { return kx::backup::automatic(f.folder, When.addSecs(60 * minute)); };
+        const kx::backup::AutoResult first = run(0);
+        QCOMPARE(first.kind, kx::backup::AutoResult::Kind::Written);
         QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("kordax-2026-03-14-092653.zip"));
         QCOMPARE(QFileInfo(first.path).absolutePath(), QDir(f.dir.path()).filePath(QStringLiteral("Biztonsági mentések")));
-        QCOMPARE(run(1).kind, backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(run(1).kind, kx::backup::AutoResult::Kind::Unchanged);
 
         for (int i = 2; i <= 26; ++i) {
-            f.put(files::Alkatr, numberedFile(AlkatrRekord::Length, i));
-            QCOMPARE(run(i).kind, backup::AutoResult::Kind::Written);
+            f.put(kx::storage::files::Alkatr, numberedFile(AlkatrRekord::Length, i));
+            QCOMPARE(run(i).kind, kx::backup::AutoResult::Kind::Written);
         }
-        const QStringList kept = backup::automaticBackups(f.folder);
+        const QStringList kept = kx::backup::automaticBackups(f.folder);
         QCOMPARE(kept.size(), 20);
-        QCOMPARE(kept.constFirst(), backup::automaticName(When.addSecs(60 * 7)));
-        QCOMPARE(kept.constLast(), backup::automaticName(When.addSecs(60 * 26)));
+        QCOMPARE(kept.constFirst(), kx::backup::automaticName(When.addSecs(60 * 7)));
+        QCOMPARE(kept.constLast(), kx::backup::automaticName(When.addSecs(60 * 26)));
         // Another file of the user's in the folder is never counted or removed.
-        f.put(backup::FolderName + QStringLiteral("/kordax-mentes-2020-01-01.zip"), "mine");
-        f.put(files::Alkatr, numberedFile(AlkatrRekord::Length, 1));
-        QCOMPARE(run(27).kind, backup::AutoResult::Kind::Written);
-        QVERIFY(QFileInfo::exists(f.folder.file(backup::FolderName + QStringLiteral("/kordax-mentes-2020-01-01.zip"))));
+        f.put(kx::backup::FolderName + QStringLiteral("/kordax-mentes-2020-01-01.zip"), "mine");
+        f.put(kx::storage::files::Alkatr, numberedFile(AlkatrRekord::Length, 1));
+        QCOMPARE(run(27).kind, kx::backup::AutoResult::Kind::Written);
+        QVERIFY(QFileInfo::exists(f.folder.file(kx::backup::FolderName + QStringLiteral("/kordax-mentes-2020-01-01.zip"))));
         // Two in one second keep both.
-        f.put(files::Alkatr, numberedFile(AlkatrRekord::Length, 2));
-        QCOMPARE(QFileInfo(run(27).path).fileName(), backup::automaticName(When.addSecs(60 * 27 + 1)));
+        f.put(kx::storage::files::Alkatr, numberedFile(AlkatrRekord::Length, 2));
+        QCOMPARE(QFileInfo(run(27).path).fileName(), kx::backup::automaticName(When.addSecs(60 * 27 + 1)));
     }
 
     // A file that is still the very file hashed last time is not read again;
@@ -288,25 +288,25 @@ private slots:
         QFETCH(bool, backedUp);
         Folder f;
         QTemporaryDir outside;
-        QString log = *f.folder.vehicleFile(QStringLiteral("ABC-123"), files::Napiadat);
+        QString log = *f.folder.vehicleFile(QStringLiteral("ABC-123"), kx::storage::files::Napiadat);
         if (change == 4) {
-            const QString target = outside.filePath(files::Napiadat);
+            const QString target = outside.filePath(kx::storage::files::Napiadat);
             QVERIFY(QFile::rename(log, target));
             QVERIFY(QFile::link(target, log));
             log = target;
         }
-        const int all = int(backup::collect(f.folder).files.size());
-        const backup::AutoResult first = backup::automatic(f.folder, When);
-        QCOMPARE(first.kind, backup::AutoResult::Kind::Written);
+        const int all = int(kx::backup::collect(f.folder).files.size());
+        const kx::backup::AutoResult first = kx::backup::automatic(f.folder, When);
+        QCOMPARE(first.kind, kx::backup::AutoResult::Kind::Written);
         QCOMPARE(first.hashed, all);
-        const backup::AutoResult second = backup::automatic(f.folder, When.addSecs(60));
-        QCOMPARE(second.kind, backup::AutoResult::Kind::Unchanged);
+        const kx::backup::AutoResult second = kx::backup::automatic(f.folder, When.addSecs(60));
+        QCOMPARE(second.kind, kx::backup::AutoResult::Kind::Unchanged);
         QCOMPARE(second.hashed, 0);
 
         // Later than the hash by more than a clock tick of the coarsest file times.
         QThread::msleep(20);
         const QByteArray before = fileBytes(log);
-        const undo::Identity was = undo::identityOf(log);
+        const kx::storage::undo::Identity was = kx::storage::undo::identityOf(log);
         QByteArray changed = before;
         changed.replace(0, 4, "\x7f\x7f\x7f\x7f");
         auto overwrite = [&](const QByteArray &bytes) {
@@ -331,16 +331,16 @@ private slots:
             overwrite(before);
             break;
         }
-        QCOMPARE(undo::identityOf(log).size, was.size);
+        QCOMPARE(kx::storage::undo::identityOf(log).size, was.size);
         if (change == 1 || change == 2)
-            QCOMPARE(undo::identityOf(log).modified, was.modified);
+            QCOMPARE(kx::storage::undo::identityOf(log).modified, was.modified);
 
-        const backup::AutoResult third = backup::automatic(f.folder, When.addSecs(120));
-        QCOMPARE(third.kind, backedUp ? backup::AutoResult::Kind::Written : backup::AutoResult::Kind::Unchanged);
+        const kx::backup::AutoResult third = kx::backup::automatic(f.folder, When.addSecs(120));
+        QCOMPARE(third.kind, backedUp ? kx::backup::AutoResult::Kind::Written : kx::backup::AutoResult::Kind::Unchanged);
         QCOMPARE(third.hashed, 1);
         QVERIFY(newestListsTheFilesAsTheyAre(f.folder));
         // And the file as it is now is what is known from then on.
-        QCOMPARE(backup::automatic(f.folder, When.addSecs(180)).hashed, 0);
+        QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(180)).hashed, 0);
     }
 
     // A cache that cannot be read is as none: every file is hashed, and the
@@ -359,10 +359,10 @@ private slots:
     {
         QFETCH(int, damage);
         Folder f;
-        QCOMPARE(backup::automatic(f.folder, When).kind, backup::AutoResult::Kind::Written);
+        QCOMPARE(kx::backup::automatic(f.folder, When).kind, kx::backup::AutoResult::Kind::Written);
         const QString cache = cachePath(f.folder);
         const QByteArray good = fileBytes(cache);
-        QCOMPARE(backup::readHashCache(cache).size(), backup::collect(f.folder).files.size());
+        QCOMPARE(kx::backup::readHashCache(cache).size(), kx::backup::collect(f.folder).files.size());
         QByteArray wrongTypes = good;
         wrongTypes.replace(QByteArray("\"inode\": \""), QByteArray("\"inode\": {\"x\": \""));
         QVERIFY(wrongTypes != good);
@@ -375,12 +375,12 @@ private slots:
         case 4: QVERIFY(QDir().mkdir(cache)); break;
         case 5: QVERIFY(::mkfifo(QFile::encodeName(cache).constData(), 0666) == 0); break;
         }
-        const backup::AutoResult r = backup::automatic(f.folder, When.addSecs(60));
-        QCOMPARE(r.kind, backup::AutoResult::Kind::Unchanged);
-        QCOMPARE(r.hashed, int(backup::collect(f.folder).files.size()));
+        const kx::backup::AutoResult r = kx::backup::automatic(f.folder, When.addSecs(60));
+        QCOMPARE(r.kind, kx::backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(r.hashed, int(kx::backup::collect(f.folder).files.size()));
         if (damage < 4) {
             QCOMPARE(fileBytes(cache), good);
-            QCOMPARE(backup::automatic(f.folder, When.addSecs(120)).hashed, 0);
+            QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(120)).hashed, 0);
         }
     }
 
@@ -389,77 +389,77 @@ private slots:
     void aWrittenBackupHoldsTheFilesAsReadWhateverTheCacheSays()
     {
         Folder f;
-        QCOMPARE(backup::automatic(f.folder, When).kind, backup::AutoResult::Kind::Written);
+        QCOMPARE(kx::backup::automatic(f.folder, When).kind, kx::backup::AutoResult::Kind::Written);
         const QString cache = cachePath(f.folder);
-        backup::HashCache lying = backup::readHashCache(cache);
-        for (backup::Hashed &h : lying)
+        kx::backup::HashCache lying = kx::backup::readHashCache(cache);
+        for (kx::backup::Hashed &h : lying)
             h.sha256 = QString(64, u'0');
-        QVERIFY(writeWholeFile(cache, backup::hashCacheBytes(lying)));
-        const backup::AutoResult r = backup::automatic(f.folder, When.addSecs(60));
-        QCOMPARE(r.kind, backup::AutoResult::Kind::Written);
+        QVERIFY(writeWholeFile(cache, kx::backup::hashCacheBytes(lying)));
+        const kx::backup::AutoResult r = kx::backup::automatic(f.folder, When.addSecs(60));
+        QCOMPARE(r.kind, kx::backup::AutoResult::Kind::Written);
         QString error;
-        const auto found = backup::unpack(fileBytes(r.path), &error);
+        const auto found = kx::backup::unpack(fileBytes(r.path), &error);
         QVERIFY2(found, qPrintable(error));
-        QCOMPARE(backup::listingOf(found->snapshot), backup::listingOf(backup::collect(f.folder)));
-        QVERIFY(backup::readHashCache(cache) != lying);
-        QCOMPARE(backup::automatic(f.folder, When.addSecs(120)).kind, backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(kx::backup::listingOf(found->snapshot), kx::backup::listingOf(kx::backup::collect(f.folder)));
+        QVERIFY(kx::backup::readHashCache(cache) != lying);
+        QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(120)).kind, kx::backup::AutoResult::Kind::Unchanged);
     }
 
     void theHashCacheIsWrittenOnlyWhenItChangedAndNeverIntoAReadOnlyFolder()
     {
         Folder f;
-        QCOMPARE(backup::automatic(f.folder, When).kind, backup::AutoResult::Kind::Written);
+        QCOMPARE(kx::backup::automatic(f.folder, When).kind, kx::backup::AutoResult::Kind::Written);
         const QString cache = cachePath(f.folder);
-        const undo::Identity written = undo::identityOf(cache);
+        const kx::storage::undo::Identity written = kx::storage::undo::identityOf(cache);
         QVERIFY(written.exists);
         QThread::msleep(20);
-        QCOMPARE(backup::automatic(f.folder, When.addSecs(60)).kind, backup::AutoResult::Kind::Unchanged);
-        QCOMPARE(undo::identityOf(cache), written);
+        QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(60)).kind, kx::backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(kx::storage::undo::identityOf(cache), written);
 
         QVERIFY(QFile::remove(cache));
-        const QStringList backups = QDir(backup::backupFolder(f.folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList backups = QDir(kx::backup::backupFolder(f.folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         DataFolder viewed(f.dir.path());
         viewed.setReadOnly(true);
-        const backup::AutoResult r = backup::automatic(viewed, When.addSecs(120));
-        QCOMPARE(r.kind, backup::AutoResult::Kind::Unchanged);
-        QCOMPARE(r.hashed, int(backup::collect(f.folder).files.size()));
-        QCOMPARE(QDir(backup::backupFolder(f.folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), backups);
+        const kx::backup::AutoResult r = kx::backup::automatic(viewed, When.addSecs(120));
+        QCOMPARE(r.kind, kx::backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(r.hashed, int(kx::backup::collect(f.folder).files.size()));
+        QCOMPARE(QDir(kx::backup::backupFolder(f.folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), backups);
     }
 
     void anEmptyDataFolderHasNothingToBackUp()
     {
         QTemporaryDir dir;
-        QCOMPARE(backup::automatic(DataFolder(dir.path()), When).kind, backup::AutoResult::Kind::Nothing);
-        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath(backup::FolderName)));
+        QCOMPARE(kx::backup::automatic(DataFolder(dir.path()), When).kind, kx::backup::AutoResult::Kind::Nothing);
+        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath(kx::backup::FolderName)));
     }
 
     void aFullDiskLeavesNoHalfWrittenZip()
     {
         Folder f;
-        kx::faults::Scope full([](kx::faults::Op op, int) {
-            return op == kx::faults::Op::Write ? kx::faults::Outcome::FailAfterPart : kx::faults::Outcome::Proceed;
+        kx::storage::faults::Scope full([](kx::storage::faults::Op op, int) {
+            return op == kx::storage::faults::Op::Write ? kx::storage::faults::Outcome::FailAfterPart : kx::storage::faults::Outcome::Proceed;
         });
-        const backup::AutoResult r = backup::automatic(f.folder, When);
-        QCOMPARE(r.kind, backup::AutoResult::Kind::Failed);
+        const kx::backup::AutoResult r = kx::backup::automatic(f.folder, When);
+        QCOMPARE(r.kind, kx::backup::AutoResult::Kind::Failed);
         QVERIFY(!r.error.isEmpty());
-        QCOMPARE(QDir(f.folder.file(backup::FolderName)).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        QCOMPARE(QDir(f.folder.file(kx::backup::FolderName)).entryList(QDir::Files | QDir::Hidden), QStringList{});
     }
 
     void aFullDiskDuringRestoreChangesNothing()
     {
         Folder f;
         QString error;
-        const auto found = backup::unpack(*backup::pack(backup::collect(f.folder), When, &error), &error);
+        const auto found = kx::backup::unpack(*kx::backup::pack(kx::backup::collect(f.folder), When, &error), &error);
         QVERIFY(found);
-        f.put(files::Rendsz, numberedFile(RendszRekord::Length, 1));
-        f.put(files::Alkatr, numberedFile(AlkatrRekord::Length, 1));
+        f.put(kx::storage::files::Rendsz, numberedFile(RendszRekord::Length, 1));
+        f.put(kx::storage::files::Alkatr, numberedFile(AlkatrRekord::Length, 1));
         const auto damaged = f.contents();
         {
-            kx::faults::Scope full([](kx::faults::Op op, int nth) {
-                return op == kx::faults::Op::Write && nth == 3 ? kx::faults::Outcome::FailAfterPart
-                                                               : kx::faults::Outcome::Proceed;
+            kx::storage::faults::Scope full([](kx::storage::faults::Op op, int nth) {
+                return op == kx::storage::faults::Op::Write && nth == 3 ? kx::storage::faults::Outcome::FailAfterPart
+                                                               : kx::storage::faults::Outcome::Proceed;
             });
-            QVERIFY(!backup::restore(f.folder, *found, &error));
+            QVERIFY(!kx::backup::restore(f.folder, *found, &error));
         }
         QCOMPARE(f.contents(), damaged);
     }
@@ -468,28 +468,28 @@ private slots:
     {
         Folder f;
         QString error;
-        const auto found = backup::unpack(*backup::pack(backup::collect(f.folder), When, &error), &error);
+        const auto found = kx::backup::unpack(*kx::backup::pack(kx::backup::collect(f.folder), When, &error), &error);
         QTemporaryDir outside;
-        const QString log = *f.folder.vehicleFile(QStringLiteral("XYZ-999"), files::Napiadat);
-        QVERIFY(QFile::rename(log, outside.filePath(files::Napiadat)));
+        const QString log = *f.folder.vehicleFile(QStringLiteral("XYZ-999"), kx::storage::files::Napiadat);
+        QVERIFY(QFile::rename(log, outside.filePath(kx::storage::files::Napiadat)));
         QVERIFY(QDir(f.folder.file(QStringLiteral("XYZ-999"))).removeRecursively());
         QVERIFY(QFile::link(outside.path(), f.folder.file(QStringLiteral("XYZ-999"))));
-        f.put(files::Rendsz, numberedFile(RendszRekord::Length, 1));
+        f.put(kx::storage::files::Rendsz, numberedFile(RendszRekord::Length, 1));
         const auto damaged = f.contents();
-        const QByteArray elsewhere = fileBytes(outside.filePath(files::Napiadat));
+        const QByteArray elsewhere = fileBytes(outside.filePath(kx::storage::files::Napiadat));
 
-        QVERIFY(!backup::restore(f.folder, *found, &error));
+        QVERIFY(!kx::backup::restore(f.folder, *found, &error));
         QVERIFY2(error.contains(QStringLiteral("link")), qPrintable(error));
         QCOMPARE(f.contents(), damaged);
-        QCOMPARE(fileBytes(outside.filePath(files::Napiadat)), elsewhere);
+        QCOMPARE(fileBytes(outside.filePath(kx::storage::files::Napiadat)), elsewhere);
     }
 
     void theSummaryNamesTimeVehiclesEntriesAndTheNewest()
     {
         Folder f;
         QString error;
-        const auto found = backup::unpack(*backup::pack(backup::collect(f.folder), When, &error), &error);
-        const backup::Summary s = backup::summarize(*found);
+        const auto found = kx::backup::unpack(*kx::backup::pack(kx::backup::collect(f.folder), When, &error), &error);
+        const kx::backup::Summary s = kx::backup::summarize(*found);
         QCOMPARE(s.vehicles.size(), 3);
         QCOMPARE(s.vehicles.at(0).plate, QStringLiteral("ABC-123"));
         QCOMPARE(s.vehicles.at(0).entries, 2);
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(s.vehicles.at(2).entries, 0);
         QCOMPARE(s.newest, QDate(2026, 2, 9));
         QCOMPARE(s.newestPlate, QStringLiteral("ABC-123"));
-        const QString text = backup::summaryText(s);
+        const QString text = kx::backup::summaryText(s);
         QVERIFY2(text.contains(QStringLiteral("A mentés ideje: 2026.03.14. 09:26:53")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("XYZ-999: 1 bejegyzés")));
     }

@@ -34,8 +34,8 @@ NapiadatRekord entry(qint32 km, QDate day, double litres)
 {
     NapiadatRekord r;
     r.KmOra = km;
-    r.Datum = kx::toDateValue(day);
-    r.TankoltLiter = *kx::Currency::fromDouble(litres);
+    r.Datum = kx::common::toDateValue(day);
+    r.TankoltLiter = *kx::common::Currency::fromDouble(litres);
     r.Teletank = true;
     return r;
 }
@@ -62,7 +62,7 @@ struct Fixture {
         for (const QString &name : root.entryList(QDir::Files))
             add(name, root.filePath(name));
         for (const QString &sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (sub != backup::FolderName)
+            if (sub != kx::backup::FolderName)
                 for (const QString &name : QDir(root.filePath(sub)).entryList(QDir::Files))
                     add(sub + u'/' + name, root.filePath(sub + u'/' + name));
         return out;
@@ -103,10 +103,10 @@ class TestDataMenu : public QObject {
 private slots:
     void init()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
     }
-    void cleanup() { kx::setFixedNow({}); }
+    void cleanup() { kx::common::setFixedNow({}); }
 
     void theMenuComesAfterThePrintout()
     {
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(answers.seen(0).text, QStringLiteral("Nincs visszavonható változtatás."));
 
         w.Check1->click();
-        fx.overwrite(files::Set, fileBytes(fx.folder.file(files::Set)).replace("ABC-123", "XYZ-987"));
+        fx.overwrite(kx::storage::files::Set, fileBytes(fx.folder.file(kx::storage::files::Set)).replace("ABC-123", "XYZ-987"));
         const auto outside = fx.contents();
         answers.push(QMessageBox::Yes).push(QMessageBox::Ok);
         w.mnuVisszavon->trigger();
@@ -239,11 +239,11 @@ private slots:
         QTemporaryDir out;
         const QString zipPath = out.filePath(QStringLiteral("mentes.zip"));
         QString error;
-        QVERIFY(backup::writeZip(zipPath, *backup::pack(backup::collect(fx.folder), kx::now(), &error), &error));
+        QVERIFY(kx::backup::writeZip(zipPath, *kx::backup::pack(kx::backup::collect(fx.folder), kx::common::now(), &error), &error));
 
         RendszRekord second;
         second.Rendszam = QStringLiteral("XYZ-9");
-        fx.overwrite(files::Rendsz, fileBytes(fx.folder.file(files::Rendsz)) + second.encode());
+        fx.overwrite(kx::storage::files::Rendsz, fileBytes(fx.folder.file(kx::storage::files::Rendsz)) + second.encode());
         fx.overwrite(Plate + QStringLiteral("/napiadat.dat"), entry(1000, QDate(2013, 1, 1), 40).encode());
         const auto damaged = fx.contents();
         frmKordax w{fx.folder};
@@ -267,11 +267,11 @@ private slots:
         QCOMPARE(w.ListView1->rowCount(), 2);
 
         // The state before the restore went into an automatic backup.
-        const QStringList autos = backup::automaticBackups(fx.folder);
+        const QStringList autos = kx::backup::automaticBackups(fx.folder);
         QCOMPARE(autos.size(), 1);
-        const auto saved = backup::unpack(fileBytes(QDir(backup::backupFolder(fx.folder)).filePath(autos.constFirst())), &error);
+        const auto saved = kx::backup::unpack(fileBytes(QDir(kx::backup::backupFolder(fx.folder)).filePath(autos.constFirst())), &error);
         QVERIFY(saved);
-        QCOMPARE(backup::listingOf(saved->snapshot), backup::listingOf(backup::Snapshot{{{"rendsz.dat", damaged.value("rendsz.dat")},
+        QCOMPARE(kx::backup::listingOf(saved->snapshot), kx::backup::listingOf(kx::backup::Snapshot{{{"rendsz.dat", damaged.value("rendsz.dat")},
                                                                                           {"set.dat", damaged.value("set.dat")},
                                                                                           {"ABC-123/napiadat.dat", damaged.value("ABC-123/napiadat.dat")}}, {}}));
 
@@ -300,9 +300,9 @@ private slots:
         QTemporaryDir out;
         const QString zipPath = out.filePath(QStringLiteral("mentes.zip"));
         QString error;
-        QVERIFY(backup::writeZip(zipPath, *backup::pack(backup::collect(fx.folder), kx::now(), &error), &error));
+        QVERIFY(kx::backup::writeZip(zipPath, *kx::backup::pack(kx::backup::collect(fx.folder), kx::common::now(), &error), &error));
         fx.overwrite(Plate + QStringLiteral("/napiadat.dat"), entry(1000, QDate(2013, 1, 1), 40).encode());
-        fx.overwrite(files::Alkatr, QByteArray(50, 'x'));
+        fx.overwrite(kx::storage::files::Alkatr, QByteArray(50, 'x'));
         frmKordax w{fx.folder};
         w.Form_Load();
         const auto damaged = fx.contents();
@@ -311,9 +311,9 @@ private slots:
         answers.push(QMessageBox::Yes).push(QMessageBox::Ok);
         pickFile(zipPath);
         {
-            kx::faults::Scope full([failingWrite](kx::faults::Op op, int nth) {
-                return op == kx::faults::Op::Write && nth == failingWrite ? kx::faults::Outcome::FailAfterPart
-                                                                          : kx::faults::Outcome::Proceed;
+            kx::storage::faults::Scope full([failingWrite](kx::storage::faults::Op op, int nth) {
+                return op == kx::storage::faults::Op::Write && nth == failingWrite ? kx::storage::faults::Outcome::FailAfterPart
+                                                                          : kx::storage::faults::Outcome::Proceed;
             });
             w.mnuVisszaallit->trigger();
         }
@@ -331,7 +331,7 @@ private slots:
         Fixture fx;
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("idegen.zip"));
-        QVERIFY(backup::writeZip(path, QByteArray("PK\x05\x06") + QByteArray(18, '\0'), nullptr));
+        QVERIFY(kx::backup::writeZip(path, QByteArray("PK\x05\x06") + QByteArray(18, '\0'), nullptr));
         const auto before = fx.contents();
         frmKordax w{fx.folder};
         w.Form_Load();
@@ -345,7 +345,7 @@ private slots:
                      && answers.seen(0).text.endsWith(QStringLiteral("Az adatok nem változtak.")),
                  qPrintable(answers.seen(0).text));
         QCOMPARE(fx.contents(), before);
-        QVERIFY(backup::automaticBackups(fx.folder).isEmpty());
+        QVERIFY(kx::backup::automaticBackups(fx.folder).isEmpty());
     }
 
     void startUpBacksUpAndAFailureIsOneBox()
@@ -355,11 +355,11 @@ private slots:
             ModalAnswers answers;
             backUpAtStartUp(fx.folder);
             QCOMPARE(answers.count(), 0);
-            QCOMPARE(backup::automaticBackups(fx.folder).size(), 1);
+            QCOMPARE(kx::backup::automaticBackups(fx.folder).size(), 1);
         }
         // The backups folder cannot be made: a file has its name.
         Fixture blocked;
-        blocked.overwrite(backup::FolderName, "not a folder");
+        blocked.overwrite(kx::backup::FolderName, "not a folder");
         ModalAnswers answers;
         answers.push(QMessageBox::Ok);
         backUpAtStartUp(blocked.folder);
@@ -367,9 +367,9 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QVERIFY(answers.seen(0).text.startsWith(QStringLiteral("Az automatikus biztonsági mentés nem készült el:")));
         QVERIFY2(answers.seen(0).text.contains(QStringLiteral("A mentések mappája nem hozható létre:\r\n")
-                                               + QDir::toNativeSeparators(blocked.folder.file(backup::FolderName))),
+                                               + QDir::toNativeSeparators(blocked.folder.file(kx::backup::FolderName))),
                  qPrintable(answers.seen(0).text));
-        QCOMPARE(fileBytes(blocked.folder.file(backup::FolderName)), QByteArray("not a folder"));
+        QCOMPARE(fileBytes(blocked.folder.file(kx::backup::FolderName)), QByteArray("not a folder"));
     }
 
     void afterAnUndoNoStaleEntryIsPicked()
@@ -411,7 +411,7 @@ private slots:
         ANSWERED(answers);
         QCOMPARE(proposed, QStringLiteral("kordax-mentes-2013-03-15.zip"));
         QString error;
-        const auto found = backup::unpack(fileBytes(path), &error);
+        const auto found = kx::backup::unpack(fileBytes(path), &error);
         QVERIFY2(found, qPrintable(error));
         QCOMPARE(found->snapshot.files.size(), 3);
     }

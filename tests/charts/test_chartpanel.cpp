@@ -45,19 +45,19 @@ const QDate Day1(2012, 1, 1);
 NapiadatRekord fill(int i)
 {
     NapiadatRekord r;
-    r.Datum = kx::toDateValue(Day1.addDays(i));
+    r.Datum = kx::common::toDateValue(Day1.addDays(i));
     r.KmOra = 10000 + 500 * i;
     r.Teletank = true;
     r.TankoltKtg = 12000;
-    r.TankoltLiter = kx::Currency::fromWhole(30);
-    r.FtPerLiter = kx::Currency::fromWhole(400);
-    r.Fogyasztas = *kx::Currency::fromDouble(6.0 + (i % 10) / 10.0);
+    r.TankoltLiter = kx::common::Currency::fromWhole(30);
+    r.FtPerLiter = kx::common::Currency::fromWhole(400);
+    r.Fogyasztas = *kx::common::Currency::fromDouble(6.0 + (i % 10) / 10.0);
     return r;
 }
 
 QString labelOf(int record)
 {
-    return kx::shortDateText(Day1.addDays(record));
+    return kx::common::shortDateText(Day1.addDays(record));
 }
 
 QStringList labelsOf(int first, int last)
@@ -141,7 +141,7 @@ class TestChartPanel : public QObject {
 private slots:
     void init()
     {
-        kx::setLocale(kx::Locale::hungarian());
+        kx::common::setLocale(kx::common::Locale::hungarian());
         ChartControl::setOpenGLOverride(std::nullopt);
         m_dir = new QTemporaryDir;
         w = new frmKordax(DataFolder(m_dir->path()));
@@ -170,7 +170,7 @@ private slots:
                                          "100 km. költségváltozásai"}));
         QVERIFY(c.firstChecked);
         const QPoint main = w->frameGeometry().topLeft();
-        QCOMPARE(c.position, main + QPoint(kx::twipsToPixelsX(3000, w), kx::twipsToPixelsY(3500, w)));
+        QCOMPARE(c.position, main + QPoint(kx::controls::twipsToPixelsX(3000, w), kx::controls::twipsToPixelsY(3500, w)));
         frmMelyGrafikon d(w);
         d.Form_Load();
         QCOMPARE(d.cmdMegjelenit->text(), QStringLiteral("&Megjelenít"));
@@ -259,12 +259,12 @@ private slots:
         // January point), a fill in March, a part in April, a fill in May.
         const auto rec = [](QDate day, int km, double litres, int cost, double price, double cons) {
             NapiadatRekord r;
-            r.Datum = kx::toDateValue(day);
+            r.Datum = kx::common::toDateValue(day);
             r.KmOra = km;
-            r.TankoltLiter = *kx::Currency::fromDouble(litres);
+            r.TankoltLiter = *kx::common::Currency::fromDouble(litres);
             r.TankoltKtg = cost;
-            r.FtPerLiter = *kx::Currency::fromDouble(price);
-            r.Fogyasztas = *kx::Currency::fromDouble(cons);
+            r.FtPerLiter = *kx::common::Currency::fromDouble(price);
+            r.Fogyasztas = *kx::common::Currency::fromDouble(cons);
             r.AlkatreszKtg = cost ? 0 : 5000;
             return r;
         };
@@ -712,9 +712,9 @@ private slots:
         if (!ChartControl::openGLAvailable())
             QSKIP("no OpenGL here");
         if (!dateFormat.isEmpty()) {
-            kx::Locale locale = kx::Locale::hungarian();
+            kx::common::Locale locale = kx::common::Locale::hungarian();
             locale.shortDateFormat = dateFormat;
-            kx::setLocale(locale);
+            kx::common::setLocale(locale);
         }
         makeLog(50);
         w->resize(window);

@@ -7,23 +7,23 @@
 
 #include <QTest>
 
-using charts::Kind;
-using charts::Point;
-using charts::RecordRange;
-using charts::Series;
+using kx::charts::Kind;
+using kx::charts::Point;
+using kx::charts::RecordRange;
+using kx::charts::Series;
 
 namespace {
 
-kx::Currency cur(double v)
+kx::common::Currency cur(double v)
 {
-    return *kx::Currency::fromDouble(v);
+    return *kx::common::Currency::fromDouble(v);
 }
 
 // A fuelling of 'cost' Ft (0: a note or a part, no fuel) on a day.
 NapiadatRekord entry(QDate day, qint32 cost, qint32 km = 0, double litres = 0, double price = 0, double cons = 0)
 {
     NapiadatRekord r;
-    r.Datum = kx::toDateValue(day);
+    r.Datum = kx::common::toDateValue(day);
     r.TankoltKtg = cost;
     r.KmOra = km;
     r.TankoltLiter = cur(litres);
@@ -54,7 +54,7 @@ class TestSeries : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { kx::setLocale(kx::Locale::hungarian()); }
+    void init() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void window_data()
     {
@@ -84,21 +84,21 @@ private slots:
         QFETCH(qint64, n);
         QFETCH(qint64, first);
         QFETCH(qint64, last);
-        const charts::KindInfo &k = charts::info(Kind(kind));
-        const RecordRange r = charts::seriesWindow(n, k.threshold, k.firstWhenShort);
+        const kx::charts::KindInfo &k = kx::charts::info(Kind(kind));
+        const RecordRange r = kx::charts::seriesWindow(n, k.threshold, k.firstWhenShort);
         QCOMPARE(r, (RecordRange{first, last}));
         QCOMPARE(r.size(), last >= first ? last - first + 1 : 0);
     }
 
     void titles()
     {
-        QCOMPARE(charts::info(Kind::Price).title, QStringLiteral("Üzemanyag árak"));
-        QCOMPARE(charts::info(Kind::Consumption).title, QStringLiteral("Pillanatnyi fogyasztások"));
-        QCOMPARE(charts::info(Kind::MonthlyCost).title, QStringLiteral("Havi tankolási költségek"));
-        QCOMPARE(charts::info(Kind::MonthlyKm).title, QStringLiteral("Havi megtett kilométer"));
-        QCOMPARE(charts::info(Kind::MonthlyLitres).title, QStringLiteral("Havi tankolt üzemanyag"));
-        QCOMPARE(charts::info(Kind::MonthlyAverage).title, QStringLiteral("Havi átlagfogyasztás"));
-        QCOMPARE(charts::info(Kind::MonthlyCostOf100Km).title, QStringLiteral("100 km költség változásai."));
+        QCOMPARE(kx::charts::info(Kind::Price).title, QStringLiteral("Üzemanyag árak"));
+        QCOMPARE(kx::charts::info(Kind::Consumption).title, QStringLiteral("Pillanatnyi fogyasztások"));
+        QCOMPARE(kx::charts::info(Kind::MonthlyCost).title, QStringLiteral("Havi tankolási költségek"));
+        QCOMPARE(kx::charts::info(Kind::MonthlyKm).title, QStringLiteral("Havi megtett kilométer"));
+        QCOMPARE(kx::charts::info(Kind::MonthlyLitres).title, QStringLiteral("Havi tankolt üzemanyag"));
+        QCOMPARE(kx::charts::info(Kind::MonthlyAverage).title, QStringLiteral("Havi átlagfogyasztás"));
+        QCOMPARE(kx::charts::info(Kind::MonthlyCostOf100Km).title, QStringLiteral("100 km költség változásai."));
     }
 
     // Entries without a price or a consumption (parts, notes) never make a point.
@@ -109,14 +109,14 @@ private slots:
             entry({2013, 10, 28}, 0),                         // a part: nothing
             entry({2013, 11, 2}, 13000, 1500, 32, 406.5, 6.4),
         };
-        const Series prices = charts::perFillSeries(log, Kind::Price);
+        const Series prices = kx::charts::perFillSeries(log, Kind::Price);
         QCOMPARE(labels(prices), (QStringList{"2013.10.26.", "2013.11.02."}));
         QCOMPARE(values(prices), (QList<double>{400, 406.5}));
-        const Series cons = charts::perFillSeries(log, Kind::Consumption);
+        const Series cons = kx::charts::perFillSeries(log, Kind::Consumption);
         QCOMPARE(labels(cons), QStringList{"2013.11.02."});
         QCOMPARE(values(cons), QList<double>{6.4});
         // The day as the main list writes it, in the locale of the system.
-        QCOMPARE(labels(charts::perFillSeries(log, Kind::Price, kx::Locale::english())),
+        QCOMPARE(labels(kx::charts::perFillSeries(log, Kind::Price, kx::common::Locale::english())),
                  (QStringList{"10/26/13", "11/2/13"}));
     }
 
@@ -152,7 +152,7 @@ private slots:
         QFETCH(QList<NapiadatRekord>, log);
         QFETCH(QStringList, expected);
         QFETCH(QList<double>, costs);
-        const Series s = charts::monthlySeries(log, Kind::MonthlyCost);
+        const Series s = kx::charts::monthlySeries(log, Kind::MonthlyCost);
         QCOMPARE(labels(s), expected);
         QCOMPARE(values(s), costs);
     }
@@ -207,7 +207,7 @@ private slots:
         QFETCH(QList<NapiadatRekord>, log);
         QFETCH(double, consumption);
         QFETCH(QList<double>, expected);
-        const Series s = charts::monthlySeries(log, Kind(kind), consumption);
+        const Series s = kx::charts::monthlySeries(log, Kind(kind), consumption);
         QCOMPARE(s.size(), expected.size());
         for (qsizetype i = 0; i < s.size(); ++i)
             QCOMPARE(s[i].value, cur(expected[i]));
@@ -236,7 +236,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(double, value);
         QFETCH(QString, expected);
-        QCOMPARE(charts::pointDescription(code, label, cur(value)), expected);
+        QCOMPARE(kx::charts::pointDescription(code, label, cur(value)), expected);
     }
 };
 

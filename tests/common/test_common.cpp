@@ -18,8 +18,8 @@
 #include <limits>
 #include <utility>
 
-using kx::Currency;
-using kx::Locale;
+using kx::common::Currency;
+using kx::common::Locale;
 
 namespace {
 
@@ -127,7 +127,7 @@ void TestCommon::leadingNumber()
 {
     QFETCH(QString, text);
     QFETCH(double, expected);
-    QCOMPARE(kx::leadingNumber(text), expected);
+    QCOMPARE(kx::common::leadingNumber(text), expected);
 }
 
 void TestCommon::readBackNumber_data()
@@ -153,7 +153,7 @@ void TestCommon::readBackNumber()
     QFETCH(QString, locale);
     QFETCH(QString, text);
     QFETCH(double, expected);
-    QCOMPARE(kx::readBackNumber(text, localeNamed(locale)), expected);
+    QCOMPARE(kx::common::readBackNumber(text, localeNamed(locale)), expected);
 }
 
 void TestCommon::parseNumber_data()
@@ -196,9 +196,9 @@ void TestCommon::parseNumber()
     QFETCH(QString, text);
     QFETCH(bool, isNumber);
     QFETCH(double, value);
-    const std::optional<double> parsed = kx::parseNumber(text, localeNamed(locale));
+    const std::optional<double> parsed = kx::common::parseNumber(text, localeNamed(locale));
     QCOMPARE(parsed.has_value(), isNumber);
-    QCOMPARE(kx::isNumber(text, localeNamed(locale)), isNumber);
+    QCOMPARE(kx::common::isNumber(text, localeNamed(locale)), isNumber);
     if (isNumber)
         QCOMPARE(*parsed, value);
 }
@@ -230,7 +230,7 @@ void TestCommon::numberBoxText()
     QFETCH(QString, locale);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    QCOMPARE(kx::numberBoxText(typed, localeNamed(locale)), kept);
+    QCOMPARE(kx::common::numberBoxText(typed, localeNamed(locale)), kept);
 }
 
 // The one pass keeps exactly what taking the last character off until the
@@ -259,9 +259,9 @@ void TestCommon::numberBoxTextKeepsTheLongestNumber()
                     continue;
                 expected += c;
             }
-            while (!expected.isEmpty() && !kx::isNumber(expected, loc))
+            while (!expected.isEmpty() && !kx::common::isNumber(expected, loc))
                 expected.chop(1);
-            QVERIFY2(kx::numberBoxText(text, loc) == expected, qPrintable(name + (": \"" + text + '"')));
+            QVERIFY2(kx::common::numberBoxText(text, loc) == expected, qPrintable(name + (": \"" + text + '"')));
         }
     }
 }
@@ -272,8 +272,8 @@ void TestCommon::numberBoxTextOfALongPaste()
     const QString digits = QString(99999, u'7') + u'x';
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(kx::numberBoxText(letters, Locale::hungarian()), QString());
-    QCOMPARE(kx::numberBoxText(digits, Locale::hungarian()), digits.chopped(1));
+    QCOMPARE(kx::common::numberBoxText(letters, Locale::hungarian()), QString());
+    QCOMPARE(kx::common::numberBoxText(digits, Locale::hungarian()), digits.chopped(1));
     QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -313,12 +313,12 @@ void TestCommon::wholeNumbers()
     QFETCH(bool, fitsInt32);
     const Locale loc = localeNamed(locale);
 
-    const std::optional<qint64> w = kx::toWholeNumber(text, loc);
+    const std::optional<qint64> w = kx::common::toWholeNumber(text, loc);
     QCOMPARE(w.has_value(), isWhole);
     if (isWhole)
         QCOMPARE(*w, whole);
 
-    const std::optional<qint32> i = kx::toInt32(text, loc);
+    const std::optional<qint32> i = kx::common::toInt32(text, loc);
     QCOMPARE(i.has_value(), fitsInt32);
     if (fitsInt32)
         QCOMPARE(qint64(*i), whole);
@@ -353,7 +353,7 @@ void TestCommon::currencyFromText()
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(qint64, raw);
-    const std::optional<Currency> c = kx::toCurrency(text, localeNamed(locale));
+    const std::optional<Currency> c = kx::common::toCurrency(text, localeNamed(locale));
     QCOMPARE(c.has_value(), valid);
     if (valid)
         QCOMPARE(c->raw(), raw);
@@ -411,7 +411,7 @@ void TestCommon::roundHalfEven()
 {
     QFETCH(double, value);
     QFETCH(qint64, expected);
-    QCOMPARE(kx::roundHalfEven(value), expected);
+    QCOMPARE(kx::common::roundHalfEven(value), expected);
 }
 
 void TestCommon::wholeDivide_data()
@@ -437,7 +437,7 @@ void TestCommon::wholeDivide()
     QFETCH(double, b);
     QFETCH(bool, valid);
     QFETCH(qint64, expected);
-    const std::optional<qint64> q = kx::wholeDivide(a, b);
+    const std::optional<qint64> q = kx::common::wholeDivide(a, b);
     QCOMPARE(q.has_value(), valid);
     if (valid)
         QCOMPARE(*q, expected);
@@ -469,7 +469,7 @@ void TestCommon::plainNumber()
     QFETCH(QString, locale);
     QFETCH(double, value);
     QFETCH(QString, expected);
-    QCOMPARE(kx::plainNumber(value, localeNamed(locale)), expected);
+    QCOMPARE(kx::common::plainNumber(value, localeNamed(locale)), expected);
 }
 
 void TestCommon::plainCurrency_data()
@@ -493,7 +493,7 @@ void TestCommon::plainCurrency()
     QFETCH(QString, locale);
     QFETCH(qint64, raw);
     QFETCH(QString, expected);
-    QCOMPARE(kx::plainNumber(Currency::fromRaw(raw), localeNamed(locale)), expected);
+    QCOMPARE(kx::common::plainNumber(Currency::fromRaw(raw), localeNamed(locale)), expected);
 }
 
 void TestCommon::formatPattern_data()
@@ -576,7 +576,7 @@ void TestCommon::formatPattern()
     QFETCH(double, value);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
-    QCOMPARE(kx::formatPattern(value, pattern, localeNamed(locale)), expected);
+    QCOMPARE(kx::common::formatPattern(value, pattern, localeNamed(locale)), expected);
 }
 
 void TestCommon::dateValues_data()
@@ -598,19 +598,19 @@ void TestCommon::dateValues()
 {
     QFETCH(QDateTime, dateTime);
     QFETCH(double, value);
-    QCOMPARE(kx::toDateValue(dateTime), value);
-    QCOMPARE(kx::dateTimeFromValue(value), dateTime);
-    QCOMPARE(kx::dateFromValue(value), dateTime.date());
+    QCOMPARE(kx::common::toDateValue(dateTime), value);
+    QCOMPARE(kx::common::dateTimeFromValue(value), dateTime);
+    QCOMPARE(kx::common::dateFromValue(value), dateTime.date());
     if (dateTime.time() == QTime(0, 0))
-        QCOMPARE(kx::toDateValue(dateTime.date()), value);
+        QCOMPARE(kx::common::toDateValue(dateTime.date()), value);
 }
 
 void TestCommon::dateTimeFromOddValues()
 {
     // A fraction a hair below the next midnight is that midnight, not 23:59:59.999 of the day before.
-    QCOMPARE(kx::dateTimeFromValue(41334.9999999999), QDateTime(QDate(2013, 3, 2), QTime(0, 0)));
-    QVERIFY(!kx::dateFromValue(std::nan("")).isValid());
-    QVERIFY(!kx::dateFromValue(1e300).isValid());
+    QCOMPARE(kx::common::dateTimeFromValue(41334.9999999999), QDateTime(QDate(2013, 3, 2), QTime(0, 0)));
+    QVERIFY(!kx::common::dateFromValue(std::nan("")).isValid());
+    QVERIFY(!kx::common::dateFromValue(1e300).isValid());
 }
 
 void TestCommon::dateTexts_data()
@@ -634,13 +634,13 @@ void TestCommon::dateTexts()
     QFETCH(QDate, date);
     QFETCH(QString, shortText);
     QFETCH(QString, beirva);
-    QCOMPARE(kx::shortDateText(date, localeNamed(locale)), shortText);
-    QCOMPARE(kx::beirvaText(date, localeNamed(locale)), beirva);
+    QCOMPARE(kx::common::shortDateText(date, localeNamed(locale)), shortText);
+    QCOMPARE(kx::common::beirvaText(date, localeNamed(locale)), beirva);
 
     // Month names come from the C locale whatever the process default is.
     const Locale named{u',', u' ', QStringLiteral("d MMMM yyyy")};
-    QCOMPARE(kx::shortDateText(QDate(2013, 10, 26), named), QStringLiteral("26 October 2013"));
-    QCOMPARE(kx::beirvaText(QDate(2013, 10, 26), named), QStringLiteral("26October2"));
+    QCOMPARE(kx::common::shortDateText(QDate(2013, 10, 26), named), QStringLiteral("26 October 2013"));
+    QCOMPARE(kx::common::beirvaText(QDate(2013, 10, 26), named), QStringLiteral("26October2"));
 }
 
 void TestCommon::daysBetween_data()
@@ -660,13 +660,13 @@ void TestCommon::daysBetween()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(qint64, days);
-    QCOMPARE(kx::daysBetween(from, to), days);
+    QCOMPARE(kx::common::daysBetween(from, to), days);
 }
 
 void TestCommon::versionText()
 {
-    QCOMPARE(kx::versionText(2, 0, 12), QStringLiteral("2.0.12"));
-    QCOMPARE(kx::versionText(10, 3, 0), QStringLiteral("10.3.0"));
+    QCOMPARE(kx::common::versionText(2, 0, 12), QStringLiteral("2.0.12"));
+    QCOMPARE(kx::common::versionText(10, 3, 0), QStringLiteral("10.3.0"));
 }
 
 void TestCommon::placeWithin_data()
@@ -708,7 +708,7 @@ void TestCommon::placeWithin()
     QFETCH(QPoint, framePos);
     QFETCH(QSize, placed);
     const QMargins frame(1, 23, 1, 1);
-    const kx::Placement p = kx::placeWithin(size, minimum, frame, area,
+    const kx::common::Placement p = kx::common::placeWithin(size, minimum, frame, area,
                                             wanted == QPoint(-1, -1) ? std::nullopt : std::optional<QPoint>(wanted));
     QCOMPARE(p.framePos, framePos);
     QCOMPARE(p.size, placed);

@@ -63,7 +63,7 @@ class TestControls : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { kx::setLocale(kx::Locale::hungarian()); }
+    void init() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     // --- report list ---
     void unsortedRowsStayInAddedOrder();
@@ -446,7 +446,7 @@ void TestControls::otherListsShowCutTexts()
         l->addItems({text, service}); // the long line lets the list scroll
         view.reset(l);
     }
-    cuttext::showCutCells(view.get());
+    kx::controls::showCutCells(view.get());
     view->resize(view->fontMetrics().horizontalAdvance(u"Olajcsere csere"_qs) + 40, 200);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -454,7 +454,7 @@ void TestControls::otherListsShowCutTexts()
 
     const QModelIndex index = view->model()->index(0, 0);
     const QPoint at = view->visualRect(index).intersected(view->viewport()->rect()).center();
-    QCOMPARE(cuttext::cellTip(view.get(), at), tip ? text.trimmed() : QString());
+    QCOMPARE(kx::controls::cellTip(view.get(), at), tip ? text.trimmed() : QString());
     QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(view->viewport(), &help);
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip ? text.trimmed() : QString());
@@ -501,18 +501,18 @@ void TestControls::pickerKeepsTimeOfValue()
 
 void TestControls::pickerShowsShortDateFormat_data()
 {
-    QTest::addColumn<kx::Locale>("loc");
+    QTest::addColumn<kx::common::Locale>("loc");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("Hungarian") << kx::Locale::hungarian() << u"2013.03.05."_qs;
-    QTest::newRow("Qt's Hungarian") << kx::Locale::qtHungarian() << u"2013. 03. 05."_qs;
-    QTest::newRow("English") << kx::Locale::english() << u"3/5/13"_qs;
+    QTest::newRow("Hungarian") << kx::common::Locale::hungarian() << u"2013.03.05."_qs;
+    QTest::newRow("Qt's Hungarian") << kx::common::Locale::qtHungarian() << u"2013. 03. 05."_qs;
+    QTest::newRow("English") << kx::common::Locale::english() << u"3/5/13"_qs;
 }
 
 void TestControls::pickerShowsShortDateFormat()
 {
-    QFETCH(kx::Locale, loc);
+    QFETCH(kx::common::Locale, loc);
     QFETCH(QString, shown);
-    kx::setLocale(loc);
+    kx::common::setLocale(loc);
     DatePicker picker;
     picker.setValue(QDateTime(QDate(2013, 3, 5), QTime(8, 0)));
     QCOMPARE(picker.text(), shown);
@@ -632,21 +632,21 @@ void TestControls::boxesShowTitleTextIconButtons_data()
     const QString twoLines = u"Nincs megadva a km óra állása !\r\nÍgy nem rögzíthető..."_qs;
     const int ok = QMessageBox::Ok;
     QTest::newRow("error, default title")
-        << BoxCall([twoLines] { msg::error(nullptr, twoLines); }) << ok << u"msgError"_qs
+        << BoxCall([twoLines] { kx::controls::msg::error(nullptr, twoLines); }) << ok << u"msgError"_qs
         << u" H i b a !"_qs << twoLines << int(QMessageBox::Critical) << ok;
     QTest::newRow("error, own title")
-        << BoxCall([] { msg::error(nullptr, u"Hiba történt"_qs, u" Mentés "_qs); }) << ok
+        << BoxCall([] { kx::controls::msg::error(nullptr, u"Hiba történt"_qs, u" Mentés "_qs); }) << ok
         << u"msgError"_qs << u" Mentés "_qs << u"Hiba történt"_qs << int(QMessageBox::Critical) << ok;
     QTest::newRow("info")
-        << BoxCall([] { msg::info(nullptr, u" Nyomtatás "_qs, u"Kész.\n\rA lista kinyomtatva."_qs); })
+        << BoxCall([] { kx::controls::msg::info(nullptr, u" Nyomtatás "_qs, u"Kész.\n\rA lista kinyomtatva."_qs); })
         << ok << u"msgInfo"_qs << u" Nyomtatás "_qs << u"Kész.\n\rA lista kinyomtatva."_qs
         << int(QMessageBox::Information) << ok;
     QTest::newRow("warning")
-        << BoxCall([] { msg::warning(nullptr, u"Figyelem"_qs, u"<b>nem</b> markup"_qs); }) << ok
+        << BoxCall([] { kx::controls::msg::warning(nullptr, u"Figyelem"_qs, u"<b>nem</b> markup"_qs); }) << ok
         << u"msgWarning"_qs << u"Figyelem"_qs << u"<b>nem</b> markup"_qs << int(QMessageBox::Warning)
         << ok;
     QTest::newRow("question")
-        << BoxCall([] { QVERIFY(!msg::question(nullptr, u"Biztosan rögzíti?"_qs, u" Rögzítés az adatállományban !"_qs)); })
+        << BoxCall([] { QVERIFY(!kx::controls::msg::question(nullptr, u"Biztosan rögzíti?"_qs, u" Rögzítés az adatállományban !"_qs)); })
         << int(QMessageBox::No) << u"msgQuestion"_qs << u" Rögzítés az adatállományban !"_qs
         << u"Biztosan rögzíti?"_qs << int(QMessageBox::Question)
         << int(QMessageBox::Yes | QMessageBox::No);
@@ -692,7 +692,7 @@ void TestControls::questionReturnsTheAnswer()
     QFETCH(bool, result);
     ModalAnswers answers;
     answers.push(QMessageBox::StandardButton(button));
-    QCOMPARE(msg::question(nullptr, u"Törli?"_qs, u" TÖRLÉS az adatállományból !"_qs), result);
+    QCOMPARE(kx::controls::msg::question(nullptr, u"Törli?"_qs, u" TÖRLÉS az adatállományból !"_qs), result);
     QVERIFY2(answers.done(), qPrintable(answers.problems().join(u'\n')));
 }
 
@@ -716,7 +716,7 @@ void TestControls::inputReturnsTypedTextOrEmpty()
         answers.pushInputCancel();
     else
         answers.pushText(typed);
-    QCOMPARE(msg::input(nullptr, u"A lista címe:"_qs, u" Nyomtatás "_qs, u"Tankolások"_qs), result);
+    QCOMPARE(kx::controls::msg::input(nullptr, u"A lista címe:"_qs, u" Nyomtatás "_qs, u"Tankolások"_qs), result);
     QVERIFY2(answers.done(), qPrintable(answers.problems().join(u'\n')));
     const SeenModal &box = answers.seen(0);
     QVERIFY(box.isInput);
@@ -731,10 +731,10 @@ void TestControls::severalBoxesAnsweredInTurn()
     ModalAnswers answers;
     answers.push(QMessageBox::Ok).push(QMessageBox::No).pushText(u"cím"_qs).push(QMessageBox::Yes);
 
-    msg::error(nullptr, u"első"_qs);
-    const bool first = msg::question(nullptr, u"második"_qs, u"K"_qs);
-    const QString typed = msg::input(nullptr, u"harmadik"_qs, u"B"_qs);
-    const bool fourth = msg::question(nullptr, u"negyedik"_qs, u"K"_qs);
+    kx::controls::msg::error(nullptr, u"első"_qs);
+    const bool first = kx::controls::msg::question(nullptr, u"második"_qs, u"K"_qs);
+    const QString typed = kx::controls::msg::input(nullptr, u"harmadik"_qs, u"B"_qs);
+    const bool fourth = kx::controls::msg::question(nullptr, u"negyedik"_qs, u"K"_qs);
 
     QVERIFY2(answers.done(), qPrintable(answers.problems().join(u'\n')));
     QVERIFY(!first);
@@ -764,7 +764,7 @@ void TestControls::misfittingBoxIsClosedAndReported()
     else if (queued > 0)
         answers.push(QMessageBox::StandardButton(queued));
 
-    msg::error(nullptr, u"váratlan"_qs); // returns: the helper closes it
+    kx::controls::msg::error(nullptr, u"váratlan"_qs); // returns: the helper closes it
     QVERIFY(!answers.done());
     QVERIFY(!answers.problems().isEmpty());
     QCOMPARE(answers.count(), 1);
@@ -778,9 +778,9 @@ void TestControls::hungarianButtonTexts()
     QVERIFY(installHungarianQtTranslation());
     ModalAnswers answers;
     answers.push(QMessageBox::Yes).push(QMessageBox::Ok).pushInputCancel();
-    QVERIFY(msg::question(nullptr, u"Kilép?"_qs, u" Kilépés "_qs));
-    msg::error(nullptr, u"hiba"_qs);
-    msg::input(nullptr, u"cím"_qs, u"B"_qs);
+    QVERIFY(kx::controls::msg::question(nullptr, u"Kilép?"_qs, u" Kilépés "_qs));
+    kx::controls::msg::error(nullptr, u"hiba"_qs);
+    kx::controls::msg::input(nullptr, u"cím"_qs, u"B"_qs);
     QVERIFY2(answers.done(), qPrintable(answers.problems().join(u'\n')));
 
     QCOMPARE(answers.seen(0).buttonText.value(QMessageBox::Yes), u"&Igen"_qs);
@@ -810,14 +810,14 @@ void TestControls::boxesAsWideAsTheirTitles()
         QWidget *box = QApplication::activeModalWidget();
         QVERIFY(box);
         width = box->width();
-        needed = msg::titleWidth(*box, title);
+        needed = kx::controls::msg::titleWidth(*box, title);
         QVERIFY(needed > QFontMetrics(box->font()).horizontalAdvance(title));
         static_cast<QDialog *>(box)->reject();
     });
     if (input)
-        msg::input(nullptr, u"Szöveg:"_qs, title);
+        kx::controls::msg::input(nullptr, u"Szöveg:"_qs, title);
     else
-        QVERIFY(!msg::question(nullptr, u"Mehet?"_qs, title));
+        QVERIFY(!kx::controls::msg::question(nullptr, u"Mehet?"_qs, title));
     QVERIFY(needed > 0);
     QVERIFY2(width >= needed, qPrintable(u"%1 < %2"_qs.arg(width).arg(needed)));
 }
@@ -826,12 +826,12 @@ void TestControls::twipsToPixels()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     QVERIFY(screen);
-    QCOMPARE(kx::twipsToPixelsX(1440), qRound(screen->logicalDotsPerInchX()));
-    QCOMPARE(kx::twipsToPixelsY(1440), qRound(screen->logicalDotsPerInchY()));
-    QCOMPARE(kx::twipsToPixelsY(720), qRound(screen->logicalDotsPerInchY() / 2));
+    QCOMPARE(kx::controls::twipsToPixelsX(1440), qRound(screen->logicalDotsPerInchX()));
+    QCOMPARE(kx::controls::twipsToPixelsY(1440), qRound(screen->logicalDotsPerInchY()));
+    QCOMPARE(kx::controls::twipsToPixelsY(720), qRound(screen->logicalDotsPerInchY() / 2));
 
     QWidget widget;
-    QCOMPARE(kx::twipsToPixelsX(2880, &widget), qRound(2 * widget.screen()->logicalDotsPerInchX()));
+    QCOMPARE(kx::controls::twipsToPixelsX(2880, &widget), qRound(2 * widget.screen()->logicalDotsPerInchX()));
 }
 
 // A window far larger than the screen comes out shrunk, whole on the available area.
@@ -844,9 +844,9 @@ void TestControls::largeWindowStaysOnScreen()
         window.resize(area.width() * 2, area.height() + 300);
         window.move(-300, -100);
         if (centred)
-            kx::centerOnScreen(&window);
+            kx::controls::centerOnScreen(&window);
         else
-            kx::keepOnScreen(&window);
+            kx::controls::keepOnScreen(&window);
         QVERIFY2(area.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                                         .arg(window.x())
                                                                         .arg(window.y())

@@ -37,9 +37,9 @@ const QString Plate = QStringLiteral("ABC-123");
 NapiadatRekord entry(QDate day, qint32 km, double litres, qint32 fuel, qint32 parts = 0, qint32 other = 0)
 {
     NapiadatRekord r;
-    r.Datum = kx::toDateValue(day);
+    r.Datum = kx::common::toDateValue(day);
     r.KmOra = km;
-    r.TankoltLiter = *kx::Currency::fromDouble(litres);
+    r.TankoltLiter = *kx::common::Currency::fromDouble(litres);
     r.TankoltKtg = fuel;
     r.AlkatreszKtg = parts;
     r.MegjKtg = other;
@@ -51,7 +51,7 @@ SzervizRekord job(const QString &plate, QDate day, qint32 cost)
 {
     SzervizRekord j;
     j.Rendszam = plate;
-    j.Datum = kx::toDateValue(day);
+    j.Datum = kx::common::toDateValue(day);
     j.Megnevezes = QStringLiteral("Szerviz");
     j.Koltseg = cost;
     return j;
@@ -76,13 +76,13 @@ QList<SzervizRekord> handJobs()
             job(Plate, {2024, 9, 1}, 8000), job(Plate, {2026, 5, 1}, 4000)};
 }
 
-costs::Figures figures(qint64 fuel, qint64 parts, qint64 other, qint64 service, std::optional<qint64> km = {},
+kx::costs::Figures figures(qint64 fuel, qint64 parts, qint64 other, qint64 service, std::optional<qint64> km = {},
                        std::optional<double> consumption = {})
 {
-    return costs::Figures{fuel, parts, other, service, km, consumption};
+    return kx::costs::Figures{fuel, parts, other, service, km, consumption};
 }
 
-bool same(const costs::Figures &a, const costs::Figures &b)
+bool same(const kx::costs::Figures &a, const kx::costs::Figures &b)
 {
     auto close = [](std::optional<double> x, std::optional<double> y) {
         return x.has_value() == y.has_value() && (!x || qAbs(*x - *y) < 1e-9);
@@ -91,9 +91,9 @@ bool same(const costs::Figures &a, const costs::Figures &b)
         && close(a.consumption, b.consumption);
 }
 
-QString show(const costs::Figures &f)
+QString show(const kx::costs::Figures &f)
 {
-    return costs::cells(f).join(" | ");
+    return kx::costs::cells(f).join(" | ");
 }
 
 #define SAME(actual, expected) QVERIFY2(same(actual, expected), qPrintable(show(actual) + "  vs  " + show(expected)))
@@ -106,17 +106,17 @@ class TestCosts : public QObject {
 private slots:
     void initTestCase()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
     }
 
     void handWorked()
     {
-        const costs::Report r = costs::build(handLog(), handJobs(), Plate);
+        const kx::costs::Report r = kx::costs::build(handLog(), handJobs(), Plate);
         QCOMPARE(r.years.size(), 4);
 
         // 2023: 11 000 - 10 000 km; the litres but the newest's: 40 + 30 = 70 -> 7 l/100 km.
-        const costs::Year &y23 = r.years.at(0);
+        const kx::costs::Year &y23 = r.years.at(0);
         QCOMPARE(y23.year, 2023);
         SAME(y23.figures, figures(55000, 5000, 1200, 25000, 1000, 7.0));
         QCOMPARE(y23.figures.total(), 86200);
@@ -130,7 +130,7 @@ private slots:
         SAME(y23.months.at(2).figures, figures(19000, 0, 1200, 0));
 
         // 2024: 800 km, 40 l burnt -> 5 l/100 km; the job in September makes a month of its own.
-        const costs::Year &y24 = r.years.at(1);
+        const kx::costs::Year &y24 = r.years.at(1);
         QCOMPARE(y24.year, 2024);
         SAME(y24.figures, figures(46000, 12000, 0, 8000, 800, 5.0));
         QCOMPARE(*y24.figures.costPerKm(), 82.5);
@@ -159,34 +159,34 @@ private slots:
         // Litres with more decimals than the list shows, and an odometer that ran back.
         log << entry({2024, 11, 3}, 12000, 37.456, 21000) << entry({2024, 12, 30}, 12700, 12.345, 7000, 0, 500)
             << entry({2024, 12, 30}, 12650, 20, 9000); // the same day: the later record counts as the newer
-        const costs::Report r = costs::build(log, {}, Plate);
+        const kx::costs::Report r = kx::costs::build(log, {}, Plate);
         const QString cost = QStringLiteral(R"(### ### ###\ \F\t\.)");
         const QString distance = QStringLiteral(R"(### ### ###\ \K\m\.)");
         const QString consumption = QStringLiteral(R"(### ###.##\ \L\i\t\e\r\/\1\0\0\K\m)");
-        auto agrees = [&](const costs::Figures &f, fuellog::Filter filter, const QDate &day) {
-            const fuellog::Summary s = fuellog::summarize(fuellog::listRows(log, filter, day), log);
-            QCOMPARE(kx::formatPattern(double(f.fuel), cost), s.fuel);
-            QCOMPARE(kx::formatPattern(double(f.parts + f.other), cost), s.other);
-            QCOMPARE(f.km ? kx::formatPattern(double(*f.km), distance) : QString(), s.distance);
-            QCOMPARE(f.consumption ? kx::formatPattern(*f.consumption, consumption) : QString(), s.consumption);
+        auto agrees = [&](const kx::costs::Figures &f, kx::main::fuellog::Filter filter, const QDate &day) {
+            const kx::main::fuellog::Summary s = kx::main::fuellog::summarize(kx::main::fuellog::listRows(log, filter, day), log);
+            QCOMPARE(kx::common::formatPattern(double(f.fuel), cost), s.fuel);
+            QCOMPARE(kx::common::formatPattern(double(f.parts + f.other), cost), s.other);
+            QCOMPARE(f.km ? kx::common::formatPattern(double(*f.km), distance) : QString(), s.distance);
+            QCOMPARE(f.consumption ? kx::common::formatPattern(*f.consumption, consumption) : QString(), s.consumption);
         };
-        for (const costs::Year &y : r.years) {
-            agrees(y.figures, fuellog::Filter::Year, QDate(y.year, 1, 1));
-            for (const costs::Month &m : y.months)
-                agrees(m.figures, fuellog::Filter::Month, QDate(y.year, m.month, 1));
+        for (const kx::costs::Year &y : r.years) {
+            agrees(y.figures, kx::main::fuellog::Filter::Year, QDate(y.year, 1, 1));
+            for (const kx::costs::Month &m : y.months)
+                agrees(m.figures, kx::main::fuellog::Filter::Month, QDate(y.year, m.month, 1));
         }
-        agrees(r.total, fuellog::Filter::All, QDate());
+        agrees(r.total, kx::main::fuellog::Filter::All, QDate());
     }
 
     // An empty log and no jobs of the vehicle: no year, a total of zeros.
     void nothingToShow()
     {
-        const costs::Report r = costs::build({}, {job("XYZ-987", {2024, 1, 1}, 500)}, Plate);
+        const kx::costs::Report r = kx::costs::build({}, {job("XYZ-987", {2024, 1, 1}, 500)}, Plate);
         QVERIFY(r.years.isEmpty());
         SAME(r.total, figures(0, 0, 0, 0));
-        QCOMPARE(costs::csv(r), QStringLiteral("Év;Üzemanyag;Alkatrész;Egyéb;Szerviz;Összesen;Km;Ft/km;Liter/100Km\r\n"
+        QCOMPARE(kx::costs::csv(r), QStringLiteral("Év;Üzemanyag;Alkatrész;Egyéb;Szerviz;Összesen;Km;Ft/km;Liter/100Km\r\n"
                                                "Összesen;0;0;0;0;0;;;\r\n"));
-        const QList<kx::print::Page> pages = costs::layout(r, "ABC-123");
+        const QList<kx::print::Page> pages = kx::costs::layout(r, "ABC-123");
         QCOMPARE(pages.size(), 1);
     }
 
@@ -200,9 +200,9 @@ private slots:
         log << lost;
         SzervizRekord undated = job(Plate, {2024, 5, 1}, 6000);
         undated.Datum = 1e300;
-        const costs::Report r = costs::build(log, handJobs() << undated, Plate);
+        const kx::costs::Report r = kx::costs::build(log, handJobs() << undated, Plate);
         QList<int> years;
-        for (const costs::Year &y : r.years)
+        for (const kx::costs::Year &y : r.years)
             years << y.year;
         QCOMPARE(years, (QList<int>{2023, 2024, 2025, 2026}));
         SAME(r.years.at(1).figures, figures(46000, 12000, 0, 8000, 800, 5.0));
@@ -212,7 +212,7 @@ private slots:
 
     void csv()
     {
-        const QStringList lines = costs::csv(costs::build(handLog(), handJobs(), Plate)).split("\r\n");
+        const QStringList lines = kx::costs::csv(kx::costs::build(handLog(), handJobs(), Plate)).split("\r\n");
         QCOMPARE(lines.size(), 1 + 4 + 8 + 1 + 1); // headings, years, months, total, the empty end
         QCOMPARE(lines.at(0), QStringLiteral("Év;Üzemanyag;Alkatrész;Egyéb;Szerviz;Összesen;Km;Ft/km;Liter/100Km"));
         QCOMPARE(lines.at(1), QStringLiteral("2023;55000;5000;1200;25000;86200;1000;86,20;7,00"));
@@ -231,7 +231,7 @@ private slots:
         writeSettings(folder, false, Plate);
         writeVehicleLog(folder, Plate, handLog());
         {
-            RecordFile f(folder.file(files::Szerviz), SzervizRekord::Length);
+            RecordFile f(folder.file(kx::storage::files::Szerviz), SzervizRekord::Length);
             for (const SzervizRekord &j : handJobs())
                 QVERIFY(f.append(j));
         }
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(opened);
         const QByteArray bytes = fileBytes(csvPath);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF\xC3\x89v;"));
-        QCOMPARE(QString::fromUtf8(bytes.mid(3)), costs::csv(costs::build(handLog(), handJobs(), Plate)));
+        QCOMPARE(QString::fromUtf8(bytes.mid(3)), kx::costs::csv(kx::costs::build(handLog(), handJobs(), Plate)));
     }
 
     // A disk that fills up while the CSV or the PDF is written: an older file
@@ -297,7 +297,7 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly) && old.write("régi") == 5);
         }
         kx::print::setPrinterLookup([] { return std::unique_ptr<QPrinter>(); });
-        frmKoltsegek k(Plate, costs::build(handLog(), handJobs(), Plate));
+        frmKoltsegek k(Plate, kx::costs::build(handLog(), handJobs(), Plate));
         k.show();
         QVERIFY(QTest::qWaitForWindowExposed(&k));
         FileDialogAnswer dialog;
@@ -327,7 +327,7 @@ private slots:
         const QList<NapiadatRekord> log{entry({2024, 1, 1}, 10000, 40, 20000),
                                         entry({2024, 1, 2}, 10001, 40, 20000, 0, 300000),
                                         entry({2024, 12, 1}, 90000, 40, 20000)};
-        frmKoltsegek k(Plate, costs::build(log, {}, Plate));
+        frmKoltsegek k(Plate, kx::costs::build(log, {}, Plate));
         k.show();
         QVERIFY(QTest::qWaitForWindowExposed(&k));
         QTreeWidget *t = k.twKoltsegek;
@@ -350,7 +350,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
         const QList<NapiadatRekord> log{entry({2024, 1, 1}, 10000, 40, 20000),
                                         entry({2024, 6, 1}, 20000, 40, 750000)};
-        frmKoltsegek k(Plate, costs::build(log, {}, Plate));
+        frmKoltsegek k(Plate, kx::costs::build(log, {}, Plate));
         k.show();
         QVERIFY(QTest::qWaitForWindowExposed(&k));
         QStringList figures;
@@ -402,8 +402,8 @@ private slots:
     // The printout: the table's pages (years and the total in bold) and the chart's page.
     void printout()
     {
-        const costs::Report r = costs::build(handLog(), handJobs(), Plate);
-        const QList<kx::print::Page> pages = costs::layout(r, "ABC-123 költségei");
+        const kx::costs::Report r = kx::costs::build(handLog(), handJobs(), Plate);
+        const QList<kx::print::Page> pages = kx::costs::layout(r, "ABC-123 költségei");
         QCOMPARE(pages.size(), 1);
         QStringList bold;
         for (const kx::print::Text &t : pages.at(0).texts) {
@@ -418,7 +418,7 @@ private slots:
         for (int y = 2000; y < 2010; ++y)
             for (int m = 1; m <= 12; ++m)
                 long_ << entry({y, m, 1}, 1000 * (y - 1999) + m, 10, 1000);
-        const QList<kx::print::Page> many = costs::layout(costs::build(long_, {}, Plate), "x");
+        const QList<kx::print::Page> many = kx::costs::layout(kx::costs::build(long_, {}, Plate), "x");
         QCOMPARE(many.size(), 4); // 10 years + 120 months + the total: 131 rows, 40 a page
         QCOMPARE(many.at(3).texts.at(1).text, QStringLiteral("Év"));
 

@@ -94,7 +94,7 @@ private slots:
     void control()
     {
         QCOMPARE(run("dpkg-deb", {"-f", m_deb, "Package"}).trimmed(), "kordax");
-        QCOMPARE(run("dpkg-deb", {"-f", m_deb, "Version"}).trimmed(), kx::programVersion());
+        QCOMPARE(run("dpkg-deb", {"-f", m_deb, "Version"}).trimmed(), kx::common::programVersion());
         const QString depends = run("dpkg-deb", {"-f", m_deb, "Depends"});
         // From dpkg-shlibdeps, and the translations Qt loads at run time, which it cannot see.
         for (const char *package : {"libqt6widgets6", "libqt6charts6", "libqt6datavisualization6", "libqt6printsupport6",
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(meta.values("binary"), QStringList{"kordax"});
 
         // The guide where the installed program looks first, with every page and picture it links to.
-        const QString guide = help::guidePlaces(m_usr + "/bin").first();
+        const QString guide = kx::help::guidePlaces(m_usr + "/bin").first();
         QVERIFY2(QFileInfo(guide).isFile(), qPrintable(guide));
         QDirIterator pages(QFileInfo(guide).path(), {"*.html"}, QDir::Files);
         int links = 0;
@@ -148,13 +148,13 @@ private slots:
         XWindows x;
         QVERIFY2(x.isConnected(), "needs an X display");
         const QString exe = m_usr + "/bin/kordax";
-        QVERIFY(run(exe, {"--version"}).contains(kx::programVersion()));
+        QVERIFY(run(exe, {"--version"}).contains(kx::common::programVersion()));
 
         QProcess p;
         p.start(exe, {"--data-dir", m_tmp.filePath("adatok")});
         QVERIFY(p.waitForStarted(10000));
         const qint64 pid = p.processId();
-        const QString title = frmKordax::titleText(kx::programVersion());
+        const QString title = frmKordax::titleText(kx::common::programVersion());
         const auto window = x.waitFor([&](const XWindow &w) { return w.pid == pid && w.title == title; }, 30000);
         p.kill();
         p.waitForFinished(10000);

@@ -36,10 +36,10 @@ inline NapiadatRekord entry(qint32 km, int day, double litres, bool full)
 {
     NapiadatRekord r;
     r.KmOra = km;
-    r.Datum = kx::toDateValue(QDate(2013, 1, day));
-    r.TankoltLiter = *kx::Currency::fromDouble(litres);
+    r.Datum = kx::common::toDateValue(QDate(2013, 1, day));
+    r.TankoltLiter = *kx::common::Currency::fromDouble(litres);
     r.TankoltKtg = qint32(litres * 400);
-    r.FtPerLiter = kx::Currency::fromWhole(400);
+    r.FtPerLiter = kx::common::Currency::fromWhole(400);
     r.Teletank = full;
     return r;
 }
@@ -48,21 +48,21 @@ inline NapiadatRekord entry(qint32 km, int day, double litres, bool full)
 // a tyre register and a short log of the first vehicle.
 inline void makeFolder(const DataFolder &folder)
 {
-    RecordFile vehicles(folder.file(files::Rendsz), RendszRekord::Length);
+    RecordFile vehicles(folder.file(kx::storage::files::Rendsz), RendszRekord::Length);
     QVERIFY(vehicles.append(RendszRekord{Plate, 50}));
     QVERIFY(vehicles.append(RendszRekord{QStringLiteral("XYZ-987"), 45}));
-    RecordFile settings(folder.file(files::Set), SetRekord::Length);
+    RecordFile settings(folder.file(kx::storage::files::Set), SetRekord::Length);
     QVERIFY(settings.write(1, SetRekord{false, Plate}));
-    RecordFile tyres(folder.file(files::Gumik), GumiRekord::Length);
+    RecordFile tyres(folder.file(kx::storage::files::Gumik), GumiRekord::Length);
     for (const GumiRekord &r : {gumi(Plate, "Első", 0), gumi("XYZ-987", "Másik", 1), gumi(Plate, "Harmadik", 1)})
         QVERIFY(tyres.append(r));
-    RecordFile parts(folder.file(files::Alkatr), AlkatrRekord::Length);
-    RecordFile notes(folder.file(files::Megjegyz), MegjegyzRekord::Length);
+    RecordFile parts(folder.file(kx::storage::files::Alkatr), AlkatrRekord::Length);
+    RecordFile notes(folder.file(kx::storage::files::Megjegyz), MegjegyzRekord::Length);
     for (const char *t : {"Fékbetét", "Olajszűrő", "Izzó"})
         QVERIFY(parts.append(AlkatrRekord{QString::fromUtf8(t)}));
     for (const char *t : {"Autómosás", "Parkolás"})
         QVERIFY(notes.append(MegjegyzRekord{QString::fromUtf8(t)}));
-    RecordFile kmWarnings(folder.file(files::Figyel), FigyelRekord::Length);
+    RecordFile kmWarnings(folder.file(kx::storage::files::Figyel), FigyelRekord::Length);
     for (int i = 1; i <= 3; ++i) {
         FigyelRekord f;
         f.KmAllas = 1000 * i;
@@ -72,20 +72,20 @@ inline void makeFolder(const DataFolder &folder)
         f.Rendszam = Plate;
         QVERIFY(kmWarnings.append(i == 2 ? FigyelRekord::blank() : f));
     }
-    RecordFile dateWarnings(folder.file(files::FigyDatum), FigyDatumRekord::Length);
+    RecordFile dateWarnings(folder.file(kx::storage::files::FigyDatum), FigyDatumRekord::Length);
     for (int i = 1; i <= 3; ++i) {
         FigyDatumRekord d;
-        d.Mikor = kx::toDateValue(QDate(2014, i, 1));
+        d.Mikor = kx::common::toDateValue(QDate(2014, i, 1));
         d.Beirva = QStringLiteral("2013.01.0%1").arg(i);
         d.Szoveg = QStringLiteral("Műszaki vizsga %1").arg(i);
         d.Rendszam = Plate;
         QVERIFY(dateWarnings.append(d));
     }
-    RecordFile jobs(folder.file(files::Szerviz), SzervizRekord::Length);
+    RecordFile jobs(folder.file(kx::storage::files::Szerviz), SzervizRekord::Length);
     for (int i = 1; i <= 3; ++i) {
         SzervizRekord j;
         j.Rendszam = i == 2 ? QStringLiteral("XYZ-987") : Plate;
-        j.Datum = kx::toDateValue(QDate(2013, 2, i));
+        j.Datum = kx::common::toDateValue(QDate(2013, 2, i));
         j.Megnevezes = QStringLiteral("Szerviz %1").arg(i);
         j.Alkatresz = QStringLiteral("Olajszűrő");
         j.Koltseg = 10000 * i;
@@ -93,7 +93,7 @@ inline void makeFolder(const DataFolder &folder)
         QVERIFY(jobs.append(j));
     }
     QVERIFY(folder.createVehicleFolder(Plate));
-    RecordFile log(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
+    RecordFile log(*folder.vehicleFile(Plate, kx::storage::files::Napiadat), NapiadatRekord::Length);
     for (const NapiadatRekord &r : {entry(1000, 2, 40, true), entry(1300, 9, 20, false), entry(1500, 16, 15, true)})
         QVERIFY(log.append(r));
 }

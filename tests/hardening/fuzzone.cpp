@@ -15,9 +15,9 @@
 
 namespace {
 
-const kx::Locale &localeNo(std::uint8_t n)
+const kx::common::Locale &localeNo(std::uint8_t n)
 {
-    static const kx::Locale locales[] = {kx::Locale::hungarian(), kx::Locale::qtHungarian(), kx::Locale::english()};
+    static const kx::common::Locale locales[] = {kx::common::Locale::hungarian(), kx::common::Locale::qtHungarian(), kx::common::Locale::english()};
     return locales[n % 3];
 }
 
@@ -50,18 +50,18 @@ double doubleFrom(QByteArrayView in)
 }
 
 // The readings and conversions of a typed text agree with each other.
-QString numbers(QByteArrayView in, const kx::Locale &loc)
+QString numbers(QByteArrayView in, const kx::common::Locale &loc)
 {
     const QString text = QString::fromUtf8(in);
-    if (std::isnan(kx::leadingNumber(text)))
+    if (std::isnan(kx::common::leadingNumber(text)))
         return QStringLiteral("leading number of '%1' is NaN").arg(text);
-    if (std::isnan(kx::readBackNumber(text, loc)))
+    if (std::isnan(kx::common::readBackNumber(text, loc)))
         return QStringLiteral("read-back number of '%1' is NaN").arg(text);
 
-    const std::optional<double> parsed = kx::parseNumber(text, loc);
-    const std::optional<qint64> whole = kx::toWholeNumber(text, loc);
-    const std::optional<qint32> i32 = kx::toInt32(text, loc);
-    const std::optional<kx::Currency> cur = kx::toCurrency(text, loc);
+    const std::optional<double> parsed = kx::common::parseNumber(text, loc);
+    const std::optional<qint64> whole = kx::common::toWholeNumber(text, loc);
+    const std::optional<qint32> i32 = kx::common::toInt32(text, loc);
+    const std::optional<kx::common::Currency> cur = kx::common::toCurrency(text, loc);
     if ((whole || i32 || cur) && !parsed)
         return QStringLiteral("'%1' converts but is not a number").arg(text);
     if (i32 && (!whole || *whole != *i32))
@@ -74,26 +74,26 @@ QString numbers(QByteArrayView in, const kx::Locale &loc)
 }
 
 // A currency amount written without a pattern reads back exactly.
-QString currencyRoundTrip(QByteArrayView in, const kx::Locale &loc)
+QString currencyRoundTrip(QByteArrayView in, const kx::common::Locale &loc)
 {
     qint64 raw = 0;
     std::memcpy(&raw, in.data(), std::min<std::size_t>(sizeof raw, in.size()));
-    const kx::Currency c = kx::Currency::fromRaw(raw);
-    const QString text = kx::plainNumber(c, loc);
-    const std::optional<kx::Currency> back = kx::toCurrency(text, loc);
+    const kx::common::Currency c = kx::common::Currency::fromRaw(raw);
+    const QString text = kx::common::plainNumber(c, loc);
+    const std::optional<kx::common::Currency> back = kx::common::toCurrency(text, loc);
     if (!back || *back != c)
         return QStringLiteral("%1 written as '%2' reads back as %3").arg(raw).arg(text).arg(back ? back->raw() : -1);
     return {};
 }
 
 // A number written without a pattern reads back as nearly the same number.
-QString plainRoundTrip(QByteArrayView in, const kx::Locale &loc)
+QString plainRoundTrip(QByteArrayView in, const kx::common::Locale &loc)
 {
     const double v = doubleFrom(in);
-    const QString text = kx::plainNumber(v, loc);
+    const QString text = kx::common::plainNumber(v, loc);
     if (!std::isfinite(v) || v == 0 || std::fabs(v) < 1e-4 || std::fabs(v) >= 1e15)
         return {}; // written with an exponent or as a word: not read back
-    const double back = kx::readBackNumber(text, loc);
+    const double back = kx::common::readBackNumber(text, loc);
     if (std::fabs(back - v) > std::fabs(v) * 1e-13)
         return QStringLiteral("%1 written as '%2' reads back as %3").arg(v, 0, 'g', 17).arg(text).arg(back, 0, 'g', 17);
     return {};
@@ -102,11 +102,11 @@ QString plainRoundTrip(QByteArrayView in, const kx::Locale &loc)
 // A format pattern prints any number in a text of bounded length: at most
 // one digit a place or 309 whole digits where the places are fewer, a group
 // separator to every three whole digits, and the sign.
-QString pattern(QByteArrayView in, const kx::Locale &loc)
+QString pattern(QByteArrayView in, const kx::common::Locale &loc)
 {
     const double v = doubleFrom(in);
     const QString pat = QString::fromUtf8(in.size() > 8 ? in.sliced(8) : QByteArrayView());
-    const QString out = kx::formatPattern(v, pat, loc);
+    const QString out = kx::common::formatPattern(v, pat, loc);
     const qsizetype bound = pat.size() + (std::max<qsizetype>(pat.size(), 309) + 2) / 3 + 310;
     if (out.size() > bound)
         return QStringLiteral("%1 by a pattern of %2 characters printed %3 characters: '%4'")
@@ -139,9 +139,9 @@ QString numericPattern(QByteArrayView in)
     }
     if (pat.isEmpty())
         return {};
-    const kx::Locale loc = kx::Locale::hungarian();
-    const QString out = kx::formatPattern(v, pat, loc);
-    const double back = kx::readBackNumber(out, loc);
+    const kx::common::Locale loc = kx::common::Locale::hungarian();
+    const QString out = kx::common::formatPattern(v, pat, loc);
+    const double back = kx::common::readBackNumber(out, loc);
     const double step = std::pow(10.0, -std::max(decimals, 0));
     if (std::fabs(back - v) > step / 2 * (1 + 1e-9) + std::fabs(v) * 1e-14)
         return QStringLiteral("%1 by '%2' printed '%3'").arg(v, 0, 'g', 17).arg(pat, out);
@@ -163,7 +163,7 @@ QString fuzzOne(const std::uint8_t *data, std::size_t size)
         return {};
     const std::uint8_t pick = data[0];
     const QByteArrayView in(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
-    const kx::Locale &loc = localeNo(pick / 16);
+    const kx::common::Locale &loc = localeNo(pick / 16);
     switch (pick % 16) {
     case 0: return record<NapiadatRekord>(in);
     case 1: return record<GumiRekord>(in);

@@ -59,20 +59,20 @@ struct Shown {
 QList<Shown> everyFile()
 {
     return {
-        {Plate + u'/' + files::Napiadat, NapiadatRekord::Length, 3,
+        {Plate + u'/' + kx::storage::files::Napiadat, NapiadatRekord::Length, 3,
          [](const DataFolder &f) { return mainWindow(f, [](frmKordax &w) { return w.ListView1->rowCount(); }); }},
-        {files::Rendsz, RendszRekord::Length, 2,
+        {kx::storage::files::Rendsz, RendszRekord::Length, 2,
          [](const DataFolder &f) { return mainWindow(f, [](frmKordax &w) { return w.Combo1->count(); }); }},
-        {files::Alkatr, AlkatrRekord::Length, 3,
+        {kx::storage::files::Alkatr, AlkatrRekord::Length, 3,
          [](const DataFolder &f) { return mainWindow(f, [](frmKordax &w) { return w.txAlkatresz->count(); }); }},
-        {files::Megjegyz, MegjegyzRekord::Length, 2,
+        {kx::storage::files::Megjegyz, MegjegyzRekord::Length, 2,
          [](const DataFolder &f) { return mainWindow(f, [](frmKordax &w) { return w.txMegjegyzes->count(); }); }},
         // The start-up vehicle and the warnings switch come from record 1.
-        {files::Set, SetRekord::Length, 1,
+        {kx::storage::files::Set, SetRekord::Length, 1,
          [](const DataFolder &f) {
              return mainWindow(f, [](frmKordax &w) { return w.currentPlate() == Plate ? 1 : 0; });
          }},
-        {files::Gumik, GumiRekord::Length, 3,
+        {kx::storage::files::Gumik, GumiRekord::Length, 3,
          [](const DataFolder &f) {
              frmGumik w(f, Plate);
              w.Form_Load();
@@ -80,16 +80,16 @@ QList<Shown> everyFile()
              return w.ListViewGumi->rowCount();
          }},
         // The jobs of the main window's vehicle: two of the three.
-        {files::Szerviz, SzervizRekord::Length, 2,
+        {kx::storage::files::Szerviz, SzervizRekord::Length, 2,
          [](const DataFolder &f) {
              frmSzerviz w(f, Plate);
              w.Form_Load();
              return recordRows(w.ListViewSzerviz, w.ListViewSzerviz->columnCount() - 1);
          }},
         // One of the three km warnings is a free slot.
-        {files::Figyel, FigyelRekord::Length, 2,
+        {kx::storage::files::Figyel, FigyelRekord::Length, 2,
          [](const DataFolder &f) { return warningWindow(f, [](figy &w) { return recordRows(w.ListView1, 3); }); }},
-        {files::FigyDatum, FigyDatumRekord::Length, 3,
+        {kx::storage::files::FigyDatum, FigyDatumRekord::Length, 3,
          [](const DataFolder &f) { return warningWindow(f, [](figy &w) { return recordRows(w.ListView2, 3); }); }},
     };
 }
@@ -105,10 +105,10 @@ class TestDamagedWindows : public QObject {
 private slots:
     void init()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
     }
-    void cleanup() { kx::setFixedNow({}); }
+    void cleanup() { kx::common::setFixedNow({}); }
     void windowShowsWholeRecords_data();
     void windowShowsWholeRecords();
     void saveBehindPartialTail();
@@ -157,7 +157,7 @@ void TestDamagedWindows::saveBehindPartialTail()
     QTemporaryDir dir;
     const DataFolder folder(dir.path());
     makeFolder(folder);
-    const QString log = *folder.vehicleFile(Plate, files::Napiadat);
+    const QString log = *folder.vehicleFile(Plate, kx::storage::files::Napiadat);
     const QByteArray whole = fileBytes(log);
     {
         QFile f(log);

@@ -109,11 +109,11 @@ void TestInstances::secondStartIsRefusedAndTouchesNothing()
     const qint64 secondPid = second.processId();
     const auto refusal = x.waitFor([secondPid](const XWindow &w) { return w.pid == secondPid; }, WindowTimeoutMs);
     QVERIFY2(refusal, "the second program showed nothing");
-    QCOMPARE(refusal->title, msg::ErrorTitle);
+    QCOMPARE(refusal->title, kx::controls::msg::ErrorTitle);
     // Only the box: no main window of the second program comes up behind it.
     QTest::qWait(300);
     for (const XWindow &w : x.mapped())
-        QVERIFY2(w.pid != secondPid || w.title == msg::ErrorTitle, qPrintable(w.title));
+        QVERIFY2(w.pid != secondPid || w.title == kx::controls::msg::ErrorTitle, qPrintable(w.title));
     QCOMPARE(snapshot(dir.path()), before);
 
     endProgram(second);
@@ -166,7 +166,7 @@ void TestInstances::fullDiskOpensReadOnly()
     const auto window = x.waitFor(
         [pid](const XWindow &w) { return w.pid == pid && w.title.startsWith(mainTitle()); }, WindowTimeoutMs);
     QVERIFY2(window, "the program showed no main window");
-    QVERIFY2(window->title.endsWith(msg::ReadOnlyTitle), qPrintable(window->title));
+    QVERIFY2(window->title.endsWith(kx::controls::msg::ReadOnlyTitle), qPrintable(window->title));
     endProgram(p);
     QCOMPARE(snapshot(dir.path()), before);
 }

@@ -22,8 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using kx::faults::Op;
-using kx::faults::Outcome;
+using kx::storage::faults::Op;
+using kx::storage::faults::Outcome;
 
 namespace {
 
@@ -87,9 +87,9 @@ Operation operationNamed(const QString &name)
         return {three, three.left(2 * Len) + fresh, {}, recordFileOp(3, fresh)};
     const QByteArray five = numberedFile(Len, 5);
     if (name == "delete by copy")
-        return {five, withoutRecord(five, Len, 2), files::NapiadatTemp, deleteOp(2)};
+        return {five, withoutRecord(five, Len, 2), kx::storage::files::NapiadatTemp, deleteOp(2)};
     if (name == "delete the only record")
-        return {numbered(Len, 1), {}, files::NapiadatTemp, deleteOp(1)};
+        return {numbered(Len, 1), {}, kx::storage::files::NapiadatTemp, deleteOp(1)};
     return {};
 }
 
@@ -127,8 +127,8 @@ void TestRecordFaults::failureAtEveryStep()
                 const QString step = QStringLiteral("%1 %2%3").arg(opName(kind)).arg(k).arg(
                     how == Outcome::FailAfterPart ? QStringLiteral(" (in part)") : QString());
                 QTemporaryDir dir;
-                const QString path = dir.filePath(files::Napiadat);
-                const QString tempPath = dir.filePath(op.temp.isEmpty() ? files::NapiadatTemp : op.temp);
+                const QString path = dir.filePath(kx::storage::files::Napiadat);
+                const QString tempPath = dir.filePath(op.temp.isEmpty() ? kx::storage::files::NapiadatTemp : op.temp);
                 QVERIFY(writeFile(path, op.before));
                 // A longer leftover from an earlier crash must not matter.
                 if (!op.temp.isEmpty())
@@ -138,7 +138,7 @@ void TestRecordFaults::failureAtEveryStep()
                 bool ok = false;
                 bool hit = false;
                 {
-                    kx::faults::Scope faults([&](Op o, int nth) {
+                    kx::storage::faults::Scope faults([&](Op o, int nth) {
                         return o == kind && nth == k ? how : Outcome::Proceed;
                     });
                     ok = op.run(path, tempPath, &error);
@@ -160,7 +160,7 @@ void TestRecordFaults::failureAtEveryStep()
                 // Once the fault is gone, the same operation goes through.
                 QVERIFY2(op.run(path, tempPath, &error), qPrintable(step + " then: " + error));
                 QCOMPARE(fileBytes(path), op.after);
-                QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{files::Napiadat});
+                QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{kx::storage::files::Napiadat});
             }
         }
     }
@@ -174,8 +174,8 @@ void TestRecordFaults::temporaryFileThatCannotBeRemoved()
     // the original stays, the reason names both, and the next delete writes
     // the leftover from empty.
     QTemporaryDir dir;
-    const QString path = dir.filePath(files::Szerviz);
-    const QString tempPath = dir.filePath(files::SharedTemp);
+    const QString path = dir.filePath(kx::storage::files::Szerviz);
+    const QString tempPath = dir.filePath(kx::storage::files::SharedTemp);
     const int length = SzervizRekord::Length;
     const QByteArray original = numberedFile(length, 4);
     QVERIFY(writeFile(path, original));
@@ -183,7 +183,7 @@ void TestRecordFaults::temporaryFileThatCannotBeRemoved()
     QString error;
     bool ok = true;
     {
-        kx::faults::Scope faults([](Op o, int nth) {
+        kx::storage::faults::Scope faults([](Op o, int nth) {
             return (o == Op::Write && nth == 1) || o == Op::Remove ? Outcome::FailAfterPart : Outcome::Proceed;
         });
         ok = deleteByCopy(path, tempPath, length, 1, &error);
@@ -212,15 +212,15 @@ void TestRecordFaults::killedAtEveryStepOfDeleteByCopy()
     bool sawNew = false;
     for (int step = 1;; ++step) {
         QTemporaryDir dir;
-        const QString path = dir.filePath(files::Napiadat);
-        const QString tempPath = dir.filePath(files::NapiadatTemp);
+        const QString path = dir.filePath(kx::storage::files::Napiadat);
+        const QString tempPath = dir.filePath(kx::storage::files::NapiadatTemp);
         QVERIFY(writeFile(path, oldFile));
 
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
             int seen = 0;
-            kx::faults::Scope stopper([&](Op, int) {
+            kx::storage::faults::Scope stopper([&](Op, int) {
                 if (++seen == step)
                     raise(SIGSTOP);
                 return Outcome::Proceed;
@@ -320,11 +320,11 @@ void TestRecordFaults::damagedFile_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<DamageCheck>("check");
     const QList<std::pair<QString, DamageCheck>> types = {
-        {files::Napiadat, &checkDamaged<NapiadatRekord>}, {files::Gumik, &checkDamaged<GumiRekord>},
-        {files::Szerviz, &checkDamaged<SzervizRekord>},   {files::Alkatr, &checkDamaged<AlkatrRekord>},
-        {files::Megjegyz, &checkDamaged<MegjegyzRekord>}, {files::Figyel, &checkDamaged<FigyelRekord>},
-        {files::FigyDatum, &checkDamaged<FigyDatumRekord>}, {files::Rendsz, &checkDamaged<RendszRekord>},
-        {files::Set, &checkDamaged<SetRekord>},
+        {kx::storage::files::Napiadat, &checkDamaged<NapiadatRekord>}, {kx::storage::files::Gumik, &checkDamaged<GumiRekord>},
+        {kx::storage::files::Szerviz, &checkDamaged<SzervizRekord>},   {kx::storage::files::Alkatr, &checkDamaged<AlkatrRekord>},
+        {kx::storage::files::Megjegyz, &checkDamaged<MegjegyzRekord>}, {kx::storage::files::Figyel, &checkDamaged<FigyelRekord>},
+        {kx::storage::files::FigyDatum, &checkDamaged<FigyDatumRekord>}, {kx::storage::files::Rendsz, &checkDamaged<RendszRekord>},
+        {kx::storage::files::Set, &checkDamaged<SetRekord>},
     };
     for (const QString kind : {"partial tail", "one byte over", "empty", "missing"})
         for (const auto &[name, check] : types)

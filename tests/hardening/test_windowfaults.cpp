@@ -42,18 +42,18 @@
 #include <array>
 #include <functional>
 
-using kx::faults::Op;
-using kx::faults::Outcome;
+using kx::storage::faults::Op;
+using kx::storage::faults::Outcome;
 
 Q_DECLARE_METATYPE(Odd)
 
 namespace {
 
 // The files an operation may change, relative to the data folder.
-const QStringList Watched = {files::Gumik, Plate + u'/' + files::Napiadat, files::Rendsz, files::Set,
-                              files::Alkatr, files::Megjegyz, files::Figyel, files::FigyDatum, files::Szerviz};
-const QStringList Temporary = {files::SharedTemp, Plate + u'/' + files::NapiadatTemp, files::RendszTemp,
-                               files::AlkatrTemp, files::MegjegyzTemp, files::FigyDatumTemp};
+const QStringList Watched = {kx::storage::files::Gumik, Plate + u'/' + kx::storage::files::Napiadat, kx::storage::files::Rendsz, kx::storage::files::Set,
+                              kx::storage::files::Alkatr, kx::storage::files::Megjegyz, kx::storage::files::Figyel, kx::storage::files::FigyDatum, kx::storage::files::Szerviz};
+const QStringList Temporary = {kx::storage::files::SharedTemp, Plate + u'/' + kx::storage::files::NapiadatTemp, kx::storage::files::RendszTemp,
+                               kx::storage::files::AlkatrTemp, kx::storage::files::MegjegyzTemp, kx::storage::files::FigyDatumTemp};
 
 // Runs what it is given under the fault plan.
 using UnderFaults = std::function<void(const std::function<void()> &)>;
@@ -290,10 +290,10 @@ class TestWindowFaults : public QObject {
 private slots:
     void init()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
     }
-    void cleanup() { kx::setFixedNow({}); }
+    void cleanup() { kx::common::setFixedNow({}); }
     void failureAtEveryStep_data();
     void failureAtEveryStep();
     void undoGivesBackTheFormerBytes_data()
@@ -319,22 +319,22 @@ void TestWindowFaults::undoGivesBackTheFormerBytes()
     makeFolder(folder);
     QMap<QString, QByteArray> before, changed, after;
     // The settings that live beside the record files are taken back too.
-    const QStringList watched = Watched + QStringList{extras::FileName};
+    const QStringList watched = Watched + QStringList{kx::setup::extrasettings::FileName};
     for (const QString &name : watched)
         before[name] = fileBytes(dir.filePath(name));
     // The windows without a main window report to this one; a main window installs its own.
-    undo::History history;
+    kx::storage::undo::History history;
     history.install();
     ModalAnswers answers;
     for (int i = 0; i < op.questions; ++i)
         answers.push(QMessageBox::Yes);
     int steps = 0;
-    undo::UndoResult undone;
+    kx::storage::undo::UndoResult undone;
     op.run(folder, [&](const std::function<void()> &clicks) {
         clicks();
         for (const QString &name : watched)
             changed[name] = fileBytes(dir.filePath(name));
-        undo::History *h = undo::installed();
+        kx::storage::undo::History *h = kx::storage::undo::installed();
         QVERIFY(h);
         steps = h->size();
         undone = h->undoLast();
@@ -381,7 +381,7 @@ void TestWindowFaults::readOnlyFolderRefusesEveryWrite()
     op.run(folder, [](const std::function<void()> &clicks) { clicks(); });
     QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
     QCOMPARE(answers.count(), 1);
-    QCOMPARE(answers.seen(0).title, msg::ErrorTitle);
+    QCOMPARE(answers.seen(0).title, kx::controls::msg::ErrorTitle);
     QVERIFY2(answers.seen(0).text.contains(QStringLiteral("csak olvasható")), qPrintable(answers.seen(0).text));
     for (const QString &name : Watched)
         QVERIFY2(fileBytes(dir.filePath(name)) == before[name], qPrintable(name + " changed"));
@@ -399,10 +399,10 @@ void TestWindowFaults::failureAtEveryStep()
         QMap<QString, QByteArray> files;
         QList<SeenModal> boxes;
         QStringList leftovers;
-        std::array<int, kx::faults::OpCount> seen {};
+        std::array<int, kx::storage::faults::OpCount> seen {};
     };
     QMap<QString, QByteArray> before;
-    auto attempt = [&](const kx::faults::Plan &plan, bool expectError) {
+    auto attempt = [&](const kx::storage::faults::Plan &plan, bool expectError) {
         Result result;
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
@@ -415,7 +415,7 @@ void TestWindowFaults::failureAtEveryStep()
         if (expectError)
             answers.push(QMessageBox::Ok);
         op.run(folder, [&](const std::function<void()> &clicks) {
-            kx::faults::Scope faults(plan);
+            kx::storage::faults::Scope faults(plan);
             clicks();
             for (Op o : {Op::Write, Op::Flush, Op::Rename, Op::Remove})
                 result.seen[int(o)] = faults.seen(o);
@@ -452,7 +452,7 @@ void TestWindowFaults::failureAtEveryStep()
                 QVERIFY2(r.files != clean.files, qPrintable(step + ": the failed step's change is there all the same"));
                 QVERIFY2(r.leftovers.isEmpty(), qPrintable(step + ": left behind " + r.leftovers.join(", ")));
                 QCOMPARE(r.boxes.size(), op.questions + 1);
-                QVERIFY2(r.boxes.last().answered && r.boxes.last().title == msg::ErrorTitle
+                QVERIFY2(r.boxes.last().answered && r.boxes.last().title == kx::controls::msg::ErrorTitle
                              && r.boxes.last().icon == QMessageBox::Critical,
                          qPrintable(step + ": no error box, but '" + r.boxes.last().title + "'"));
             }
@@ -471,25 +471,25 @@ struct OddCase {
 
 QList<OddCase> oddCases()
 {
-    const QString log = Plate + u'/' + files::Napiadat;
+    const QString log = Plate + u'/' + kx::storage::files::Napiadat;
     return {
-        {files::SharedTemp, files::Gumik, {"tyres: delete a set", "service: delete a job"}},
-        {Plate + u'/' + files::NapiadatTemp, log, {"fuel log: delete"}},
-        {files::RendszTemp, files::Rendsz, {"setup: remove a vehicle"}},
-        {files::AlkatrTemp, files::Alkatr, {"setup: remove a part name"}},
-        {files::MegjegyzTemp, files::Megjegyz, {"setup: remove a note text"}},
-        {files::FigyDatumTemp, files::FigyDatum, {"warnings: delete a date warning", "date alarm: delete the warning"}},
+        {kx::storage::files::SharedTemp, kx::storage::files::Gumik, {"tyres: delete a set", "service: delete a job"}},
+        {Plate + u'/' + kx::storage::files::NapiadatTemp, log, {"fuel log: delete"}},
+        {kx::storage::files::RendszTemp, kx::storage::files::Rendsz, {"setup: remove a vehicle"}},
+        {kx::storage::files::AlkatrTemp, kx::storage::files::Alkatr, {"setup: remove a part name"}},
+        {kx::storage::files::MegjegyzTemp, kx::storage::files::Megjegyz, {"setup: remove a note text"}},
+        {kx::storage::files::FigyDatumTemp, kx::storage::files::FigyDatum, {"warnings: delete a date warning", "date alarm: delete the warning"}},
         // The data files themselves; an operation that acts on a listed row
         // of the file cannot start when nothing is listed.
-        {files::Gumik, files::Gumik, {"tyres: record a set", "fuel log: save"}},
+        {kx::storage::files::Gumik, kx::storage::files::Gumik, {"tyres: record a set", "fuel log: save"}},
         {log, log, {"fuel log: save"}},
-        {files::Rendsz, files::Rendsz, {"setup: add a vehicle"}},
-        {files::Set, files::Set, {"setup: settings", "main window: warnings switch"}},
-        {files::Alkatr, files::Alkatr, {"main window: add a part name"}},
-        {files::Megjegyz, files::Megjegyz, {"main window: add a note text"}},
-        {files::Figyel, files::Figyel, {"warnings: record a km warning"}},
-        {files::FigyDatum, files::FigyDatum, {"warnings: record a date warning"}},
-        {files::Szerviz, files::Szerviz, {"service: record a job"}},
+        {kx::storage::files::Rendsz, kx::storage::files::Rendsz, {"setup: add a vehicle"}},
+        {kx::storage::files::Set, kx::storage::files::Set, {"setup: settings", "main window: warnings switch"}},
+        {kx::storage::files::Alkatr, kx::storage::files::Alkatr, {"main window: add a part name"}},
+        {kx::storage::files::Megjegyz, kx::storage::files::Megjegyz, {"main window: add a note text"}},
+        {kx::storage::files::Figyel, kx::storage::files::Figyel, {"warnings: record a km warning"}},
+        {kx::storage::files::FigyDatum, kx::storage::files::FigyDatum, {"warnings: record a date warning"}},
+        {kx::storage::files::Szerviz, kx::storage::files::Szerviz, {"service: record a job"}},
     };
 }
 

@@ -36,7 +36,7 @@ QStringList menuTexts(QMenuBar *bar)
 class TestHelp : public QObject {
     Q_OBJECT
 private slots:
-    void init() { kx::setLocale(kx::Locale::hungarian()); }
+    void init() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void menu()
     {
@@ -68,15 +68,15 @@ private slots:
         page.close();
 
         // Installed: beside the program only.
-        const QStringList installed = help::guidePlaces(tmp.filePath("bin"));
+        const QStringList installed = kx::help::guidePlaces(tmp.filePath("bin"));
         QCOMPARE(installed, QStringList{tmp.filePath("share/kordax/kezikonyv/index.html")});
-        QCOMPARE(help::findGuide(installed), installed.first());
-        QCOMPARE(help::findGuide({tmp.filePath("none.html"), tmp.path()}), QString());
+        QCOMPARE(kx::help::findGuide(installed), installed.first());
+        QCOMPARE(kx::help::findGuide({tmp.filePath("none.html"), tmp.path()}), QString());
 
         // Run from the build folder: the guide of the source tree.
-        const QStringList built = help::guidePlaces(QCoreApplication::applicationDirPath());
+        const QStringList built = kx::help::guidePlaces(QCoreApplication::applicationDirPath());
         QCOMPARE(built.size(), 2);
-        QCOMPARE(QFileInfo(help::findGuide(built)), QFileInfo(built.last()));
+        QCOMPARE(QFileInfo(kx::help::findGuide(built)), QFileInfo(built.last()));
     }
 
     // The desktop's opener as the program runs it, with a stand-in xdg-open on the PATH.
@@ -109,7 +109,7 @@ private slots:
         auto context = std::make_unique<QObject>();
         int failures = 0;
         const QUrl url = QUrl::fromLocalFile(tmp.filePath("kézikönyv/index.html"));
-        help::openOnDesktop(url, context.get(), [&] { ++failures; });
+        kx::help::openOnDesktop(url, context.get(), [&] { ++failures; });
         qputenv("PATH", path);
         if (!contextLives)
             context.reset();
@@ -214,11 +214,11 @@ private slots:
 
         QCOMPARE(shown.value(0), "Névjegy");
         QVERIFY(shown.value(1).contains("Kordax költség nyilvántartó"));
-        QCOMPARE(shown.value(2), "Változat: " + kx::programVersion() + "\nKészült: " +
-                                     help::buildDateText(KORDAX_BUILD_DATE));
-        QVERIFY(QRegularExpression("^\\d{4}\\. \\d\\d\\. \\d\\d\\.$").match(help::buildDateText(KORDAX_BUILD_DATE)).hasMatch());
+        QCOMPARE(shown.value(2), "Változat: " + kx::common::programVersion() + "\nKészült: " +
+                                     kx::help::buildDateText(KORDAX_BUILD_DATE));
+        QVERIFY(QRegularExpression("^\\d{4}\\. \\d\\d\\. \\d\\d\\.$").match(kx::help::buildDateText(KORDAX_BUILD_DATE)).hasMatch());
         QCOMPARE(shown.value(3), "Adatmappa: " + tmp.path());
-        QCOMPARE(shown.value(4), help::licenceText());
+        QCOMPARE(shown.value(4), kx::help::licenceText());
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(tmp.path())});
         QCOMPARE(answers.count(), fileManagerTakesIt ? 0 : 1);
         if (!fileManagerTakesIt)

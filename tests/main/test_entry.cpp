@@ -6,14 +6,14 @@
 #include "common/dates.h"
 #include "common/locale.h"
 #include "main/entry.h"
-#include "tyres/gumik.h"
+#include "tyres/tyres.h"
 #include "storage/recordfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-using kx::Currency;
+using kx::common::Currency;
 
 Q_DECLARE_METATYPE(NapiadatRekord)
 
@@ -44,7 +44,7 @@ class TestEntry : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { kx::setLocale(kx::Locale::hungarian()); }
+    void init() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void walk_data()
     {
@@ -82,7 +82,7 @@ private slots:
         QFETCH(qint64, distance);
         QFETCH(qint64, consumptionRaw);
         QList<qint64> examined;
-        const fuelentry::Walk w = fuelentry::consumptionWalk(
+        const kx::main::entry::Walk w = kx::main::entry::consumptionWalk(
             log.size(),
             [&](qint64 n) {
                 examined << n;
@@ -112,13 +112,13 @@ private slots:
         QFETCH(QString, localeName);
         QFETCH(QString, text);
         QFETCH(qint64, raw);
-        const kx::Locale loc = localeName == "hu" ? kx::Locale::hungarian() : kx::Locale::english();
-        QCOMPARE(fuelentry::consumptionFromText(text, loc).raw(), raw);
+        const kx::common::Locale loc = localeName == "hu" ? kx::common::Locale::hungarian() : kx::common::Locale::english();
+        QCOMPARE(kx::main::entry::consumptionFromText(text, loc).raw(), raw);
     }
 
     void fillFromTexts()
     {
-        fuelentry::Fields f;
+        kx::main::entry::Fields f;
         f.kmOra = QStringLiteral("12 345,5");
         f.tankoltLiter = QStringLiteral("35,55");
         f.tankoltKtg = QStringLiteral("15000");
@@ -130,13 +130,13 @@ private slots:
         f.datum = QDate(2013, 3, 15);
         f.teletank = true;
         f.szurocsere = true;
-        f = fuelentry::withDefaults(f);
+        f = kx::main::entry::withDefaults(f);
         QCOMPARE(f.megjKtg, QStringLiteral("0"));
         QCOMPARE(f.kmOra, QStringLiteral("12 345,5"));
 
         NapiadatRekord r;
         r.Fogyasztas = Currency::fromWhole(9);
-        QVERIFY(!fuelentry::fillRecord(r, f));
+        QVERIFY(!kx::main::entry::fillRecord(r, f));
         QCOMPARE(r.KmOra, 12346); // halves to the even neighbour
         QCOMPARE(r.TankoltLiter.raw(), qint64(355500));
         QCOMPARE(r.TankoltKtg, 15000);
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(r.AlkatreszKtg, 3500);
         QCOMPARE(r.MegjKtg, 0);
         QCOMPARE(r.Megjegyzes, QStringLiteral("Tankolás"));
-        QCOMPARE(r.Datum, kx::toDateValue(QDate(2013, 3, 15)));
+        QCOMPARE(r.Datum, kx::common::toDateValue(QDate(2013, 3, 15)));
         QVERIFY(r.Teletank && r.Szurocsere && !r.Olajcsere && !r.Gyertyacsere);
         QCOMPARE(r.Fogyasztas.raw(), qint64(90000)); // not the fill's business
     }
@@ -167,7 +167,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QString, caption);
-        fuelentry::Fields f;
+        kx::main::entry::Fields f;
         f.kmOra = QStringLiteral("1000");
         f.datum = QDate(2013, 3, 15);
         QString *boxes[] = {&f.kmOra, &f.tankoltKtg, &f.tankoltLiter, &f.megjKtg, &f.alkatreszKtg};
@@ -175,7 +175,7 @@ private slots:
         *boxes[names.indexOf(field)] = text;
         NapiadatRekord r;
         r.KmOra = 77;
-        const std::optional<InputError> bad = fuelentry::fillRecord(r, fuelentry::withDefaults(f));
+        const std::optional<InputError> bad = kx::main::entry::fillRecord(r, kx::main::entry::withDefaults(f));
         QCOMPARE(bad ? bad->message : QStringLiteral("<stored>"), caption);
         QCOMPARE(r.KmOra, 77);
     }
@@ -199,8 +199,8 @@ private slots:
         QFETCH(QString, cost);
         QFETCH(QString, litres);
         QFETCH(QString, price);
-        const kx::Locale loc = localeName == "hu" ? kx::Locale::hungarian() : kx::Locale::english();
-        QCOMPARE(fuelentry::pricePerLitre(cost, litres, loc).value_or("<none>"), price);
+        const kx::common::Locale loc = localeName == "hu" ? kx::common::Locale::hungarian() : kx::common::Locale::english();
+        QCOMPARE(kx::main::entry::pricePerLitre(cost, litres, loc).value_or("<none>"), price);
     }
 
     // Only the first mounted set of the vehicle runs the distance.
@@ -219,7 +219,7 @@ private slots:
         QString error;
         {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(tyres::advanceTyres(f, QStringLiteral(" ABC-123"), 500, &error));
+            QVERIFY(kx::tyres::advanceTyres(f, QStringLiteral(" ABC-123"), 500, &error));
         }
         QByteArray expected = original;
         GumiRekord advanced = before.at(2);
@@ -231,12 +231,12 @@ private slots:
         // written, the tyres never run backwards. A sum beyond 32 bits stops at the limit.
         for (const qint64 distance : {qint64(0), qint64(-12600)}) {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(tyres::advanceTyres(f, QStringLiteral("ABC-123"), distance, &error));
+            QVERIFY(kx::tyres::advanceTyres(f, QStringLiteral("ABC-123"), distance, &error));
         }
         QCOMPARE(fileBytes(path), expected);
         {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(tyres::advanceTyres(f, QStringLiteral("ABC-123"), qint64(3) << 31, &error));
+            QVERIFY(kx::tyres::advanceTyres(f, QStringLiteral("ABC-123"), qint64(3) << 31, &error));
             QCOMPARE(f.read<GumiRekord>(3).AzotaFutottKm, std::numeric_limits<qint32>::max());
         }
     }

@@ -37,8 +37,8 @@ NapiadatRekord entry(qint32 km, QDate day, double litres = 0, bool full = false)
 {
     NapiadatRekord r;
     r.KmOra = km;
-    r.Datum = kx::toDateValue(day);
-    r.TankoltLiter = *kx::Currency::fromDouble(litres);
+    r.Datum = kx::common::toDateValue(day);
+    r.TankoltLiter = *kx::common::Currency::fromDouble(litres);
     r.Teletank = full;
     return r;
 }
@@ -104,17 +104,17 @@ public:
         writeVehicles(folder, {Plate});
         writeSettings(folder, false, Plate);
         {
-            RecordFile g(folder.file(files::Gumik), GumiRekord::Length);
+            RecordFile g(folder.file(kx::storage::files::Gumik), GumiRekord::Length);
             for (const GumiRekord &t : tyres)
                 QVERIFY(g.append(t));
         }
         writeVehicleLog(folder, Plate, log);
     }
 
-    QString logPath() const { return *folder.vehicleFile(Plate, files::Napiadat); }
+    QString logPath() const { return *folder.vehicleFile(Plate, kx::storage::files::Napiadat); }
     QList<NapiadatRekord> log() const { return readAll<NapiadatRekord>(logPath()); }
     QByteArray record(int n) const { return fileBytes(logPath()).mid((n - 1) * NapiadatRekord::Length, NapiadatRekord::Length); }
-    QList<GumiRekord> tyres() const { return readAll<GumiRekord>(folder.file(files::Gumik)); }
+    QList<GumiRekord> tyres() const { return readAll<GumiRekord>(folder.file(kx::storage::files::Gumik)); }
 
     QTemporaryDir dir;
     DataFolder folder;
@@ -151,10 +151,10 @@ class TestEntryWindow : public QObject {
 private slots:
     void init()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
     }
-    void cleanup() { kx::setFixedNow({}); }
+    void cleanup() { kx::common::setFixedNow({}); }
 
     // 40 l full at 1000 km, 20 l not full at 1300 km, then 15 l full at 1500 km.
     void saveWorkedExample()
@@ -270,7 +270,7 @@ private slots:
     {
         Fixture fx({entry(900, QDate(2013, 1, 1), 30, true), entry(1000, QDate(2013, 1, 5), 40, true)},
                    {tyre(Plate, 1, 100)});
-        const QByteArray tyresBefore = fileBytes(fx.folder.file(files::Gumik));
+        const QByteArray tyresBefore = fileBytes(fx.folder.file(kx::storage::files::Gumik));
         frmKordax w{fx.folder};
         w.Form_Load();
         ModalAnswers answers;
@@ -281,7 +281,7 @@ private slots:
         ANSWERED(answers);
         QCOMPARE(fx.log().size(), 3);
         QVERIFY(fx.log().at(2).Fogyasztas.isZero());
-        QCOMPARE(fileBytes(fx.folder.file(files::Gumik)), tyresBefore);
+        QCOMPARE(fileBytes(fx.folder.file(kx::storage::files::Gumik)), tyresBefore);
     }
 
     // The checks come before the question, in order, and stop with nothing stored.
@@ -376,7 +376,7 @@ private slots:
     {
         NapiadatRekord r = entry(12345, QDate(2013, 2, 3), 25, false);
         r.TankoltKtg = 10000;
-        r.FtPerLiter = kx::Currency::fromWhole(999); // stored long ago; the cost and litres decide
+        r.FtPerLiter = kx::common::Currency::fromWhole(999); // stored long ago; the cost and litres decide
         r.AlkatreszKtg = 3500;
         r.Alkatresz = QStringLiteral("gyertya");
         r.MegjKtg = 300;
@@ -428,7 +428,7 @@ private slots:
         Fixture fx({entry(900, jan1, 30, true), entry(1000, jan1.addDays(10), 40, true), entry(1300, jan1.addDays(20), 20),
                     entry(1500, jan1.addDays(30), 15, true), entry(1900, jan1.addDays(40), 3, true)},
                    {tyre(Plate, 1, 100)});
-        const QByteArray tyresBefore = fileBytes(fx.folder.file(files::Gumik));
+        const QByteArray tyresBefore = fileBytes(fx.folder.file(kx::storage::files::Gumik));
         frmKordax w{fx.folder};
         w.Form_Load();
         w.ListView1->clickRow(rowOf(w.ListView1, rec));
@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(log.at(rec - 1).Fogyasztas.raw(), stored);
         QCOMPARE(log.at(rec - 1).Megjegyzes.trimmed(), QStringLiteral("javítva"));
         QCOMPARE(log.at(rec - 1).KmOra, (QList<int>{900, 1000, 1300, 1500, 1900}.at(rec - 1)));
-        QCOMPARE(fileBytes(fx.folder.file(files::Gumik)), tyresBefore);
+        QCOMPARE(fileBytes(fx.folder.file(kx::storage::files::Gumik)), tyresBefore);
         QVERIFY(!w.cmd_modosit->isEnabled());
         QVERIFY(!w.cmd_del->isEnabled());
         QCOMPARE(w.txMegjegyzes->currentText(), QStringLiteral("javítva")); // the fields keep their contents
@@ -462,17 +462,17 @@ private slots:
         QTest::addColumn<QDate>("shown");
         QTest::addColumn<QDate>("picked"); // not valid: the day is left alone
         QTest::addColumn<double>("expected");
-        const double last = kx::toDateValue(QDate(9999, 12, 31));
+        const double last = kx::common::toDateValue(QDate(9999, 12, 31));
         QTest::newRow("last day") << last << QDate(9999, 12, 31) << QDate() << last;
         QTest::newRow("day zero") << 0.0 << QDate(1899, 12, 30) << QDate() << 0.0;
-        QTest::newRow("year 100") << kx::toDateValue(QDate(100, 1, 1)) << QDate(100, 1, 1) << QDate()
-                                  << kx::toDateValue(QDate(100, 1, 1));
-        const double first = kx::toDateValue(QDate(1, 1, 1));
+        QTest::newRow("year 100") << kx::common::toDateValue(QDate(100, 1, 1)) << QDate(100, 1, 1) << QDate()
+                                  << kx::common::toDateValue(QDate(100, 1, 1));
+        const double first = kx::common::toDateValue(QDate(1, 1, 1));
         QTest::newRow("year 1, beyond the picker") << first << QDate(100, 1, 1) << QDate() << first;
-        const double withTime = kx::toDateValue(QDate(2013, 3, 5)) + 0.75;
+        const double withTime = kx::common::toDateValue(QDate(2013, 3, 5)) + 0.75;
         QTest::newRow("a time of day") << withTime << QDate(2013, 3, 5) << QDate() << withTime;
         QTest::newRow("picked by the user") << last << QDate(9999, 12, 31) << QDate(2013, 3, 6)
-                                            << kx::toDateValue(QDate(2013, 3, 6));
+                                            << kx::common::toDateValue(QDate(2013, 3, 6));
     }
 
     void modifyKeepsTheDay()
@@ -548,7 +548,7 @@ private slots:
         }
         const qsizetype L = NapiadatRekord::Length;
         QCOMPARE(fileBytes(fx.logPath()), before.left(2 * L) + before.mid(3 * L));
-        QVERIFY(!QFile::exists(*fx.folder.vehicleFile(Plate, files::NapiadatTemp)));
+        QVERIFY(!QFile::exists(*fx.folder.vehicleFile(Plate, kx::storage::files::NapiadatTemp)));
         QVERIFY(!w.cmd_del->isEnabled());
         QVERIFY(!w.cmd_modosit->isEnabled());
         QCOMPARE(w.ListView1->rowCount(), 4);
@@ -568,7 +568,7 @@ private slots:
     {
         QFETCH(QString, other);
         Fixture fx({entry(900, QDate(2013, 1, 1), 30, true), entry(1400, QDate(2013, 1, 9), 35, true)});
-        const QString otherLog = fx.folder.root() + QStringLiteral("/XYZ-9/") + files::Napiadat;
+        const QString otherLog = fx.folder.root() + QStringLiteral("/XYZ-9/") + kx::storage::files::Napiadat;
         QVERIFY(fx.folder.createVehicleFolder(QStringLiteral("XYZ-9")));
         {
             RecordFile f(otherLog, NapiadatRekord::Length);
@@ -610,7 +610,7 @@ private slots:
         if (otherHasEntries)
             other = {entry(50000, QDate(2012, 5, 5), 40, true), entry(50600, QDate(2012, 6, 6), 41, true)};
         writeVehicleLog(fx.folder, QStringLiteral("XYZ-9"), other);
-        const QString otherLog = *fx.folder.vehicleFile(QStringLiteral("XYZ-9"), files::Napiadat);
+        const QString otherLog = *fx.folder.vehicleFile(QStringLiteral("XYZ-9"), kx::storage::files::Napiadat);
         const QByteArray otherBefore = fileBytes(otherLog);
         const QByteArray before = fileBytes(fx.logPath());
         frmKordax w{fx.folder};
@@ -655,7 +655,7 @@ private slots:
         Fixture fx({entry(900, QDate(2013, 1, 1), 30, true)});
         writeVehicles(fx.folder, {QStringLiteral("XYZ-9")});
         writeVehicleLog(fx.folder, QStringLiteral("XYZ-9"), {});
-        const QString otherLog = *fx.folder.vehicleFile(QStringLiteral("XYZ-9"), files::Napiadat);
+        const QString otherLog = *fx.folder.vehicleFile(QStringLiteral("XYZ-9"), kx::storage::files::Napiadat);
         QVERIFY(QFile::remove(otherLog));
         QVERIFY(makeOdd(Odd(odd), otherLog, QString(), QString()));
         frmKordax w{fx.folder};
@@ -668,7 +668,7 @@ private slots:
         w.cmdSzürés->click();
         ANSWERED(answers);
         QCOMPARE(answers.count(), 1);
-        QCOMPARE(answers.seen(0).title, msg::ErrorTitle);
+        QCOMPARE(answers.seen(0).title, kx::controls::msg::ErrorTitle);
         QVERIFY2(answers.seen(0).text.contains(QDir::toNativeSeparators(otherLog)), qPrintable(answers.seen(0).text));
         QCOMPARE(w.ListView1->rowCount(), 0);
         // Named once: listing it again asks nothing.
@@ -886,7 +886,7 @@ private slots:
         QFETCH(bool, english);
         QFETCH(QString, price);
         if (english)
-            kx::setLocale(kx::Locale::english());
+            kx::common::setLocale(kx::common::Locale::english());
         Fixture fx;
         frmKordax w{fx.folder};
         w.Form_Load();

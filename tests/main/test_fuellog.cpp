@@ -14,9 +14,9 @@
 
 Q_DECLARE_METATYPE(NapiadatRekord)
 
-using fuellog::Filter;
-using fuellog::PerDay;
-using kx::Currency;
+using kx::main::fuellog::Filter;
+using kx::main::fuellog::PerDay;
+using kx::common::Currency;
 
 namespace {
 
@@ -24,16 +24,16 @@ NapiadatRekord entry(qint32 km, QDate day, double litres = 0, bool full = false)
 {
     NapiadatRekord r;
     r.KmOra = km;
-    r.Datum = kx::toDateValue(day);
+    r.Datum = kx::common::toDateValue(day);
     r.TankoltLiter = *Currency::fromDouble(litres);
     r.Teletank = full;
     return r;
 }
 
-QStringList column(const QList<fuellog::Row> &rows, int c)
+QStringList column(const QList<kx::main::fuellog::Row> &rows, int c)
 {
     QStringList out;
-    for (const fuellog::Row &r : rows)
+    for (const kx::main::fuellog::Row &r : rows)
         out << r.texts.at(c);
     return out;
 }
@@ -46,7 +46,7 @@ class TestFuelLog : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { kx::setLocale(kx::Locale::hungarian()); }
+    void init() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void readLogTakesWholeRecordsOnly()
     {
@@ -58,10 +58,10 @@ private slots:
         f.write(entry(1500, Mar1.addDays(1), 35, true).encode());
         f.write(QByteArray(40, 'x')); // a record cut short
         f.close();
-        const QList<NapiadatRekord> log = fuellog::readLog(path);
+        const QList<NapiadatRekord> log = kx::main::fuellog::readLog(path);
         QCOMPARE(log.size(), 2);
         QCOMPARE(log.at(1).KmOra, 1500);
-        QVERIFY(fuellog::readLog(dir.filePath("nincs/napiadat.dat")).isEmpty());
+        QVERIFY(kx::main::fuellog::readLog(dir.filePath("nincs/napiadat.dat")).isEmpty());
     }
 
     void rowTexts()
@@ -71,7 +71,7 @@ private slots:
         r.Gyertyacsere = true;
         r.Alkatresz = QStringLiteral("  olajszűrő   ");
         r.Megjegyzes = QStringLiteral("Tankolás ");
-        const auto rows = fuellog::listRows({entry(1000, Mar1), r}, Filter::All, {});
+        const auto rows = kx::main::fuellog::listRows({entry(1000, Mar1), r}, Filter::All, {});
         QCOMPARE(rows.first().texts, (QStringList{"2013.03.05.", "123456", ",50", "122456", "X", "", "X",
                                                   "olajszűrő", "Tankolás", "2"}));
         QCOMPARE(rows.first().rec, 2);
@@ -98,17 +98,17 @@ private slots:
         QFETCH(QString, litres);
         QFETCH(QString, consumption);
         QFETCH(QString, litreCell);
-        const kx::Locale loc = localeName == "hu" ? kx::Locale::hungarian() : kx::Locale::english();
+        const kx::common::Locale loc = localeName == "hu" ? kx::common::Locale::hungarian() : kx::common::Locale::english();
         const QList<NapiadatRekord> log{entry(1000, Mar1, 30, true), entry(1500, Mar1.addDays(10), 35, true),
                                         entry(2000, Mar1.addDays(20), 40, true)};
-        const auto rows = fuellog::listRows(log, Filter::All, {}, loc);
-        QCOMPARE(column(rows, fuellog::ColDatum), dates);
-        QCOMPARE(column(rows, fuellog::ColKmOra), (QStringList{"2000", "1500", "1000"}));
-        QCOMPARE(column(rows, fuellog::ColKm), (QStringList{"500", "500", "0"}));
-        QCOMPARE(column(rows, fuellog::ColRec), (QStringList{"3", "2", "1"}));
-        QCOMPARE(rows.first().texts.at(fuellog::ColLiter), litreCell);
+        const auto rows = kx::main::fuellog::listRows(log, Filter::All, {}, loc);
+        QCOMPARE(column(rows, kx::main::fuellog::ColDatum), dates);
+        QCOMPARE(column(rows, kx::main::fuellog::ColKmOra), (QStringList{"2000", "1500", "1000"}));
+        QCOMPARE(column(rows, kx::main::fuellog::ColKm), (QStringList{"500", "500", "0"}));
+        QCOMPARE(column(rows, kx::main::fuellog::ColRec), (QStringList{"3", "2", "1"}));
+        QCOMPARE(rows.first().texts.at(kx::main::fuellog::ColLiter), litreCell);
 
-        const fuellog::Summary s = fuellog::summarize(rows, log, loc);
+        const kx::main::fuellog::Summary s = kx::main::fuellog::summarize(rows, log, loc);
         QCOMPARE(s.distance, sp("_1_000_Km."));
         QCOMPARE(s.litres, litres);
         QCOMPARE(s.consumption, consumption);
@@ -117,13 +117,13 @@ private slots:
     // Newest day first by the date itself; the same day newest record first.
     void orderByDate()
     {
-        const kx::Locale en = kx::Locale::english();
+        const kx::common::Locale en = kx::common::Locale::english();
         const QList<NapiadatRekord> log{entry(100, QDate(2013, 9, 30)), entry(200, QDate(2013, 10, 1)),
                                         entry(300, QDate(2013, 9, 30)), entry(50, QDate(2012, 12, 31)),
                                         entry(400, QDate(2013, 10, 1))};
-        const auto rows = fuellog::listRows(log, Filter::All, {}, en);
-        QCOMPARE(column(rows, fuellog::ColRec), (QStringList{"5", "2", "3", "1", "4"}));
-        QCOMPARE(column(rows, fuellog::ColDatum), (QStringList{"10/1/13", "10/1/13", "9/30/13", "9/30/13", "12/31/12"}));
+        const auto rows = kx::main::fuellog::listRows(log, Filter::All, {}, en);
+        QCOMPARE(column(rows, kx::main::fuellog::ColRec), (QStringList{"5", "2", "3", "1", "4"}));
+        QCOMPARE(column(rows, kx::main::fuellog::ColDatum), (QStringList{"10/1/13", "10/1/13", "9/30/13", "9/30/13", "12/31/12"}));
     }
 
     void kmColumn_data()
@@ -142,9 +142,9 @@ private slots:
         QList<NapiadatRekord> log;
         for (int i = 0; i < odometers.size(); ++i)
             log << entry(odometers.at(i), Mar1.addDays(i));
-        auto rows = fuellog::listRows(log, Filter::All, {});
+        auto rows = kx::main::fuellog::listRows(log, Filter::All, {});
         std::reverse(rows.begin(), rows.end());
-        QCOMPARE(column(rows, fuellog::ColKm), cellsInFileOrder);
+        QCOMPARE(column(rows, kx::main::fuellog::ColKm), cellsInFileOrder);
     }
 
     void filter_data()
@@ -165,9 +165,9 @@ private slots:
         const QList<NapiadatRekord> log{entry(1000, QDate(2012, 3, 10)), entry(1100, QDate(2013, 2, 10)),
                                         entry(1200, QDate(2013, 2, 20)), entry(1300, QDate(2013, 3, 2)),
                                         entry(1400, QDate(2013, 3, 30))};
-        const auto rows = fuellog::listRows(log, Filter(mode), QDate(2013, 3, 15));
-        QCOMPARE(column(rows, fuellog::ColRec), recs);
-        QCOMPARE(column(rows, fuellog::ColKm), kms);
+        const auto rows = kx::main::fuellog::listRows(log, Filter(mode), QDate(2013, 3, 15));
+        QCOMPARE(column(rows, kx::main::fuellog::ColRec), recs);
+        QCOMPARE(column(rows, kx::main::fuellog::ColKm), kms);
     }
 
     void summaryShortLists()
@@ -177,13 +177,13 @@ private slots:
         r.AlkatreszKtg = 1000;
         r.MegjKtg = 500;
         const QList<NapiadatRekord> one{r};
-        QCOMPARE(fuellog::summarize(fuellog::listRows(one, Filter::All, {}), one),
-                 (fuellog::Summary{sp("_124_956_Ft."), sp("_123_456_Ft."), sp("_1_500_Ft."), "", "", ""}));
-        QCOMPARE(fuellog::summarize({}, one), fuellog::Summary{});
+        QCOMPARE(kx::main::fuellog::summarize(kx::main::fuellog::listRows(one, Filter::All, {}), one),
+                 (kx::main::fuellog::Summary{sp("_124_956_Ft."), sp("_123_456_Ft."), sp("_1_500_Ft."), "", "", ""}));
+        QCOMPARE(kx::main::fuellog::summarize({}, one), kx::main::fuellog::Summary{});
 
         // The same odometer twice: no distance to spread the litres over.
         const QList<NapiadatRekord> same{entry(1000, Mar1, 30, true), entry(1000, Mar1.addDays(1), 20, true)};
-        const fuellog::Summary s = fuellog::summarize(fuellog::listRows(same, Filter::All, {}), same);
+        const kx::main::fuellog::Summary s = kx::main::fuellog::summarize(kx::main::fuellog::listRows(same, Filter::All, {}), same);
         QCOMPARE(s.distance, sp("___Km."));
         QCOMPARE(s.litres, sp("_50,_Liter"));
         QCOMPARE(s.consumption, QString());
@@ -198,7 +198,7 @@ private slots:
         NapiadatRekord b = entry(1500, Mar1.addDays(1), 35.5, true);
         b.TankoltKtg = 2000000000;
         const QList<NapiadatRekord> log{a, b};
-        const fuellog::Summary s = fuellog::summarize(fuellog::listRows(log, Filter::All, {}), log);
+        const kx::main::fuellog::Summary s = kx::main::fuellog::summarize(kx::main::fuellog::listRows(log, Filter::All, {}), log);
         QCOMPARE(s.total, sp("6000_000_000_Ft."));
         QCOMPARE(s.fuel, sp("4000_000_000_Ft."));
         QCOMPARE(s.other, sp("2000_000_000_Ft."));
@@ -211,9 +211,9 @@ private slots:
         RendszRekord a{QStringLiteral("ABC-123 "), 40};
         RendszRekord b{QStringLiteral("XYZ-987"), 55};
         RendszRekord a2{QStringLiteral("ABC-123"), 60};
-        QCOMPARE(fuellog::tankSize({a, b, a2}, QStringLiteral(" ABC-123 ")), qint16(60));
-        QCOMPARE(fuellog::tankSize({a, b}, QStringLiteral("XYZ-987")), qint16(55));
-        QCOMPARE(fuellog::tankSize({a, b}, QStringLiteral("QQQ-111")), qint16(0));
+        QCOMPARE(kx::main::fuellog::tankSize({a, b, a2}, QStringLiteral(" ABC-123 ")), qint16(60));
+        QCOMPARE(kx::main::fuellog::tankSize({a, b}, QStringLiteral("XYZ-987")), qint16(55));
+        QCOMPARE(kx::main::fuellog::tankSize({a, b}, QStringLiteral("QQQ-111")), qint16(0));
     }
 
     void pace_data()
@@ -246,7 +246,7 @@ private slots:
     {
         QFETCH(QList<NapiadatRekord>, log);
         QFETCH(qint64, expected);
-        QCOMPARE(fuellog::kmPerDay(log).value_or(-1), expected);
+        QCOMPARE(kx::main::fuellog::kmPerDay(log).value_or(-1), expected);
     }
 
     // Records 1 to 4 at 900 (full), 1000 (full, 40 l), 1300 (not full, 20 l),
@@ -279,8 +279,8 @@ private slots:
                                   entry(1600, jan1.addDays(33), 0, false)};
         for (int i = 0; i < 4; ++i)
             log[i].FtPerLiter = Currency::fromWhole(400);
-        const fuellog::Statistics st =
-            fuellog::statistics(log, r, 50, sp("_6,55_Liter/100Km"), QDate(2013, 2, 10));
+        const kx::main::fuellog::Statistics st =
+            kx::main::fuellog::statistics(log, r, 50, sp("_6,55_Liter/100Km"), QDate(2013, 2, 10));
         QVERIFY(!st.stopped);
         QCOMPARE(st.pillAtlag.value_or("<kept>"), pill);
         QCOMPARE(st.datum.value_or("<kept>"), datum);
@@ -294,24 +294,24 @@ private slots:
         const QDate jan1(2013, 1, 1);
         const QList<NapiadatRekord> full{entry(1000, jan1, 30, true), entry(1000, jan1.addDays(10), 40, true),
                                          entry(1500, jan1.addDays(30), 40, true)};
-        QVERIFY(fuellog::statistics(full, 2, 0, "6", jan1).stopped);  // no tank size
-        QVERIFY(fuellog::statistics(full, 0, 50, "6", jan1).stopped); // nothing selected
+        QVERIFY(kx::main::fuellog::statistics(full, 2, 0, "6", jan1).stopped);  // no tank size
+        QVERIFY(kx::main::fuellog::statistics(full, 0, 50, "6", jan1).stopped); // nothing selected
 
         // Same odometer as the previous full tank, and no average yet: the consumption keeps
         // its text, the forecast is emptied rather than left from another entry.
-        fuellog::Statistics st = fuellog::statistics(full, 2, 50, "", jan1);
+        kx::main::fuellog::Statistics st = kx::main::fuellog::statistics(full, 2, 50, "", jan1);
         QVERIFY(!st.pillAtlag);
         QCOMPARE(*st.datum, QString());
         QCOMPARE(*st.km, QString());
         QCOMPARE(*st.ftKm, sp("_,_Ft/Km"));
 
         // A log of one entry, and a log without any fuel entry: nothing to forecast.
-        st = fuellog::statistics({entry(1000, jan1, 30, true)}, 1, 50, "6", jan1);
+        st = kx::main::fuellog::statistics({entry(1000, jan1, 30, true)}, 1, 50, "6", jan1);
         QCOMPARE(*st.pillAtlag, QString());
         QCOMPARE(*st.datum, QString());
         QCOMPARE(*st.km, QString());
         const QList<NapiadatRekord> noFuel{entry(1000, jan1), entry(1200, jan1.addDays(2)), entry(1300, jan1.addDays(4))};
-        st = fuellog::statistics(noFuel, 3, 50, "6", jan1);
+        st = kx::main::fuellog::statistics(noFuel, 3, 50, "6", jan1);
         QVERIFY(!st.pillAtlag); // the walk may not go back at all
         QCOMPARE(*st.datum, QString());
         QCOMPARE(*st.km, QString());
@@ -348,9 +348,9 @@ private slots:
         QFETCH(int, days);
         QFETCH(QString, box);
         QFETCH(QString, tip);
-        const kx::Locale loc = localeName == "hu" ? kx::Locale::hungarian() : kx::Locale::english();
+        const kx::common::Locale loc = localeName == "hu" ? kx::common::Locale::hungarian() : kx::common::Locale::english();
         const QDate newest(2013, 3, 31);
-        QCOMPARE(fuellog::perDayText(PerDay(kind), rows, newest, newest.addDays(-days), box, loc).value_or("<none>"), tip);
+        QCOMPARE(kx::main::fuellog::perDayText(PerDay(kind), rows, newest, newest.addDays(-days), box, loc).value_or("<none>"), tip);
     }
 };
 

@@ -42,8 +42,8 @@ NapiadatRekord entry(qint32 km, QDate day, double litres = 0, bool full = false,
 {
     NapiadatRekord r;
     r.KmOra = km;
-    r.Datum = kx::toDateValue(day);
-    r.TankoltLiter = *kx::Currency::fromDouble(litres);
+    r.Datum = kx::common::toDateValue(day);
+    r.TankoltLiter = *kx::common::Currency::fromDouble(litres);
     r.Teletank = full;
     r.TankoltKtg = cost;
     return r;
@@ -53,7 +53,7 @@ NapiadatRekord entry(qint32 km, QDate day, double litres = 0, bool full = false,
 void setUpVehicle(const DataFolder &folder, const QList<NapiadatRekord> &log, qint16 tank = 50)
 {
     {
-        RecordFile v(folder.file(files::Rendsz), RendszRekord::Length);
+        RecordFile v(folder.file(kx::storage::files::Rendsz), RendszRekord::Length);
         QVERIFY(v.append(RendszRekord{Plate, tank}));
     }
     writeSettings(folder, false, Plate);
@@ -107,14 +107,14 @@ QList<NapiadatRekord> variedLog()
 // log shows, cell by cell; so are the statistics of a click on 'clickRow'.
 void compareWithFreshRead(frmKordax &w, const QString &path, int clickRow)
 {
-    const QList<NapiadatRekord> log = fuellog::readLog(path);
-    const QList<fuellog::Row> rows = fuellog::listRows(log, fuellog::Filter(w.SzuroMod), w.DTPSzürö->day());
+    const QList<NapiadatRekord> log = kx::main::fuellog::readLog(path);
+    const QList<kx::main::fuellog::Row> rows = kx::main::fuellog::listRows(log, kx::main::fuellog::Filter(w.SzuroMod), w.DTPSzürö->day());
     QCOMPARE(w.ListView1->rowCount(), int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         QCOMPARE(w.ListView1->rowTexts(i + 1), rows.at(i).texts);
         QCOMPARE(w.ListView1->rowValue(i + 1).toDate(), rows.at(i).date);
     }
-    const fuellog::Summary fresh = fuellog::summarize(rows, log);
+    const kx::main::fuellog::Summary fresh = kx::main::fuellog::summarize(rows, log);
     QCOMPARE(summary(w), (QStringList{fresh.total, fresh.fuel, fresh.other, fresh.litres, fresh.distance,
                                       fresh.consumption}));
     if (clickRow < 1 || clickRow > rows.size())
@@ -122,8 +122,8 @@ void compareWithFreshRead(frmKordax &w, const QString &path, int clickRow)
     for (QLabel *l : {w.lbPillAtlag, w.lbDatum, w.lbKm, w.lb_ft_km})
         l->setText(QStringLiteral("?"));
     w.ListView1->clickRow(clickRow);
-    const fuellog::Statistics st =
-        fuellog::statistics(log, rows.at(clickRow - 1).rec, 50, w.tx_fogyaszt->text(), kx::today());
+    const kx::main::fuellog::Statistics st =
+        kx::main::fuellog::statistics(log, rows.at(clickRow - 1).rec, 50, w.tx_fogyaszt->text(), kx::common::today());
     QCOMPARE(w.lbPillAtlag->text(), st.pillAtlag.value_or(QStringLiteral("?")));
     QCOMPARE(w.lbDatum->text(), st.datum.value_or(QStringLiteral("?")));
     QCOMPARE(w.lbKm->text(), st.km.value_or(QStringLiteral("?")));
@@ -138,10 +138,10 @@ class TestLogList : public QObject {
 private slots:
     void init()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
     }
-    void cleanup() { kx::setFixedNow({}); }
+    void cleanup() { kx::common::setFixedNow({}); }
 
     void changesShowAsAFreshReadWould_data()
     {
@@ -177,10 +177,10 @@ private slots:
         const DataFolder folder(dir.path());
         setUpVehicle(folder, variedLog());
         // Entries that look mistyped are saved here as they are, without the check's question.
-        extras::Settings settings;
+        kx::setup::extrasettings::Settings settings;
         settings.checkBeforeSave = false;
-        QVERIFY(extras::save(folder.file(extras::FileName), settings));
-        const QString path = *folder.vehicleFile(Plate, files::Napiadat);
+        QVERIFY(kx::setup::extrasettings::save(folder.file(kx::setup::extrasettings::FileName), settings));
+        const QString path = *folder.vehicleFile(Plate, kx::storage::files::Napiadat);
         frmKordax w{folder};
         w.Form_Load();
         w.Timer1->stop();
@@ -219,7 +219,7 @@ private slots:
         compareWithFreshRead(w, path, w.ListView1->rowCount());
         QCOMPARE(answers.count(), 3);
         QCOMPARE(resets.count(), 0);
-        QCOMPARE(fuellog::readLog(path).size(), 60);
+        QCOMPARE(kx::main::fuellog::readLog(path).size(), 60);
     }
 
     void startUpListsTheWholeLog()
@@ -230,7 +230,7 @@ private slots:
                               entry(2000, QDate(2013, 3, 21), 40, true, 16000)});
         // The file ends in a partial record, which is no entry.
         {
-            QFile f(*folder.vehicleFile(Plate, files::Napiadat));
+            QFile f(*folder.vehicleFile(Plate, kx::storage::files::Napiadat));
             QVERIFY(f.open(QIODevice::Append));
             f.write(QByteArray(70, '\0'));
         }
@@ -293,9 +293,9 @@ private slots:
                  align);
         // The day column is widened to show the whole day in the fonts of the system.
         if (column == 0)
-            QVERIFY(w.ListView1->columnWidth(column) >= kx::twipsToPixelsX(twips, w.ListView1));
+            QVERIFY(w.ListView1->columnWidth(column) >= kx::controls::twipsToPixelsX(twips, w.ListView1));
         else
-            QCOMPARE(w.ListView1->columnWidth(column), kx::twipsToPixelsX(twips, w.ListView1));
+            QCOMPARE(w.ListView1->columnWidth(column), kx::controls::twipsToPixelsX(twips, w.ListView1));
         const QHeaderView *head = w.ListView1->header();
         const QPoint middle(head->sectionViewportPosition(column) + head->sectionSize(column) / 2, head->height() / 2);
         QCOMPARE(w.ListView1->headingToolTip(middle), tip);
@@ -418,7 +418,7 @@ private slots:
         QVERIFY(w.cmd_del->isEnabled());
         QCOMPARE(w.lbPillAtlag->text(), QStringLiteral("7,00"));
         QCOMPARE(w.lbDatum->text(), QStringLiteral("2013.03.02."));
-        QCOMPARE(w.lbKm->text(), QString::number(kx::today().daysTo(QDate(2013, 3, 2)) * 25));
+        QCOMPARE(w.lbKm->text(), QString::number(kx::common::today().daysTo(QDate(2013, 3, 2)) * 25));
         QCOMPARE(w.lb_ft_km->text(), sp("_,_Ft/Km"));
 
         w.ListView1->clickRow(2);
@@ -441,7 +441,7 @@ private slots:
         // 23 days before today.
         QTest::newRow("worked example") << worked << QDate() << 4 << "2013.02.20." << "-368";
         QList<NapiadatRekord> lateMarch = worked;
-        lateMarch[3].Datum = kx::toDateValue(QDate(2013, 3, 1));
+        lateMarch[3].Datum = kx::common::toDateValue(QDate(2013, 3, 1));
         QTest::newRow("month of one entry: no average") << lateMarch << QDate(2013, 3, 1) << 4 << "" << "";
         const QList<NapiadatRekord> sameDay{entry(900, jan1, 30, true), entry(1000, jan1.addDays(5), 40, true),
                                             entry(1300, jan1.addDays(5), 20, true)};
@@ -544,7 +544,7 @@ private slots:
         const DataFolder folder(dir.path());
         setUpVehicle(folder, {});
         {
-            QFile f(*folder.vehicleFile(Plate, files::Napiadat));
+            QFile f(*folder.vehicleFile(Plate, kx::storage::files::Napiadat));
             QVERIFY(f.open(QIODevice::WriteOnly));
             QByteArray bytes;
             for (int i = 0; i < 30000; ++i) {

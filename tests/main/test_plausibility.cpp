@@ -28,9 +28,9 @@ NapiadatRekord entry(qint32 km, QDate day, double litres = 0, double price = 0)
 {
     NapiadatRekord r;
     r.KmOra = km;
-    r.Datum = kx::toDateValue(day);
-    r.TankoltLiter = *kx::Currency::fromDouble(litres);
-    r.FtPerLiter = *kx::Currency::fromDouble(price);
+    r.Datum = kx::common::toDateValue(day);
+    r.TankoltLiter = *kx::common::Currency::fromDouble(litres);
+    r.FtPerLiter = *kx::common::Currency::fromDouble(price);
     return r;
 }
 
@@ -63,7 +63,7 @@ class TestPlausibility : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { kx::setLocale(kx::Locale::hungarian()); }
+    void initTestCase() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void findings_data()
     {
@@ -127,15 +127,15 @@ private slots:
         QFETCH(NapiadatRekord, newEntry);
         QFETCH(qint16, tank);
         QFETCH(QStringList, expected);
-        QCOMPARE(plausibility::findings(log, newEntry, tank), shown(expected));
+        QCOMPARE(kx::main::plausibility::findings(log, newEntry, tank), shown(expected));
     }
 
     // A date format with spaces in it: the date stays whole as well.
     void wholeDates()
     {
-        kx::Locale loc = kx::Locale::hungarian();
+        kx::common::Locale loc = kx::common::Locale::hungarian();
         loc.shortDateFormat = QStringLiteral("yyyy. MM. dd.");
-        QCOMPARE(plausibility::findings(tenFills(), entry(14400, Day.addDays(3)), 50, loc),
+        QCOMPARE(kx::main::plausibility::findings(tenFills(), entry(14400, Day.addDays(3)), 50, loc),
                  shown(QStringList{"A km óra állás (14_400) kisebb, mint a 2024._05._10. napi bejegyzésé (14_500)."}));
     }
 
@@ -145,8 +145,8 @@ private slots:
         QList<NapiadatRekord> log;
         for (double price : {500.0, 600.0, 700.0, 800.0})
             log << entry(10000, Day, 40, price);
-        QCOMPARE(plausibility::findings(log, entry(10100, Day, 40, 1300), 50), QStringList{});
-        QCOMPARE(plausibility::findings(log, entry(10100, Day, 40, 1300.5), 50).size(), 1);
+        QCOMPARE(kx::main::plausibility::findings(log, entry(10100, Day, 40, 1300), 50), QStringList{});
+        QCOMPARE(kx::main::plausibility::findings(log, entry(10100, Day, 40, 1300.5), 50).size(), 1);
     }
 
     // The entry panel: the question before "Biztos JÓK…"; "Nem" keeps the fields
@@ -173,19 +173,19 @@ private slots:
         QFETCH(QList<QMessageBox::StandardButton>, buttons);
         QFETCH(bool, checked);
         QFETCH(bool, saved);
-        kx::setFixedNow(QDateTime(Day.addDays(1), QTime(10, 0)));
+        kx::common::setFixedNow(QDateTime(Day.addDays(1), QTime(10, 0)));
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
         writeVehicles(folder, {Plate});
         writeSettings(folder, false, Plate);
         writeVehicleLog(folder, Plate, tenFills());
-        const QString settingsFile = folder.file(extras::FileName);
+        const QString settingsFile = folder.file(kx::setup::extrasettings::FileName);
         if (!settings.isEmpty()) {
             QFile f(settingsFile);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(settings);
         }
-        const QString log = *folder.vehicleFile(Plate, files::Napiadat);
+        const QString log = *folder.vehicleFile(Plate, kx::storage::files::Napiadat);
         const QByteArray before = fileBytes(log);
 
         frmKordax w(folder);
@@ -200,7 +200,7 @@ private slots:
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.count(), buttons.size());
         if (checked) {
-            QCOMPARE(answers.seen(0).title, plausibility::Title);
+            QCOMPARE(answers.seen(0).title, kx::main::plausibility::Title);
             QCOMPARE(answers.seen(0).text, shown(QStringLiteral("Biztosan így rögzíted?\r\n\r\nA km óra állás (14_000) "
                                                                 "kisebb, mint a 2024.05.10. napi bejegyzésé (14_500).")));
             QCOMPARE(answers.seen(0).icon, QMessageBox::Question);
@@ -215,7 +215,7 @@ private slots:
         }
         // Reading the settings never writes them.
         QCOMPARE(fileBytes(settingsFile), settings);
-        kx::setFixedNow({});
+        kx::common::setFixedNow({});
     }
     // The check compares with the log the list was read from, without reading
     // the file again, while the file keeps the length of that log; a file
@@ -235,7 +235,7 @@ private slots:
         QFETCH(int, records);
         QFETCH(qint32, newestKm);
         QFETCH(QString, compared);
-        kx::setFixedNow(QDateTime(Day.addDays(1), QTime(10, 0)));
+        kx::common::setFixedNow(QDateTime(Day.addDays(1), QTime(10, 0)));
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
         writeVehicles(folder, {Plate});
@@ -248,7 +248,7 @@ private slots:
         while (behind.size() < records - 1)
             behind << entry(14600, Day, 40, 600);
         behind << entry(newestKm, Day, 40, 600);
-        QVERIFY(QFile::remove(*folder.vehicleFile(Plate, files::Napiadat)));
+        QVERIFY(QFile::remove(*folder.vehicleFile(Plate, kx::storage::files::Napiadat)));
         writeVehicleLog(folder, Plate, behind);
 
         w.txKmOra->setText(QStringLiteral("14000"));
@@ -258,9 +258,9 @@ private slots:
         answers.push(QMessageBox::No);
         w.cmd_rogzit->click();
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
-        QCOMPARE(answers.seen(0).title, plausibility::Title);
+        QCOMPARE(answers.seen(0).title, kx::main::plausibility::Title);
         QVERIFY2(answers.seen(0).text.contains(shown(compared)), qPrintable(answers.seen(0).text));
-        kx::setFixedNow({});
+        kx::common::setFixedNow({});
     }
 };
 

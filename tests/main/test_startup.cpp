@@ -65,10 +65,10 @@ class TestStartup : public QObject {
 private slots:
     void init()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
     }
-    void cleanup() { kx::setFixedNow({}); }
+    void cleanup() { kx::common::setFixedNow({}); }
 
     void controls_data()
     {
@@ -170,12 +170,12 @@ private slots:
 
     void title()
     {
-        QCOMPARE(frmKordax::titleText(kx::versionText(2, 0, 12)), QStringLiteral("Kordax költség nyilvántartó - 2.0.12"));
+        QCOMPARE(frmKordax::titleText(kx::common::versionText(2, 0, 12)), QStringLiteral("Kordax költség nyilvántartó - 2.0.12"));
         QTemporaryDir dir;
         frmKordax w{DataFolder(dir.path())};
         w.Form_Load();
-        QCOMPARE(w.windowTitle(), QStringLiteral("Kordax költség nyilvántartó - ") + kx::programVersion());
-        QCOMPARE(w.height(), kx::twipsToPixelsY(10600, &w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kordax költség nyilvántartó - ") + kx::common::programVersion());
+        QCOMPARE(w.height(), kx::controls::twipsToPixelsY(10600, &w));
     }
 
     void chartTypes()
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(w.Check1->text(), QStringLiteral("  Kikapcsolva  "));
         QVERIFY(!w.Timer1->isActive());
         QCOMPARE(fileBytes(dir.filePath("set.dat")), SetRekord().encode());
-        QCOMPARE(w.DTPicker1->value(), kx::now());
+        QCOMPARE(w.DTPicker1->value(), kx::common::now());
     }
 
     void vehiclesAndSettings_data()
@@ -219,7 +219,7 @@ private slots:
         const DataFolder folder(dir.path());
         writeVehicles(folder, {"ABC-123", "XYZ-987"});
         writeSettings(folder, riasztas, "XYZ-987");
-        const QByteArray before = fileBytes(folder.file(files::Set));
+        const QByteArray before = fileBytes(folder.file(kx::storage::files::Set));
 
         frmKordax w{folder};
         w.Form_Load();
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(w.Check1->text(), riasztas ? QStringLiteral(" Bekapcsolva ") : QStringLiteral("  Kikapcsolva  "));
         QCOMPARE(w.Timer1->isActive(), riasztas);
         // Writing the same value back keeps the plate and every byte.
-        QCOMPARE(fileBytes(folder.file(files::Set)), before);
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Set)), before);
     }
 
     void switchWritesSetting()
@@ -247,16 +247,16 @@ private slots:
         w.Check1->click();
         QCOMPARE(w.Check1->text(), QStringLiteral("  Kikapcsolva  "));
         QVERIFY(!w.Timer1->isActive());
-        SetRekord s = readAll<SetRekord>(folder.file(files::Set)).value(0);
+        SetRekord s = readAll<SetRekord>(folder.file(kx::storage::files::Set)).value(0);
         QVERIFY(!s.Riasztas);
         QCOMPARE(s.UtolsoRendszam.trimmed(), QStringLiteral("ABC-123"));
 
         w.Check1->click();
         QCOMPARE(w.Check1->text(), QStringLiteral("  Bekapcsolva  "));
         QVERIFY(w.Timer1->isActive());
-        s = readAll<SetRekord>(folder.file(files::Set)).value(0);
+        s = readAll<SetRekord>(folder.file(kx::storage::files::Set)).value(0);
         QVERIFY(s.Riasztas);
-        QCOMPARE(QFileInfo(folder.file(files::Set)).size(), qint64(SetRekord::Length));
+        QCOMPARE(QFileInfo(folder.file(kx::storage::files::Set)).size(), qint64(SetRekord::Length));
     }
 
     void exitQuestion_data()

@@ -23,26 +23,26 @@ Q_DECLARE_METATYPE(NapiadatRekord)
 
 namespace {
 
-kx::Locale localeNamed(const QString &name)
+kx::common::Locale localeNamed(const QString &name)
 {
     if (name == QLatin1String("hu"))
-        return kx::Locale::hungarian();
+        return kx::common::Locale::hungarian();
     if (name == QLatin1String("qt-hu"))
-        return kx::Locale::qtHungarian();
+        return kx::common::Locale::qtHungarian();
     if (name == QLatin1String("c")) {
-        kx::Locale c = kx::Locale::english();
+        kx::common::Locale c = kx::common::Locale::english();
         c.shortDateFormat = QStringLiteral("d MMM yyyy"); // the C locale's: 11 characters for a two-digit day
         return c;
     }
-    return kx::Locale::english();
+    return kx::common::Locale::english();
 }
 
 NapiadatRekord record(qint32 km, qint64 litreRaw, QDate day = QDate(2013, 3, 15))
 {
     NapiadatRekord r;
     r.KmOra = km;
-    r.TankoltLiter = kx::Currency::fromRaw(litreRaw);
-    r.Datum = kx::toDateValue(day);
+    r.TankoltLiter = kx::common::Currency::fromRaw(litreRaw);
+    r.Datum = kx::common::toDateValue(day);
     return r;
 }
 
@@ -120,7 +120,7 @@ class TestPrintLayout : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { kx::setLocale(kx::Locale::hungarian()); }
+    void init() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void rowCells_data()
     {

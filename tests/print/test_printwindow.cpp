@@ -151,9 +151,9 @@ void writeLog(const DataFolder &folder, int n, const QString &plate = Plate,
     for (int i = 1; i <= n; ++i) {
         NapiadatRekord r;
         r.KmOra = 10000 + 100 * i;
-        r.Datum = kx::toDateValue(QDate(2013, 1, 1).addDays(i));
+        r.Datum = kx::common::toDateValue(QDate(2013, 1, 1).addDays(i));
         r.Teletank = true;
-        r.TankoltLiter = kx::Currency::fromRaw(355000);
+        r.TankoltLiter = kx::common::Currency::fromRaw(355000);
         r.Olajcsere = i == 1;
         r.Megjegyzes = note.arg(i);
         log << r;
@@ -165,9 +165,9 @@ void writeLog(const DataFolder &folder, int n, const QString &plate = Plate,
 // file as it is when it runs, whatever the list's cells say.
 void rewriteLitres(const DataFolder &folder, int n, qint64 litreRaw)
 {
-    RecordFile f(*folder.vehicleFile(Plate, files::Napiadat), NapiadatRekord::Length);
+    RecordFile f(*folder.vehicleFile(Plate, kx::storage::files::Napiadat), NapiadatRekord::Length);
     NapiadatRekord r = f.read<NapiadatRekord>(n);
-    r.TankoltLiter = kx::Currency::fromRaw(litreRaw);
+    r.TankoltLiter = kx::common::Currency::fromRaw(litreRaw);
     QVERIFY(f.write(n, r));
 }
 
@@ -212,8 +212,8 @@ private slots:
 
     void init()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
         m_dir = std::make_unique<QTemporaryDir>();
         m_folder = std::make_unique<DataFolder>(m_dir->path());
         m_rec.sheets.clear();
@@ -227,7 +227,7 @@ private slots:
     {
         m_window.reset();
         kx::print::setPrinterLookup({});
-        kx::setFixedNow({});
+        kx::common::setFixedNow({});
     }
 
     void emptyListPrintsNothing()

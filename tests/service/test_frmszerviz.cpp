@@ -41,7 +41,7 @@ SzervizRekord job(const QString &plate, QDate day, const QString &description, c
 {
     SzervizRekord r;
     r.Rendszam = plate;
-    r.Datum = kx::toDateValue(day);
+    r.Datum = kx::common::toDateValue(day);
     r.Megnevezes = description;
     r.Alkatresz = parts;
     r.Koltseg = cost;
@@ -51,7 +51,7 @@ SzervizRekord job(const QString &plate, QDate day, const QString &description, c
 
 void writeJobs(const DataFolder &folder, const QList<SzervizRekord> &jobs)
 {
-    QFile f(folder.file(files::Szerviz));
+    QFile f(folder.file(kx::storage::files::Szerviz));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytesOf(jobs)), qint64(jobs.size()) * SzervizRekord::Length);
 }
@@ -85,7 +85,7 @@ class TestFrmSzerviz : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DataFolder> m_folder;
 
-    QString szerviz() const { return m_folder->file(files::Szerviz); }
+    QString szerviz() const { return m_folder->file(kx::storage::files::Szerviz); }
 
     // The window as the main window opens it, loaded.
     std::unique_ptr<frmSzerviz> open(const QString &mainVehicle = QStringLiteral("ABC-123 "))
@@ -99,8 +99,8 @@ class TestFrmSzerviz : public QObject {
 private slots:
     void init()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(QDate(2013, 3, 15), QTime(10, 30)));
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_folder = std::make_unique<DataFolder>(m_dir->path());
@@ -110,7 +110,7 @@ private slots:
     {
         m_folder.reset();
         m_dir.reset();
-        kx::setFixedNow({});
+        kx::common::setFixedNow({});
     }
 
     void controls_data()
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(w.txtSzervizKoltseg->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         w.Form_Load();
         QCOMPARE(w.windowTitle(), "Javítások - Szervízek");
-        QCOMPARE(w.height(), kx::twipsToPixelsY(7485, &w));
+        QCOMPARE(w.height(), kx::controls::twipsToPixelsY(7485, &w));
 
         auto *menu = w.findChild<QMenuBar *>();
         QVERIFY(menu);
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(bytes.left(4 * SzervizRekord::Length), bytesOf(fixture()));
         const SzervizRekord stored = SzervizRekord::decode(bytes.mid(4 * SzervizRekord::Length));
         QCOMPARE(stored.Rendszam, "XYZ-999   ");
-        QCOMPARE(kx::dateFromValue(stored.Datum), QDate(2013, 2, 20));
+        QCOMPARE(kx::common::dateFromValue(stored.Datum), QDate(2013, 2, 20));
         QCOMPARE(stored.Megnevezes, longText.left(80));
         QCOMPARE(stored.Alkatresz, QStringLiteral("Gates készlet").leftJustified(80));
         QCOMPARE(stored.Koltseg, 45500);
@@ -365,7 +365,7 @@ private slots:
     // A log that cannot be written is reported, never taken for a saved job.
     void recordWriteFailure()
     {
-        QVERIFY(QDir(m_dir->path()).mkdir(files::Szerviz));
+        QVERIFY(QDir(m_dir->path()).mkdir(kx::storage::files::Szerviz));
         auto w = open();
         type(w->txtSzervizMegnev, "Kuplung");
         ModalAnswers answers;
@@ -373,7 +373,7 @@ private slots:
         w->cmdRogzitSzerviz->click();
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.seen(0).title, " H i b a !");
-        QVERIFY(answers.seen(0).text.contains(files::Szerviz));
+        QVERIFY(answers.seen(0).text.contains(kx::storage::files::Szerviz));
         QCOMPARE(w->txtSzervizMegnev->text(), "Kuplung");
     }
 
@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(answers.count(), 0);
 
         QCOMPARE(fileBytes(szerviz()), bytesOf({jobs.at(0), jobs.at(2)}));
-        QVERIFY(!QFile::exists(m_folder->file(files::SharedTemp)));
+        QVERIFY(!QFile::exists(m_folder->file(kx::storage::files::SharedTemp)));
         QVERIFY(!w->cmdDelSzerviz->isEnabled());
         QCOMPARE(column(w->ListViewSzerviz, Rec), (QStringList{"1", "2"}));
         QCOMPARE(w->ListViewSzerviz->text(2, 2), "Műszaki vizsga");
@@ -445,7 +445,7 @@ private slots:
     void deleteFailure()
     {
         writeJobs(*m_folder, fixture());
-        QVERIFY(QDir(m_dir->path()).mkdir(files::SharedTemp));
+        QVERIFY(QDir(m_dir->path()).mkdir(kx::storage::files::SharedTemp));
         auto w = open();
         w->ListViewSzerviz->clickRow(1);
         ModalAnswers answers;
@@ -453,7 +453,7 @@ private slots:
         w->cmdDelSzerviz->click();
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.seen(0).title, " H i b a !");
-        QVERIFY(answers.seen(0).text.contains(files::Szerviz));
+        QVERIFY(answers.seen(0).text.contains(kx::storage::files::Szerviz));
         QCOMPARE(fileBytes(szerviz()), bytesOf(fixture()));
         QVERIFY(w->cmdDelSzerviz->isEnabled());
         QCOMPARE(w->ListViewSzerviz->rowCount(), 3);

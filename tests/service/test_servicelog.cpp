@@ -7,7 +7,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(kx::Locale)
+Q_DECLARE_METATYPE(kx::common::Locale)
 
 namespace {
 
@@ -65,8 +65,8 @@ private slots:
         QFETCH(QString, descriptionFilter);
         QFETCH(QString, partsFilter);
         QFETCH(bool, listed);
-        const service::Filter f = service::makeFilter(chosenPlate, allVehicles, descriptionFilter, partsFilter);
-        QCOMPARE(service::matches(job(storedPlate, description, parts), f), listed);
+        const kx::service::Filter f = kx::service::makeFilter(chosenPlate, allVehicles, descriptionFilter, partsFilter);
+        QCOMPARE(kx::service::matches(job(storedPlate, description, parts), f), listed);
     }
 
     // Record numbers count from 1 in file order; the total is of the listed jobs
@@ -79,15 +79,15 @@ private slots:
             job("ABC-123", "Fékbetét", "", -300),
             job("ABC-123 ", "olaj utántöltés", "", 2000000000),
         };
-        const service::Listing oil = service::select(jobs, service::makeFilter("ABC-123", false, "OLAJ", ""));
+        const kx::service::Listing oil = kx::service::select(jobs, kx::service::makeFilter("ABC-123", false, "OLAJ", ""));
         QCOMPARE(oil.numbers, (QList<qint64>{1, 4}));
         QCOMPARE(oil.total, Q_INT64_C(4000000000));
 
-        const service::Listing vehicle = service::select(jobs, service::vehicleOnly("ABC-123"));
+        const kx::service::Listing vehicle = kx::service::select(jobs, kx::service::vehicleOnly("ABC-123"));
         QCOMPARE(vehicle.numbers, (QList<qint64>{1, 3, 4}));
         QCOMPARE(vehicle.total, Q_INT64_C(3999999700));
 
-        const service::Listing none = service::select(jobs, service::makeFilter("ABC-123", true, "nincs ilyen", ""));
+        const kx::service::Listing none = kx::service::select(jobs, kx::service::makeFilter("ABC-123", true, "nincs ilyen", ""));
         QVERIFY(none.numbers.isEmpty());
         QCOMPARE(none.total, Q_INT64_C(0));
     }
@@ -108,28 +108,28 @@ private slots:
         QFETCH(qint64, total);
         QFETCH(QString, text);
         // The spaces are the pattern's own, not the locale's grouping.
-        QCOMPARE(service::totalText(total, kx::Locale::hungarian()), text);
-        QCOMPARE(service::totalText(total, kx::Locale::english()), text);
+        QCOMPARE(kx::service::totalText(total, kx::common::Locale::hungarian()), text);
+        QCOMPARE(kx::service::totalText(total, kx::common::Locale::english()), text);
     }
 
     void rowTexts_data()
     {
-        QTest::addColumn<kx::Locale>("locale");
+        QTest::addColumn<kx::common::Locale>("locale");
         QTest::addColumn<QString>("day");
-        QTest::newRow("hungarian") << kx::Locale::hungarian() << "2013.03.05.";
-        QTest::newRow("qt hungarian") << kx::Locale::qtHungarian() << "2013. 03. 05.";
-        QTest::newRow("english") << kx::Locale::english() << "3/5/13";
+        QTest::newRow("hungarian") << kx::common::Locale::hungarian() << "2013.03.05.";
+        QTest::newRow("qt hungarian") << kx::common::Locale::qtHungarian() << "2013. 03. 05.";
+        QTest::newRow("english") << kx::common::Locale::english() << "3/5/13";
     }
 
     void rowTexts()
     {
-        QFETCH(kx::Locale, locale);
+        QFETCH(kx::common::Locale, locale);
         QFETCH(QString, day);
         SzervizRekord r = job("ABC-123   ", QStringLiteral("  Olajcsere").leftJustified(80),
                               QStringLiteral("Castrol").leftJustified(80), -1500);
-        r.Datum = kx::toDateValue(QDate(2013, 3, 5));
+        r.Datum = kx::common::toDateValue(QDate(2013, 3, 5));
         r.KmOra = 123456;
-        QCOMPARE(service::rowTexts(r, 17, locale),
+        QCOMPARE(kx::service::rowTexts(r, 17, locale),
                  (QStringList{"ABC-123   ", day, "Olajcsere", "Castrol", "-1500", "123456", "17"}));
     }
 
@@ -159,7 +159,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, fits);
         QFETCH(int, value);
-        const std::optional<qint32> n = service::numberField(text);
+        const std::optional<qint32> n = kx::service::numberField(text);
         QCOMPARE(n.has_value(), fits);
         if (fits)
             QCOMPARE(*n, value);

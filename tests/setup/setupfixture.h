@@ -17,7 +17,7 @@ namespace fixture {
 
 inline void vehicles(const DataFolder &folder, const QList<QPair<QString, qint16>> &list)
 {
-    RecordFile f(folder.file(files::Rendsz), RendszRekord::Length);
+    RecordFile f(folder.file(kx::storage::files::Rendsz), RendszRekord::Length);
     for (const auto &[plate, tank] : list) {
         RendszRekord r;
         r.Rendszam = plate;

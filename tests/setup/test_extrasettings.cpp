@@ -31,7 +31,7 @@ class TestExtraSettings : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { kx::setLocale(kx::Locale::hungarian()); }
+    void initTestCase() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void load_data()
     {
@@ -52,10 +52,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, check);
         QTemporaryDir dir;
-        const QString path = dir.filePath(extras::FileName);
+        const QString path = dir.filePath(kx::setup::extrasettings::FileName);
         if (!bytes.isNull())
             writeFile(path, bytes);
-        QCOMPARE(extras::load(path).checkBeforeSave, check);
+        QCOMPARE(kx::setup::extrasettings::load(path).checkBeforeSave, check);
     }
 
     // Something other than a file at the name gives the defaults at once:
@@ -71,9 +71,9 @@ private slots:
     {
         QFETCH(int, odd);
         QTemporaryDir dir;
-        const QString path = dir.filePath(extras::FileName);
+        const QString path = dir.filePath(kx::setup::extrasettings::FileName);
         QVERIFY(makeOdd(Odd(odd), path, QString(), QString()));
-        QCOMPARE(extras::load(path), extras::Settings{});
+        QCOMPARE(kx::setup::extrasettings::load(path), kx::setup::extrasettings::Settings{});
     }
 
     // A disk that fills up during the save: the old file stays as it was,
@@ -81,39 +81,39 @@ private slots:
     void saveOnFullDisk()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(extras::FileName);
+        const QString path = dir.filePath(kx::setup::extrasettings::FileName);
         const QByteArray old = R"({"ellenorzesRogzitesElott": true})";
         writeFile(path, old);
         QString error;
         {
             FileSizeLimit full(10);
             QVERIFY(full.isSet());
-            QVERIFY(!extras::save(path, extras::Settings{false}, &error));
+            QVERIFY(!kx::setup::extrasettings::save(path, kx::setup::extrasettings::Settings{false}, &error));
         }
         QVERIFY2(error.contains(QStringLiteral("legnagyobb méretét")), qPrintable(error));
         QCOMPARE(fileBytes(path), old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{extras::FileName});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kx::setup::extrasettings::FileName});
     }
 
     // Saving replaces a damaged file and keeps the keys of a sound one it does not know.
     void save()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(extras::FileName);
+        const QString path = dir.filePath(kx::setup::extrasettings::FileName);
         writeFile(path, "{\"ellenorzes");
-        QVERIFY(extras::save(path, extras::Settings{false}));
-        QCOMPARE(extras::load(path), extras::Settings{false});
+        QVERIFY(kx::setup::extrasettings::save(path, kx::setup::extrasettings::Settings{false}));
+        QCOMPARE(kx::setup::extrasettings::load(path), kx::setup::extrasettings::Settings{false});
 
         writeFile(path, R"({"ellenorzesRogzitesElott": false, "masik": 7})");
-        QVERIFY(extras::save(path, extras::Settings{true}));
+        QVERIFY(kx::setup::extrasettings::save(path, kx::setup::extrasettings::Settings{true}));
         const QJsonObject o = QJsonDocument::fromJson(fileBytes(path)).object();
         QCOMPARE(o.value("masik").toInt(), 7);
         QCOMPARE(o.value("ellenorzesRogzitesElott").toBool(), true);
         // Written through a temporary file: nothing else is left in the folder.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{extras::FileName});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{kx::setup::extrasettings::FileName});
 
         QString error;
-        QVERIFY(!extras::save(dir.filePath("nincs/ilyen/" + extras::FileName), extras::Settings{}, &error));
+        QVERIFY(!kx::setup::extrasettings::save(dir.filePath("nincs/ilyen/" + kx::setup::extrasettings::FileName), kx::setup::extrasettings::Settings{}, &error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -125,8 +125,8 @@ private slots:
         const DataFolder folder(dir.path());
         fixture::vehicles(folder, {{"ABC-123", 50}});
         writeSettings(folder, true, "ABC-123");
-        const QByteArray set = fileBytes(folder.file(files::Set));
-        const QString path = folder.file(extras::FileName);
+        const QByteArray set = fileBytes(folder.file(kx::storage::files::Set));
+        const QString path = folder.file(kx::setup::extrasettings::FileName);
         writeFile(path, "damaged");
 
         frmKordax w(folder);
@@ -140,15 +140,15 @@ private slots:
             QCOMPARE(fileBytes(path), QByteArray("damaged"));
 
             s.chkEllenorzes->click();
-            QCOMPARE(extras::load(path).checkBeforeSave, false);
+            QCOMPARE(kx::setup::extrasettings::load(path).checkBeforeSave, false);
             s.chkEllenorzes->click();
-            QCOMPARE(extras::load(path).checkBeforeSave, true);
+            QCOMPARE(kx::setup::extrasettings::load(path).checkBeforeSave, true);
             s.chkEllenorzes->click();
         }
         frmSetup again(folder, [&] { return w.currentPlate(); }, &w);
         again.Form_Load();
         QVERIFY(!again.chkEllenorzes->isChecked());
-        QCOMPARE(fileBytes(folder.file(files::Set)), set);
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Set)), set);
     }
 
     // A change that cannot be stored is reported and the box shows what is stored.
@@ -158,7 +158,7 @@ private slots:
         const DataFolder folder(dir.path());
         fixture::vehicles(folder, {{"ABC-123", 50}});
         // A folder in the file's place: no file can be renamed there.
-        QVERIFY(QDir(dir.path()).mkdir(extras::FileName));
+        QVERIFY(QDir(dir.path()).mkdir(kx::setup::extrasettings::FileName));
         frmKordax w(folder);
         w.Form_Load();
         frmSetup s(folder, [&] { return w.currentPlate(); }, &w);

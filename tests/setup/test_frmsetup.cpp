@@ -37,7 +37,7 @@ void clickLine(QListWidget *list, int row)
 
 QList<RendszRekord> storedVehicles(const DataFolder &folder)
 {
-    return readAll<RendszRekord>(folder.file(files::Rendsz));
+    return readAll<RendszRekord>(folder.file(kx::storage::files::Rendsz));
 }
 
 } // namespace
@@ -46,7 +46,7 @@ class TestFrmSetup : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { kx::setLocale(kx::Locale::hungarian()); }
+    void init() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void controls_data()
     {
@@ -98,7 +98,7 @@ private slots:
         frmSetup &s = *setupWindow;
         QCOMPARE(s.objectName(), QStringLiteral("frmSetup"));
         QCOMPARE(s.windowTitle(), QStringLiteral("Beállítások"));
-        QCOMPARE(s.pos(), w.pos() + QPoint(kx::twipsToPixelsX(2000, &w), kx::twipsToPixelsY(2500, &w)));
+        QCOMPARE(s.pos(), w.pos() + QPoint(kx::controls::twipsToPixelsX(2000, &w), kx::controls::twipsToPixelsY(2500, &w)));
         QCOMPARE(s.SSTab1->count(), 3);
         QCOMPARE(s.SSTab1->tabText(0), QStringLiteral("Általános"));
         QCOMPARE(s.SSTab1->tabText(1), QStringLiteral("Rendszámok"));
@@ -136,9 +136,9 @@ private slots:
         const DataFolder folder(dir.path());
         fixture::vehicles(folder, {{"ABC-123", 45}, {"XY", -5}});
         writeSettings(folder, riasztas, "XY");
-        fixture::texts(folder.file(files::Alkatr), {"Olajszűrő", "Fékbetét"});
-        fixture::texts(folder.file(files::Megjegyz), {"Mosás", "Autópálya"});
-        const QByteArray settingsBefore = fileBytes(folder.file(files::Set));
+        fixture::texts(folder.file(kx::storage::files::Alkatr), {"Olajszűrő", "Fékbetét"});
+        fixture::texts(folder.file(kx::storage::files::Megjegyz), {"Mosás", "Autópálya"});
+        const QByteArray settingsBefore = fileBytes(folder.file(kx::storage::files::Set));
         frmKordax w{folder};
         QVERIFY(w.Timer1->isActive());
 
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(s.chkRiaszt->text(), riasztas ? QStringLiteral(" Bekapcsolva ") : QStringLiteral("  Kikapcsolva  "));
         QCOMPARE(w.Timer1->isActive(), riasztas);
         // Opening writes nothing and leaves the main window's own switch alone.
-        QCOMPARE(fileBytes(folder.file(files::Set)), settingsBefore);
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Set)), settingsBefore);
         QVERIFY(w.Check1->isChecked());
     }
 
@@ -169,8 +169,8 @@ private slots:
         writeSettings(folder, false, "ABC-123");
         const QString part = QStringLiteral("Vezérműszíj-készlet vízpumpával és feszítőgörgővel");
         const QString note = QStringLiteral("Autópálya-matrica, éves, az egész ország területére");
-        fixture::texts(folder.file(files::Alkatr), {part, "Olajszűrő"});
-        fixture::texts(folder.file(files::Megjegyz), {note, "Mosás"});
+        fixture::texts(folder.file(kx::storage::files::Alkatr), {part, "Olajszűrő"});
+        fixture::texts(folder.file(kx::storage::files::Megjegyz), {note, "Mosás"});
         frmKordax w{folder};
         const auto setupWindow = w.makeSetupWindow();
         frmSetup &s = *setupWindow;
@@ -364,7 +364,7 @@ private slots:
         const DataFolder folder(dir.path());
         fixture::vehicles(folder, {{"ABC-123", 45}});
         QVERIFY(folder.createVehicleFolder("ABC-123"));
-        const QString log = *folder.vehicleFile("ABC-123", files::Napiadat);
+        const QString log = *folder.vehicleFile("ABC-123", kx::storage::files::Napiadat);
         QFile f(log);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(NapiadatRekord::Length, 'x'));
@@ -393,7 +393,7 @@ private slots:
     {
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
-        QVERIFY(QDir().mkpath(folder.file(files::Rendsz))); // a folder where the file should be
+        QVERIFY(QDir().mkpath(folder.file(kx::storage::files::Rendsz))); // a folder where the file should be
         frmKordax w{folder};
         const auto setupWindow = w.makeSetupWindow();
         frmSetup &s = *setupWindow;
@@ -441,8 +441,8 @@ private slots:
         const DataFolder folder(dir.path());
         fixture::vehicles(folder, {{"ABC-123", 45}});
         writeSettings(folder, true, "ABC-123");
-        const QByteArray vehicles = fileBytes(folder.file(files::Rendsz));
-        const QByteArray settings = fileBytes(folder.file(files::Set));
+        const QByteArray vehicles = fileBytes(folder.file(kx::storage::files::Rendsz));
+        const QByteArray settings = fileBytes(folder.file(kx::storage::files::Set));
         frmKordax w{folder};
         const auto setupWindow = w.makeSetupWindow();
         frmSetup &s = *setupWindow;
@@ -455,7 +455,7 @@ private slots:
         s.cmbRendszam->setEditText(QString());
         QTest::keyClicks(s.cmbRendszam, QStringLiteral("XYZ"));
         QTest::keyClick(s.cmbRendszam, Qt::Key_Return);
-        QCOMPARE(fileBytes(folder.file(files::Set)), settings);
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Set)), settings);
 
         // A vehicle added with the button, then Enter in the boxes: not added again.
         s.SSTab1->setCurrentIndex(1);
@@ -465,20 +465,20 @@ private slots:
         s.txTank->selectAll();
         QTest::keyClicks(s.txTank, QStringLiteral("50"));
         QTest::keyClick(s.txTank, Qt::Key_Enter);
-        QCOMPARE(fileBytes(folder.file(files::Rendsz)), vehicles);
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Rendsz)), vehicles);
         QTest::mouseClick(s.cmdRendszamFelvesz, Qt::LeftButton);
-        const QByteArray two = fileBytes(folder.file(files::Rendsz));
+        const QByteArray two = fileBytes(folder.file(kx::storage::files::Rendsz));
         QCOMPARE(two.size(), 2 * RendszRekord::Length);
         QTest::mouseClick(s.txRendszam, Qt::LeftButton);
         QTest::keyClick(s.txRendszam, Qt::Key_Return);
         QTest::keyClick(s.txTank, Qt::Key_Enter);
-        QCOMPARE(fileBytes(folder.file(files::Rendsz)), two);
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Rendsz)), two);
 
         // A line chosen and Enter on it: not removed.
         clickLine(s.List1, 0);
         QVERIFY(s.cmdRendszamDel->isEnabled());
         QTest::keyClick(s.List1, Qt::Key_Return);
-        QCOMPARE(fileBytes(folder.file(files::Rendsz)), two);
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Rendsz)), two);
 
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QVERIFY(s.isVisible());
@@ -494,13 +494,13 @@ private slots:
         fixture::vehicles(folder, {{"AAA-111", 40}, {"BBB-222", 50}, {"CCC-333", 60}});
         writeSettings(folder, true, "BBB-222");
         QVERIFY(folder.createVehicleFolder("BBB-222"));
-        const QString log = *folder.vehicleFile("BBB-222", files::Napiadat);
+        const QString log = *folder.vehicleFile("BBB-222", kx::storage::files::Napiadat);
         QFile f(log);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(NapiadatRekord::Length, 'x'));
         f.close();
-        const QByteArray settingsBefore = fileBytes(folder.file(files::Set));
-        const QByteArray before = fileBytes(folder.file(files::Rendsz));
+        const QByteArray settingsBefore = fileBytes(folder.file(kx::storage::files::Set));
+        const QByteArray before = fileBytes(folder.file(kx::storage::files::Rendsz));
 
         frmKordax w{folder};
         w.Form_Load();
@@ -515,15 +515,15 @@ private slots:
         ModalAnswers answers;
         s.cmdRendszamDel->click();
         QCOMPARE(answers.count(), 0);
-        QCOMPARE(fileBytes(folder.file(files::Rendsz)), before.left(10) + before.mid(20));
-        QVERIFY(!QFileInfo::exists(folder.file(files::RendszTemp)));
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Rendsz)), before.left(10) + before.mid(20));
+        QVERIFY(!QFileInfo::exists(folder.file(kx::storage::files::RendszTemp)));
         QCOMPARE(linesOf(s.List1), (QStringList{"AAA-111 ", "CCC-333 "}));
         QCOMPARE(itemsOf(s.cmbRendszam), (QStringList{"AAA-111 ", "CCC-333 "}));
         QCOMPARE(itemsOf(w.Combo1), (QStringList{"AAA-111 ", "CCC-333 "}));
         QCOMPARE(w.Combo1->currentText(), QString());
         QVERIFY(!s.cmdRendszamDel->isEnabled());
         QCOMPARE(fileBytes(log), QByteArray(NapiadatRekord::Length, 'x'));
-        QCOMPARE(fileBytes(folder.file(files::Set)), settingsBefore);
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Set)), settingsBefore);
 
         // The next addition shows the tank sizes again.
         clickLine(s.List1, 0);
@@ -534,10 +534,10 @@ private slots:
 
         // The refill dropped the selection and with it the button: nothing can be removed.
         QVERIFY(!s.cmdRendszamDel->isEnabled());
-        const QByteArray three = fileBytes(folder.file(files::Rendsz));
+        const QByteArray three = fileBytes(folder.file(kx::storage::files::Rendsz));
         s.cmdRendszamDel->click();
         QCOMPARE(answers.count(), 0);
-        QCOMPARE(fileBytes(folder.file(files::Rendsz)), three);
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Rendsz)), three);
         QVERIFY(!s.cmdRendszamDel->isEnabled());
     }
 
@@ -591,7 +591,7 @@ private slots:
         const DataFolder folder(dir.path());
         fixture::vehicles(folder, {{"ABC-123", 45}, {"XYZ-987", 50}});
         writeSettings(folder, true, "ABC-123");
-        const QByteArray before = fileBytes(folder.file(files::Set));
+        const QByteArray before = fileBytes(folder.file(kx::storage::files::Set));
         frmKordax w{folder};
         w.Form_Load();
         QVERIFY(w.Timer1->isActive());
@@ -603,20 +603,20 @@ private slots:
         QCOMPARE(s->chkRiaszt->text(), QStringLiteral("  Kikapcsolva  "));
         QVERIFY(!w.Timer1->isActive());
         QVERIFY(w.Check1->isChecked());
-        QCOMPARE(fileBytes(folder.file(files::Set)), before);
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Set)), before);
 
         s->chkRiaszt->click();
         QCOMPARE(s->chkRiaszt->text(), QStringLiteral("  Bekapcsolva  "));
         QVERIFY(w.Timer1->isActive());
-        QCOMPARE(fileBytes(folder.file(files::Set)), before);
+        QCOMPARE(fileBytes(folder.file(kx::storage::files::Set)), before);
 
         s->chkRiaszt->click();
         s->cmbRendszam->setCurrentIndex(1);
         s->cmdSetup->click();
-        SetRekord stored = readAll<SetRekord>(folder.file(files::Set)).value(0);
+        SetRekord stored = readAll<SetRekord>(folder.file(kx::storage::files::Set)).value(0);
         QVERIFY(!stored.Riasztas);
         QCOMPARE(stored.UtolsoRendszam, QStringLiteral("XYZ-987   "));
-        QCOMPARE(QFileInfo(folder.file(files::Set)).size(), qint64(SetRekord::Length));
+        QCOMPARE(QFileInfo(folder.file(kx::storage::files::Set)).size(), qint64(SetRekord::Length));
         QVERIFY(s->isVisible());
 
         s->cmdVissza->click();
@@ -641,8 +641,8 @@ private slots:
         QFETCH(bool, yes);
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
-        const QString file = folder.file(notes ? files::Megjegyz : files::Alkatr);
-        const QString temp = folder.file(notes ? files::MegjegyzTemp : files::AlkatrTemp);
+        const QString file = folder.file(notes ? kx::storage::files::Megjegyz : kx::storage::files::Alkatr);
+        const QString temp = folder.file(notes ? kx::storage::files::MegjegyzTemp : kx::storage::files::AlkatrTemp);
         const QStringList texts{"Olajszűrő", "Fékbetét", "Izzó"};
         fixture::texts(file, texts);
         const QByteArray before = fileBytes(file);
@@ -711,7 +711,7 @@ private slots:
         w.mnuSetup->trigger();
         QCOMPARE(title, QStringLiteral("Beállítások"));
         QVERIFY(modal);
-        QCOMPARE(offset, QPoint(kx::twipsToPixelsX(2000, &w), kx::twipsToPixelsY(2500, &w)));
+        QCOMPARE(offset, QPoint(kx::controls::twipsToPixelsX(2000, &w), kx::controls::twipsToPixelsY(2500, &w)));
         QVERIFY(!w.findChild<frmSetup *>());
     }
 };

@@ -22,14 +22,14 @@ class TestPickLists : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { kx::setLocale(kx::Locale::hungarian()); }
+    void init() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void startupFill()
     {
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
-        fixture::texts(folder.file(files::Alkatr), {"Olajszűrő", "Ablaktörlő", "Fékbetét"});
-        fixture::texts(folder.file(files::Megjegyz), {"Mosás", "Autópálya matrica"});
+        fixture::texts(folder.file(kx::storage::files::Alkatr), {"Olajszűrő", "Ablaktörlő", "Fékbetét"});
+        fixture::texts(folder.file(kx::storage::files::Megjegyz), {"Mosás", "Autópálya matrica"});
         frmKordax w{folder};
         w.Form_Load();
         // Shown trimmed; each item keeps its text as stored.
@@ -65,8 +65,8 @@ private slots:
         QStringList many;
         for (int i = 1; i <= 50; ++i)
             many << QStringLiteral("Hosszú megnevezés száma %1, hogy a doboz szélesedjen").arg(i);
-        fixture::texts(folder.file(files::Alkatr), many);
-        fixture::texts(folder.file(files::Megjegyz), many);
+        fixture::texts(folder.file(kx::storage::files::Alkatr), many);
+        fixture::texts(folder.file(kx::storage::files::Megjegyz), many);
         frmKordax full{folder};
         full.Form_Load();
         full.resize(empty.size());
@@ -134,7 +134,7 @@ private slots:
 
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
-        const QString file = folder.file(notes ? files::Megjegyz : files::Alkatr);
+        const QString file = folder.file(notes ? kx::storage::files::Megjegyz : kx::storage::files::Alkatr);
         fixture::texts(file, stored);
         const QByteArray before = fileBytes(file);
         frmKordax w{folder};
@@ -232,7 +232,7 @@ private slots:
     {
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
-        fixture::texts(folder.file(files::Megjegyz), {"Olajcsere", "Mosás"});
+        fixture::texts(folder.file(kx::storage::files::Megjegyz), {"Olajcsere", "Mosás"});
         frmKordax w{folder};
         w.Form_Load();
         w.show();

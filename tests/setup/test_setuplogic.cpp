@@ -2,11 +2,11 @@
 // tank size box, the vehicle list line, the stored plate, the one-way
 // similarity search, the duplicate question and the order of the lists.
 
-#include "setup/setuplogic.h"
+#include "setup/setup.h"
 
 #include <QTest>
 
-using setup::TankSize;
+using kx::setup::TankSize;
 Q_DECLARE_METATYPE(TankSize::Status)
 
 class TestSetupLogic : public QObject {
@@ -46,7 +46,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(TankSize::Status, status);
         QFETCH(int, litres);
-        const TankSize t = setup::readTankSize(text);
+        const TankSize t = kx::setup::readTankSize(text);
         QCOMPARE(t.status, status);
         QCOMPARE(int(t.litres), litres);
     }
@@ -54,17 +54,17 @@ private slots:
     void vehicleLineAndStoredPlate()
     {
         RendszRekord r;
-        r.Rendszam = setup::storedPlate(QStringLiteral("ABC-123"));
+        r.Rendszam = kx::setup::storedPlate(QStringLiteral("ABC-123"));
         r.TankMeret = 45;
-        QCOMPARE(setup::vehicleLine(r), QStringLiteral("ABC-123  - 45"));
-        r.Rendszam = setup::storedPlate(QStringLiteral("  XY"));
+        QCOMPARE(kx::setup::vehicleLine(r), QStringLiteral("ABC-123  - 45"));
+        r.Rendszam = kx::setup::storedPlate(QStringLiteral("  XY"));
         r.TankMeret = -5;
-        QCOMPARE(setup::vehicleLine(r), QStringLiteral("  XY     - -5"));
+        QCOMPARE(kx::setup::vehicleLine(r), QStringLiteral("  XY     - -5"));
 
-        QCOMPARE(setup::storedPlate(QStringLiteral("ABCDEFGHIJ")), QStringLiteral("ABCDEFGH"));
+        QCOMPARE(kx::setup::storedPlate(QStringLiteral("ABCDEFGHIJ")), QStringLiteral("ABCDEFGH"));
         // What the code page cannot hold comes back as the file holds it.
-        QCOMPARE(setup::storedPlate(QStringLiteral("AB\u4E2D")), QStringLiteral("AB?     "));
-        QCOMPARE(setup::storedPlate(QStringLiteral("ŐŰ-1")), QStringLiteral("ŐŰ-1    "));
+        QCOMPARE(kx::setup::storedPlate(QStringLiteral("AB\u4E2D")), QStringLiteral("AB?     "));
+        QCOMPARE(kx::setup::storedPlate(QStringLiteral("ŐŰ-1")), QStringLiteral("ŐŰ-1    "));
     }
 
     void similarTexts_data()
@@ -94,21 +94,21 @@ private slots:
         QFETCH(QStringList, stored);
         QFETCH(QString, typed);
         QFETCH(QStringList, similar);
-        QCOMPARE(setup::similarTexts(stored, typed), similar);
+        QCOMPARE(kx::setup::similarTexts(stored, typed), similar);
     }
 
     void duplicateQuestion()
     {
-        QCOMPARE(setup::duplicateQuestion(setup::partNames(), QStringLiteral("Olajcsere")),
+        QCOMPARE(kx::setup::duplicateQuestion(kx::setup::partNames(), QStringLiteral("Olajcsere")),
                  QStringLiteral("Ez az alkatrész már szerepel az adatbázisban\r\n \r\n'' Olajcsere ''  néven!\r\n"
                                 " \r\nMég is felveszed?"));
-        QCOMPARE(setup::duplicateQuestion(setup::noteTexts(), QStringLiteral("Mosás")),
+        QCOMPARE(kx::setup::duplicateQuestion(kx::setup::noteTexts(), QStringLiteral("Mosás")),
                  QStringLiteral("Ez az megjegyzés már szerepel az adatbázisban\r\n \r\n'' Mosás ''  néven!\r\n"
                                 " \r\nMég is felveszed?"));
-        QCOMPARE(setup::partNames().file, QStringLiteral("alkatr.dat"));
-        QCOMPARE(setup::partNames().tempFile, QStringLiteral("alkx.dat"));
-        QCOMPARE(setup::noteTexts().file, QStringLiteral("megjegyz.dat"));
-        QCOMPARE(setup::noteTexts().tempFile, QStringLiteral("megjx.dat"));
+        QCOMPARE(kx::setup::partNames().file, QStringLiteral("alkatr.dat"));
+        QCOMPARE(kx::setup::partNames().tempFile, QStringLiteral("alkx.dat"));
+        QCOMPARE(kx::setup::noteTexts().file, QStringLiteral("megjegyz.dat"));
+        QCOMPARE(kx::setup::noteTexts().tempFile, QStringLiteral("megjx.dat"));
     }
 
     // Alphabetical for a Hungarian reader: accents beside their letter, "cs"
@@ -116,7 +116,7 @@ private slots:
     void pickListOrder()
     {
         QStringList texts{"Zsír", "csap", "cukor", "Ábra", "ablak", "olaj", "Olajcsere"};
-        setup::sortForPickList(texts);
+        kx::setup::sortForPickList(texts);
         QCOMPARE(texts, (QStringList{"ablak", "Ábra", "cukor", "csap", "olaj", "Olajcsere", "Zsír"}));
     }
 };

@@ -25,7 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using kx::Currency;
+using kx::common::Currency;
 
 using CountFunction = CountedFile (*)(const DataFolder &);
 Q_DECLARE_METATYPE(CountFunction)
@@ -317,9 +317,9 @@ void TestStorage::textField()
     QFETCH(int, width);
     QFETCH(QByteArray, bytes);
 
-    QCOMPARE(kx::encodeText(text, width).toHex(' '), bytes.toHex(' '));
+    QCOMPARE(kx::storage::encodeText(text, width).toHex(' '), bytes.toHex(' '));
     if (!bytes.contains('?'))
-        QCOMPARE(kx::decodeText(bytes), text.left(width).leftJustified(width, u' '));
+        QCOMPARE(kx::storage::decodeText(bytes), text.left(width).leftJustified(width, u' '));
 }
 
 void TestStorage::everyByteDecodesAsQtDecodesIt()
@@ -329,27 +329,27 @@ void TestStorage::everyByteDecodesAsQtDecodesIt()
     for (int b = 0; b < 256; ++b) {
         const QByteArray one(1, char(b));
         const QString expected = qt.decode(one);
-        QVERIFY2(kx::decodeText(one) == expected, qPrintable(QString::number(b, 16)));
+        QVERIFY2(kx::storage::decodeText(one) == expected, qPrintable(QString::number(b, 16)));
         // Inside a field and beside padding too.
         const QByteArray field = QByteArray("a") + one + QByteArray("  ");
-        QCOMPARE(kx::decodeText(field), QStringLiteral("a") + expected + QStringLiteral("  "));
+        QCOMPARE(kx::storage::decodeText(field), QStringLiteral("a") + expected + QStringLiteral("  "));
     }
 }
 
 void TestStorage::decodedFieldsTakeNoMoreThanTheirWidth()
 {
     const QByteArray note = text("Olajcsere \xE9s sz\xFBr\xF5", 50);
-    const QString decoded = kx::decodeText(note);
+    const QString decoded = kx::storage::decodeText(note);
     QCOMPARE(decoded.size(), 50);
     QCOMPARE(decoded.capacity(), 50);
 
     // Blank fields of one width share one string instead of holding their own.
-    const QString blank1 = kx::decodeText(QByteArray(50, ' '));
-    const QString blank2 = kx::decodeText(QByteArray(50, ' '));
+    const QString blank1 = kx::storage::decodeText(QByteArray(50, ' '));
+    const QString blank2 = kx::storage::decodeText(QByteArray(50, ' '));
     QCOMPARE(blank1, QString(50, u' '));
     QCOMPARE(blank1.constData(), blank2.constData());
-    QCOMPARE(kx::decodeText(QByteArray(10, ' ')), QString(10, u' '));
-    QVERIFY(kx::decodeText(QByteArrayView()).isEmpty());
+    QCOMPARE(kx::storage::decodeText(QByteArray(10, ' ')), QString(10, u' '));
+    QVERIFY(kx::storage::decodeText(QByteArrayView()).isEmpty());
 }
 
 void TestStorage::textFieldsOfRecords()
@@ -395,7 +395,7 @@ void TestStorage::missingFolderOpensNothing()
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("ABC-123"));
-    RecordFile file(QDir(folder).filePath(files::Napiadat), NapiadatRekord::Length);
+    RecordFile file(QDir(folder).filePath(kx::storage::files::Napiadat), NapiadatRekord::Length);
     QVERIFY(!file.isOpen());
     QCOMPARE(file.count(), 0.0);
     QCOMPARE(file.wholeCount(), 0);
@@ -408,7 +408,7 @@ void TestStorage::missingFolderOpensNothing()
 void TestStorage::appendReplaceRead()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(files::Megjegyz);
+    const QString path = dir.filePath(kx::storage::files::Megjegyz);
     auto note = [](const char *s) {
         MegjegyzRekord r;
         r.Szoveg = QString::fromUtf8(s);
@@ -444,7 +444,7 @@ void TestStorage::appendReplaceRead()
 void TestStorage::writeThatDoesNotReachTheFileFails()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(files::Figyel);
+    const QString path = dir.filePath(kx::storage::files::Figyel);
     const QByteArray two = numberedFile(FigyelRekord::Length, 2);
     writeFile(path, two);
 
@@ -457,7 +457,7 @@ void TestStorage::writeThatDoesNotReachTheFileFails()
     }
     QVERIFY(!appended);
     // The system's reason in Hungarian, and no word of putting back what was never changed.
-    QVERIFY2(file.errorString().contains(kx::fileErrorText(EFBIG)), qPrintable(file.errorString()));
+    QVERIFY2(file.errorString().contains(kx::storage::fileErrorText(EFBIG)), qPrintable(file.errorString()));
     QVERIFY2(!file.errorString().contains(QStringLiteral("visszaállítható")), qPrintable(file.errorString()));
     QCOMPARE(fileBytes(path), two);
     // The same write goes through once there is room again.
@@ -469,7 +469,7 @@ void TestStorage::writeThatDoesNotReachTheFileFails()
 void TestStorage::partialTailIsNeverARecord()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(files::Rendsz);
+    const QString path = dir.filePath(kx::storage::files::Rendsz);
     const QByteArray tail(5, 'Z');
     writeFile(path, numberedFile(RendszRekord::Length, 2) + tail);
 
@@ -520,7 +520,7 @@ void TestStorage::countFunctions()
 
 void TestStorage::deleteByCopy_data()
 {
-    // Files are made under their names on disk and reached through files::,
+    // Files are made under their names on disk and reached through kx::storage::files::,
     // so a wrong name there shows up as a failed delete or a leftover file.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
@@ -532,20 +532,20 @@ void TestStorage::deleteByCopy_data()
     QTest::addColumn<int>("leftover"); // records in a leftover temporary file, -1 for none
     QTest::addColumn<int>("tail");     // bytes of a partial last record
 
-    QTest::newRow("only record") << "napiadat.dat" << files::Napiadat << "napiadatx.dat" << files::NapiadatTemp
+    QTest::newRow("only record") << "napiadat.dat" << kx::storage::files::Napiadat << "napiadatx.dat" << kx::storage::files::NapiadatTemp
                                  << 156 << 1 << 1 << -1 << 0;
-    QTest::newRow("first of four") << "alkatr.dat" << files::Alkatr << "alkx.dat" << files::AlkatrTemp << 50 << 4
+    QTest::newRow("first of four") << "alkatr.dat" << kx::storage::files::Alkatr << "alkx.dat" << kx::storage::files::AlkatrTemp << 50 << 4
                                    << 1 << 0 << 0;
     QTest::newRow("middle of five, longer leftover")
-        << "Szerviz.dat" << files::Szerviz << "xx.dat" << files::SharedTemp << 186 << 5 << 3 << 10 << 0;
-    QTest::newRow("last of three") << "Gumik.dat" << files::Gumik << "xx.dat" << files::SharedTemp << 71 << 3 << 3
+        << "Szerviz.dat" << kx::storage::files::Szerviz << "xx.dat" << kx::storage::files::SharedTemp << 186 << 5 << 3 << 10 << 0;
+    QTest::newRow("last of three") << "Gumik.dat" << kx::storage::files::Gumik << "xx.dat" << kx::storage::files::SharedTemp << 71 << 3 << 3
                                    << -1 << 0;
     QTest::newRow("second of three, longer leftover")
-        << "megjegyz.dat" << files::Megjegyz << "megjx.dat" << files::MegjegyzTemp << 50 << 3 << 2 << 8 << 0;
-    QTest::newRow("date warnings") << "figyDatum.dat" << files::FigyDatum << "fD.dat" << files::FigyDatumTemp
+        << "megjegyz.dat" << kx::storage::files::Megjegyz << "megjx.dat" << kx::storage::files::MegjegyzTemp << 50 << 3 << 2 << 8 << 0;
+    QTest::newRow("date warnings") << "figyDatum.dat" << kx::storage::files::FigyDatum << "fD.dat" << kx::storage::files::FigyDatumTemp
                                    << 68 << 2 << 1 << 2 << 0;
-    QTest::newRow("partial tail is dropped") << "rendsz.dat" << files::Rendsz << "rendszxx.dat"
-                                             << files::RendszTemp << 10 << 4 << 2 << -1 << 5;
+    QTest::newRow("partial tail is dropped") << "rendsz.dat" << kx::storage::files::Rendsz << "rendszxx.dat"
+                                             << kx::storage::files::RendszTemp << 10 << 4 << 2 << -1 << 5;
 }
 
 void TestStorage::deleteByCopy()
@@ -600,7 +600,7 @@ void TestStorage::deleteByCopyFailureKeepsOriginal()
     QFETCH(bool, originalExists);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(files::Gumik);
+    const QString path = dir.filePath(kx::storage::files::Gumik);
     const QString tempPath = dir.filePath(temp);
     const QByteArray original = numberedFile(GumiRekord::Length, 3);
     if (originalExists)
@@ -626,8 +626,8 @@ void TestStorage::deleteByCopyWriteFailureKeepsOriginal()
     // A disk that fills up in the middle of the copy: the process may not
     // write files past two records, so the third copied record fails.
     QTemporaryDir dir;
-    const QString path = dir.filePath(files::Napiadat);
-    const QString tempPath = dir.filePath(files::NapiadatTemp);
+    const QString path = dir.filePath(kx::storage::files::Napiadat);
+    const QString tempPath = dir.filePath(kx::storage::files::NapiadatTemp);
     const QByteArray original = numberedFile(NapiadatRekord::Length, 5);
     writeFile(path, original);
 
@@ -660,8 +660,8 @@ void TestStorage::deleteByCopyPastOddTemporary()
     QFETCH(Odd, odd);
     QTemporaryDir dir;
     QTemporaryDir elsewhere;
-    const QString path = dir.filePath(files::Napiadat);
-    const QString tempPath = dir.filePath(files::NapiadatTemp);
+    const QString path = dir.filePath(kx::storage::files::Napiadat);
+    const QString tempPath = dir.filePath(kx::storage::files::NapiadatTemp);
     const QString outside = elsewhere.filePath(QStringLiteral("idegen.txt"));
     const QByteArray original = numberedFile(NapiadatRekord::Length, 3);
     writeFile(path, original);
@@ -681,7 +681,7 @@ void TestStorage::deleteByCopyPastOddTemporary()
     QCOMPARE(fileBytes(path), numbered(NapiadatRekord::Length, 1) + numbered(NapiadatRekord::Length, 3));
     QVERIFY(!QFileInfo(path).isSymLink());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{files::Napiadat});
+             QStringList{kx::storage::files::Napiadat});
 }
 
 void TestStorage::linkedDataFileStaysLinked()
@@ -690,13 +690,13 @@ void TestStorage::linkedDataFileStaysLinked()
     // reach the target, and the link is still a link afterwards.
     QTemporaryDir dir;
     QTemporaryDir synced;
-    const QString link = dir.filePath(files::Napiadat);
+    const QString link = dir.filePath(kx::storage::files::Napiadat);
     const QString target = synced.filePath(QStringLiteral("log.dat"));
     writeFile(target, numberedFile(NapiadatRekord::Length, 3));
     QVERIFY(QFile::link(target, link));
 
     QString error;
-    QVERIFY2(::deleteByCopy(link, dir.filePath(files::NapiadatTemp), NapiadatRekord::Length, 1, &error),
+    QVERIFY2(::deleteByCopy(link, dir.filePath(kx::storage::files::NapiadatTemp), NapiadatRekord::Length, 1, &error),
              qPrintable(error));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(fileBytes(target), numbered(NapiadatRekord::Length, 2) + numbered(NapiadatRekord::Length, 3));
@@ -708,7 +708,7 @@ void TestStorage::linkedDataFileStaysLinked()
     QCOMPARE(fileBytes(target).size(), 3 * NapiadatRekord::Length);
     QCOMPARE(QDir(synced.path()).entryList(QDir::Files), QStringList{"log.dat"});
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{files::Napiadat});
+             QStringList{kx::storage::files::Napiadat});
 }
 
 void TestStorage::oddDataFileIsNeverOpened_data()
@@ -729,7 +729,7 @@ void TestStorage::oddDataFileIsNeverOpened()
     QFETCH(bool, opens);
     QTemporaryDir dir;
     QTemporaryDir elsewhere;
-    const QString path = dir.filePath(files::Set);
+    const QString path = dir.filePath(kx::storage::files::Set);
     const QString outside = elsewhere.filePath(QStringLiteral("idegen.dat"));
     const QString source = dir.filePath(QStringLiteral("forras.dat"));
     writeFile(source, numberedFile(SetRekord::Length, 1));
@@ -746,7 +746,7 @@ void TestStorage::oddDataFileIsNeverOpened()
     QVERIFY(readAll<SetRekord>(path).isEmpty());
     QVERIFY(!file.writeRaw(1, numbered(SetRekord::Length, 5)));
     if (odd != Odd::LinkOutside) {
-        QCOMPARE(file.openError(), kx::NotRegularFile);
+        QCOMPARE(file.openError(), kx::storage::NotRegularFile);
         QVERIFY2(file.errorString().contains(QStringLiteral("Nem szabályos fájl")), qPrintable(file.errorString()));
     }
     QCOMPARE(QFileInfo::exists(outside), !nowhere);
@@ -758,14 +758,14 @@ void TestStorage::plateWithSpacesReachesSameFolder()
     QTemporaryDir dir;
     const DataFolder folder(dir.path());
     QCOMPARE(folder.vehicleFolder(QStringLiteral("  ABC-123 ")), dir.filePath(QStringLiteral("ABC-123")));
-    QCOMPARE(folder.vehicleFile(QStringLiteral(" ABC-123"), files::Napiadat),
-             folder.vehicleFile(QStringLiteral("ABC-123"), files::Napiadat));
+    QCOMPARE(folder.vehicleFile(QStringLiteral(" ABC-123"), kx::storage::files::Napiadat),
+             folder.vehicleFile(QStringLiteral("ABC-123"), kx::storage::files::Napiadat));
 
     QString error;
     QVERIFY2(folder.createVehicleFolder(QStringLiteral(" ABC-123  "), &error), qPrintable(error));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ABC-123"});
     // Once it exists, the log in it opens; adding the vehicle again is no error.
-    RecordFile log(*folder.vehicleFile(QStringLiteral("ABC-123"), files::Napiadat), NapiadatRekord::Length);
+    RecordFile log(*folder.vehicleFile(QStringLiteral("ABC-123"), kx::storage::files::Napiadat), NapiadatRekord::Length);
     QVERIFY(log.isOpen());
     QVERIFY(folder.createVehicleFolder(QStringLiteral("ABC-123")));
 }
@@ -794,7 +794,7 @@ void TestStorage::unsafePlateReachesNoFolder()
 
     QVERIFY(!DataFolder::isSafePlate(plate));
     QVERIFY(!folder.vehicleFolder(plate));
-    QVERIFY(!folder.vehicleFile(plate, files::Napiadat));
+    QVERIFY(!folder.vehicleFile(plate, kx::storage::files::Napiadat));
     QString error;
     QVERIFY(!folder.createVehicleFolder(plate, &error));
     QVERIFY(!error.isEmpty());
@@ -849,9 +849,9 @@ void TestStorage::lockOfAnotherComputerIsAskedAbout()
     QList<QByteArray> lines = contents.split('\n');
     QVERIFY(lines.size() > 3);
     lines[2] = "masik-gep";
-    writeFile(dir.filePath(files::Lock), lines.join('\n'));
+    writeFile(dir.filePath(kx::storage::files::Lock), lines.join('\n'));
     const QDateTime since = QDateTime::currentDateTime().addSecs(-3 * 3600 - 60);
-    QFile lockFile(dir.filePath(files::Lock));
+    QFile lockFile(dir.filePath(kx::storage::files::Lock));
     QVERIFY(lockFile.open(QIODevice::ReadWrite));
     QVERIFY(lockFile.setFileTime(since, QFileDevice::FileModificationTime));
     lockFile.close();
@@ -863,7 +863,7 @@ void TestStorage::lockOfAnotherComputerIsAskedAbout()
     QVERIFY2(question.contains(QStringLiteral("(masik-gep)")) && question.contains(QStringLiteral("3 órája")),
              qPrintable(question));
     // Not taken over, it is left as it was.
-    QCOMPARE(fileBytes(dir.filePath(files::Lock)), lines.join('\n'));
+    QCOMPARE(fileBytes(dir.filePath(kx::storage::files::Lock)), lines.join('\n'));
     // On a folder nothing can be written to, nothing is asked: it opens for
     // viewing only, and the other computer's lock stays.
     {
@@ -871,8 +871,8 @@ void TestStorage::lockOfAnotherComputerIsAskedAbout()
         QVERIFY(full.isSet());
         QCOMPARE(DataFolderLock(dir.path()).tryLock(), DataFolderLock::Result::CannotWrite);
     }
-    QCOMPARE(fileBytes(dir.filePath(files::Lock)), lines.join('\n'));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{files::Lock});
+    QCOMPARE(fileBytes(dir.filePath(kx::storage::files::Lock)), lines.join('\n'));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{kx::storage::files::Lock});
     QVERIFY(lock.takeOver());
     QCOMPARE(DataFolderLock(dir.path()).tryLock(), DataFolderLock::Result::HeldHere);
 }
@@ -957,15 +957,15 @@ void TestStorage::settingsReadAndUpdated()
     const SetRekord after = readSettings(folder);
     QCOMPARE(after.Riasztas, false);
     QCOMPARE(after.UtolsoRendszam.trimmed(), QStringLiteral("ABC-123"));
-    QCOMPARE(fileBytes(folder.file(files::Set)).size(), SetRekord::Length);
+    QCOMPARE(fileBytes(folder.file(kx::storage::files::Set)).size(), SetRekord::Length);
 
     // A folder in the file's place: read as zero, never written.
     QTemporaryDir other;
     const DataFolder odd(other.path());
-    QVERIFY(QDir(other.path()).mkdir(files::Set));
+    QVERIFY(QDir(other.path()).mkdir(kx::storage::files::Set));
     int openError = 0;
     QCOMPARE(readSettings(odd, &openError).Riasztas, false);
-    QCOMPARE(openError, kx::NotRegularFile);
+    QCOMPARE(openError, kx::storage::NotRegularFile);
     QVERIFY(!updateSettings(odd, [](SetRekord &s) { s.Riasztas = true; }, &error));
     QVERIFY(!error.isEmpty());
 }
@@ -990,18 +990,18 @@ void TestStorage::recordTypesReachTheirFiles()
 {
     QTemporaryDir dir;
     const DataFolder folder(dir.path());
-    QVERIFY(reachesFile<RendszRekord>(folder, files::Rendsz));
-    QVERIFY(reachesFile<SetRekord>(folder, files::Set));
-    QVERIFY(reachesFile<FigyelRekord>(folder, files::Figyel));
-    QVERIFY(reachesFile<FigyDatumRekord>(folder, files::FigyDatum));
-    QVERIFY(reachesFile<AlkatrRekord>(folder, files::Alkatr));
-    QVERIFY(reachesFile<MegjegyzRekord>(folder, files::Megjegyz));
-    QVERIFY(reachesFile<GumiRekord>(folder, files::Gumik));
-    QVERIFY(reachesFile<SzervizRekord>(folder, files::Szerviz));
+    QVERIFY(reachesFile<RendszRekord>(folder, kx::storage::files::Rendsz));
+    QVERIFY(reachesFile<SetRekord>(folder, kx::storage::files::Set));
+    QVERIFY(reachesFile<FigyelRekord>(folder, kx::storage::files::Figyel));
+    QVERIFY(reachesFile<FigyDatumRekord>(folder, kx::storage::files::FigyDatum));
+    QVERIFY(reachesFile<AlkatrRekord>(folder, kx::storage::files::Alkatr));
+    QVERIFY(reachesFile<MegjegyzRekord>(folder, kx::storage::files::Megjegyz));
+    QVERIFY(reachesFile<GumiRekord>(folder, kx::storage::files::Gumik));
+    QVERIFY(reachesFile<SzervizRekord>(folder, kx::storage::files::Szerviz));
 
     // A failed write says why.
     QTemporaryDir other;
-    QVERIFY(QDir(other.path()).mkdir(files::Figyel));
+    QVERIFY(QDir(other.path()).mkdir(kx::storage::files::Figyel));
     QString error;
     QVERIFY(!appendRecord(DataFolder(other.path()), FigyelRekord(), &error));
     QVERIFY(!error.isEmpty());

@@ -84,14 +84,14 @@ private slots:
         if (existed)
             writeFile(path, original);
         {
-            const undo::Step step(QStringLiteral("próba"));
+            const kx::storage::undo::Step step(QStringLiteral("próba"));
             QVERIFY(change(path, m_dir->filePath(QStringLiteral("t.dat"))));
         }
         QVERIFY(fileBytes(path) != (existed ? original : QByteArray()) || !QFileInfo::exists(path));
         QCOMPARE(m_history->size(), 1);
         QVERIFY(m_history->nextLabel().startsWith(QStringLiteral("próba, ")));
 
-        const undo::UndoResult r = m_history->undoLast();
+        const kx::storage::undo::UndoResult r = m_history->undoLast();
         QVERIFY2(r.done, qPrintable(r.error + r.changedElsewhere.join(u',')));
         QCOMPARE(QFileInfo::exists(path), existed);
         QCOMPARE(fileBytes(path), existed ? original : QByteArray());
@@ -117,13 +117,13 @@ private slots:
         const QString path = m_dir->filePath(QStringLiteral("f.dat"));
         QVERIFY(QFile::link(target, path));
         {
-            const undo::Step step(QStringLiteral("próba"));
+            const kx::storage::undo::Step step(QStringLiteral("próba"));
             QVERIFY(change(path, m_dir->filePath(QStringLiteral("t.dat"))));
         }
         QVERIFY(QFileInfo(path).isSymLink());
         QVERIFY(fileBytes(target) != original);
 
-        const undo::UndoResult r = m_history->undoLast();
+        const kx::storage::undo::UndoResult r = m_history->undoLast();
         QVERIFY2(r.done, qPrintable(r.error + r.changedElsewhere.join(u',')));
         QVERIFY2(QFileInfo(path).isSymLink(), "the undo replaced the link with a file");
         QCOMPARE(fileBytes(target), original);
@@ -135,7 +135,7 @@ private slots:
         writeFile(path, numberedFile(L, 1));
         QList<QByteArray> states{fileBytes(path)};
         for (int i = 2; i <= 25; ++i) {
-            const undo::Step step(QStringLiteral("lépés %1").arg(i));
+            const kx::storage::undo::Step step(QStringLiteral("lépés %1").arg(i));
             QVERIFY(RecordFile(path, L).writeRaw(i, numbered(L, i)));
             // Two writes of one step are one step.
             QVERIFY(RecordFile(path, L).writeRaw(1, numbered(L, 100 + i)));
@@ -172,13 +172,13 @@ private slots:
         writeFile(a, numberedFile(L, 1));
         writeFile(b, numberedFile(L, 1));
         {
-            const undo::Step step(QStringLiteral("két állomány"));
+            const kx::storage::undo::Step step(QStringLiteral("két állomány"));
             QVERIFY(RecordFile(a, L).writeRaw(2, numbered(L, 2)));
             QVERIFY(RecordFile(b, L).writeRaw(2, numbered(L, 2)));
         }
         const QByteArray outside = numberedFile(L, 3);
         writeFile(b, outside);
-        const undo::UndoResult r = m_history->undoLast();
+        const kx::storage::undo::UndoResult r = m_history->undoLast();
         QVERIFY(!r.done);
         QCOMPARE(r.changedElsewhere, QStringList{b});
         QCOMPARE(fileBytes(a), numberedFile(L, 2));
@@ -224,12 +224,12 @@ private slots:
         const QString path = m_dir->filePath(QStringLiteral("f.dat"));
         writeFile(path, original);
         {
-            const undo::Step step(QStringLiteral("vegyes"));
+            const kx::storage::undo::Step step(QStringLiteral("vegyes"));
             QVERIFY(changes(path, m_dir->filePath(QStringLiteral("t.dat"))));
         }
         QVERIFY(fileBytes(path) != original);
         QCOMPARE(m_history->size(), 1);
-        const undo::UndoResult r = m_history->undoLast();
+        const kx::storage::undo::UndoResult r = m_history->undoLast();
         QVERIFY2(r.done, qPrintable(r.error + r.changedElsewhere.join(u',')));
         QCOMPARE(fileBytes(path), original);
     }
@@ -251,7 +251,7 @@ private slots:
         const QString path = m_dir->filePath(QStringLiteral("f.dat"));
         writeFile(path, numberedFile(L, 2));
         {
-            const undo::Step step(QStringLiteral("mentés"));
+            const kx::storage::undo::Step step(QStringLiteral("mentés"));
             QVERIFY(RecordFile(path, L).writeRaw(3, numbered(L, 3)));
         }
         // Later than the step's end by more than a clock tick of the file
@@ -272,14 +272,14 @@ private slots:
         QCOMPARE(fileBytes(path), outside);
         if (rewrittenByUs) {
             {
-                const undo::Step step(QStringLiteral("módosítás"));
+                const kx::storage::undo::Step step(QStringLiteral("módosítás"));
                 QVERIFY(RecordFile(path, L).writeRaw(3, numbered(L, 33)));
             }
             // Our own later step goes back to what the other program left.
             QVERIFY(m_history->undoLast().done);
             QCOMPARE(fileBytes(path), outside);
         }
-        const undo::UndoResult r = m_history->undoLast();
+        const kx::storage::undo::UndoResult r = m_history->undoLast();
         QVERIFY(!r.done);
         QCOMPARE(r.changedElsewhere, QStringList{path});
         QCOMPARE(fileBytes(path), outside);
@@ -291,10 +291,10 @@ private slots:
         const QString path = m_dir->filePath(QStringLiteral("f.dat"));
         writeFile(path, numberedFile(L, 2));
         {
-            kx::faults::Scope full([](kx::faults::Op op, int) {
-                return op == kx::faults::Op::Write ? kx::faults::Outcome::FailAfterPart : kx::faults::Outcome::Proceed;
+            kx::storage::faults::Scope full([](kx::storage::faults::Op op, int) {
+                return op == kx::storage::faults::Op::Write ? kx::storage::faults::Outcome::FailAfterPart : kx::storage::faults::Outcome::Proceed;
             });
-            const undo::Step step(QStringLiteral("hiba"));
+            const kx::storage::undo::Step step(QStringLiteral("hiba"));
             QVERIFY(!RecordFile(path, L).writeRaw(2, numbered(L, 9)));
         }
         QCOMPARE(fileBytes(path), numberedFile(L, 2));
@@ -309,9 +309,9 @@ private slots:
         writeFile(b, numberedFile(L, 1));
         QString error;
         {
-            kx::faults::Scope full([](kx::faults::Op op, int nth) {
-                return op == kx::faults::Op::Write && nth == 2 ? kx::faults::Outcome::FailAfterPart
-                                                               : kx::faults::Outcome::Proceed;
+            kx::storage::faults::Scope full([](kx::storage::faults::Op op, int nth) {
+                return op == kx::storage::faults::Op::Write && nth == 2 ? kx::storage::faults::Outcome::FailAfterPart
+                                                               : kx::storage::faults::Outcome::Proceed;
             });
             QVERIFY(!replaceFiles({Replacement{a, numberedFile(L, 5)}, Replacement{b, numberedFile(L, 5)}}, &error));
         }
@@ -331,21 +331,21 @@ private slots:
         writeFile(a, numberedFile(L, 1));
         writeFile(b, numberedFile(L, 1));
         {
-            const undo::Step step(QStringLiteral("mentés"));
+            const kx::storage::undo::Step step(QStringLiteral("mentés"));
             QVERIFY(RecordFile(a, L).writeRaw(2, numbered(L, 2)));
         }
         {
-            kx::faults::Scope renames([](kx::faults::Op op, int nth) {
-                return op == kx::faults::Op::Rename && nth == 2 ? kx::faults::Outcome::Fail : kx::faults::Outcome::Proceed;
+            kx::storage::faults::Scope renames([](kx::storage::faults::Op op, int nth) {
+                return op == kx::storage::faults::Op::Rename && nth == 2 ? kx::storage::faults::Outcome::Fail : kx::storage::faults::Outcome::Proceed;
             });
-            const undo::Step step(QStringLiteral("importálás"));
+            const kx::storage::undo::Step step(QStringLiteral("importálás"));
             QVERIFY(!replaceFiles(QList<FileReplacement>{{a, a + QStringLiteral(".tmp"), numberedFile(L, 5)},
                                                          {b, b + QStringLiteral(".tmp"), numberedFile(L, 5)}}));
         }
         QCOMPARE(fileBytes(a), numberedFile(L, 2));
         QCOMPARE(fileBytes(b), numberedFile(L, 1));
         QCOMPARE(m_history->size(), 1);
-        const undo::UndoResult r = m_history->undoLast();
+        const kx::storage::undo::UndoResult r = m_history->undoLast();
         QVERIFY2(r.done, qPrintable(r.error + r.changedElsewhere.join(u',')));
         QCOMPARE(fileBytes(a), numberedFile(L, 1));
     }
@@ -354,9 +354,9 @@ private slots:
     {
         const DataFolder folder(m_dir->path());
         {
-            const undo::Step step(QStringLiteral("új jármű"));
+            const kx::storage::undo::Step step(QStringLiteral("új jármű"));
             QVERIFY(folder.createVehicleFolder(QStringLiteral("XYZ-1")));
-            QVERIFY(RecordFile(*folder.vehicleFile(QStringLiteral("XYZ-1"), files::Napiadat), 156).writeRaw(1, numbered(156, 1)));
+            QVERIFY(RecordFile(*folder.vehicleFile(QStringLiteral("XYZ-1"), kx::storage::files::Napiadat), 156).writeRaw(1, numbered(156, 1)));
         }
         QVERIFY(m_history->undoLast().done);
         QVERIFY(!QFileInfo::exists(*folder.vehicleFolder(QStringLiteral("XYZ-1"))));
@@ -364,7 +364,7 @@ private slots:
 
 private:
     std::optional<QTemporaryDir> m_dir;
-    std::optional<undo::History> m_history;
+    std::optional<kx::storage::undo::History> m_history;
 };
 
 QTEST_GUILESS_MAIN(TestUndo)

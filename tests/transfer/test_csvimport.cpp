@@ -18,7 +18,7 @@
 
 #include <zip.h>
 
-using csvimport::Format;
+using kx::transfer::csvimport::Format;
 
 namespace {
 
@@ -32,11 +32,11 @@ QByteArray sample(const QString &name)
 NapiadatRekord fill(const QDate &day, qint32 km, double litres, qint32 cost, bool full = true)
 {
     NapiadatRekord r;
-    r.Datum = kx::toDateValue(day);
+    r.Datum = kx::common::toDateValue(day);
     r.KmOra = km;
-    r.TankoltLiter = *kx::Currency::fromDouble(litres);
+    r.TankoltLiter = *kx::common::Currency::fromDouble(litres);
     r.TankoltKtg = cost;
-    r.FtPerLiter = litres != 0 ? *kx::Currency::fromDouble(cost / litres) : kx::Currency();
+    r.FtPerLiter = litres != 0 ? *kx::common::Currency::fromDouble(cost / litres) : kx::common::Currency();
     r.Teletank = full;
     return r;
 }
@@ -44,13 +44,13 @@ NapiadatRekord fill(const QDate &day, qint32 km, double litres, qint32 cost, boo
 // Appends as a save does: the consumption by the save's walk over the log so far.
 void save(QList<NapiadatRekord> &log, NapiadatRekord r)
 {
-    r.Fogyasztas = fuelentry::consumptionWalk(log.size(), [&log](qint64 n) { return log.at(n - 1); }, r.TankoltLiter, r.KmOra).consumption;
+    r.Fogyasztas = kx::main::entry::consumptionWalk(log.size(), [&log](qint64 n) { return log.at(n - 1); }, r.TankoltLiter, r.KmOra).consumption;
     log.append(r);
 }
 
-csvimport::Entry incoming(const NapiadatRekord &r, bool missed = false)
+kx::transfer::csvimport::Entry incoming(const NapiadatRekord &r, bool missed = false)
 {
-    csvimport::Entry e;
+    kx::transfer::csvimport::Entry e;
     e.rec = r;
     e.missed = missed;
     return e;
@@ -58,12 +58,12 @@ csvimport::Entry incoming(const NapiadatRekord &r, bool missed = false)
 
 QString day(const NapiadatRekord &r)
 {
-    return csvexport::dayText(r.Datum);
+    return kx::transfer::csvexport::dayText(r.Datum);
 }
 
 QByteArray ownFile(const QStringList &rows)
 {
-    QString text = csvexport::fuelLogHeader().join(u';') + QStringLiteral("\r\n");
+    QString text = kx::transfer::csvexport::fuelLogHeader().join(u';') + QStringLiteral("\r\n");
     for (const QString &r : rows)
         text += r + QStringLiteral("\r\n");
     return text.toUtf8();
@@ -115,11 +115,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QList<QStringList>, rows);
         QFETCH(QList<int>, lines);
-        const std::optional<QList<csv::Row>> got = csv::split(text, u';');
+        const std::optional<QList<kx::transfer::csv::Row>> got = kx::transfer::csv::split(text, u';');
         QVERIFY(got);
         QList<QStringList> cells;
         QList<int> starts;
-        for (const csv::Row &r : *got) {
+        for (const kx::transfer::csv::Row &r : *got) {
             cells.append(r.cells);
             starts.append(r.line);
         }
@@ -152,21 +152,21 @@ private slots:
         QFETCH(QString, decimal);
         QFETCH(bool, lenient);
         QFETCH(qint64, raw);
-        QCOMPARE(csvimport::readAmount(text, decimal.at(0), lenient).value_or(-1), raw);
+        QCOMPARE(kx::transfer::csvimport::readAmount(text, decimal.at(0), lenient).value_or(-1), raw);
     }
 
     // A byte-order mark, valid UTF-8, or else the code page of Hungarian Windows.
     void decode()
     {
         const QByteArray cp1250("\xF5\xFB\xC1\xE9;1");
-        csv::Decoded d = csv::decode(cp1250);
-        QCOMPARE(d.encoding, csv::Encoding::Windows1250);
+        kx::transfer::csv::Decoded d = kx::transfer::csv::decode(cp1250);
+        QCOMPARE(d.encoding, kx::transfer::csv::Encoding::Windows1250);
         QCOMPARE(d.text, QStringLiteral("őűÁé;1"));
-        d = csv::decode(QByteArray("\xEF\xBB\xBF") + QStringLiteral("őű").toUtf8());
-        QCOMPARE(d.encoding, csv::Encoding::Utf8);
+        d = kx::transfer::csv::decode(QByteArray("\xEF\xBB\xBF") + QStringLiteral("őű").toUtf8());
+        QCOMPARE(d.encoding, kx::transfer::csv::Encoding::Utf8);
         QCOMPARE(d.text, QStringLiteral("őű"));
-        d = csv::decode(QStringLiteral("é").toUtf8());
-        QCOMPARE(d.encoding, csv::Encoding::Utf8);
+        d = kx::transfer::csv::decode(QStringLiteral("é").toUtf8());
+        QCOMPARE(d.encoding, kx::transfer::csv::Encoding::Utf8);
         QCOMPARE(d.text, QStringLiteral("é"));
     }
 
@@ -174,27 +174,27 @@ private slots:
     void exportBytes()
     {
         NapiadatRekord r = fill(QDate(2024, 3, 2), 150000, 36.125, 21000);
-        r.FtPerLiter = *kx::Currency::fromDouble(581.3149);
+        r.FtPerLiter = *kx::common::Currency::fromDouble(581.3149);
         r.Megjegyzes = QStringLiteral("Kártya; \"teli\" tank");
         r.Olajcsere = true;
         r.MegjKtg = 1500;
-        r.Fogyasztas = *kx::Currency::fromDouble(6.5);
-        const QByteArray bytes = csvexport::fuelLog({r});
+        r.Fogyasztas = *kx::common::Currency::fromDouble(6.5);
+        const QByteArray bytes = kx::transfer::csvexport::fuelLog({r});
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.at(0), csvexport::fuelLogHeader().join(u';'));
+        QCOMPARE(lines.at(0), kx::transfer::csvexport::fuelLogHeader().join(u';'));
         QCOMPARE(lines.at(1), QStringLiteral("150000;2024-03-02;1;36,125;21000;0;581,3149;1;0;0;;1500;\"Kártya; \"\"teli\"\" tank\";6,5"));
         QCOMPARE(lines.at(2), QString());
 
         SzervizRekord job;
         job.Rendszam = QStringLiteral("ABC-123   ");
-        job.Datum = kx::toDateValue(QDate(2024, 5, 15));
+        job.Datum = kx::common::toDateValue(QDate(2024, 5, 15));
         job.Megnevezes = QStringLiteral("Olajcsere");
         job.Alkatresz = QStringLiteral("olaj;szűrő");
         job.Koltseg = 28400;
         job.KmOra = 46900;
-        QCOMPARE(QString::fromUtf8(csvexport::serviceLog({job}).sliced(3)).split(QStringLiteral("\r\n")).value(1),
+        QCOMPARE(QString::fromUtf8(kx::transfer::csvexport::serviceLog({job}).sliced(3)).split(QStringLiteral("\r\n")).value(1),
                  QStringLiteral("ABC-123;2024-05-15;Olajcsere;\"olaj;szűrő\";28400;46900"));
         GumiRekord tyre;
         tyre.Rendszam = QStringLiteral("ABC-123");
@@ -205,7 +205,7 @@ private slots:
         tyre.MaxKm = 40000;
         tyre.FentVan = 1;
         tyre.AzotaFutottKm = 1234;
-        QCOMPARE(QString::fromUtf8(csvexport::tyres({tyre}).sliced(3)).split(QStringLiteral("\r\n")).value(1),
+        QCOMPARE(QString::fromUtf8(kx::transfer::csvexport::tyres({tyre}).sliced(3)).split(QStringLiteral("\r\n")).value(1),
                  QStringLiteral("ABC-123;1000;2;\"Téli \"\"X\"\"\";195/65 R15;40000;1;1234"));
     }
 
@@ -229,22 +229,22 @@ private slots:
         modified.Szurocsere = true;
         modified.Olajcsere = true;
         save(log, modified);
-        log.last().Fogyasztas = *kx::Currency::fromDouble(9.99); // as a modify stores it
+        log.last().Fogyasztas = *kx::common::Currency::fromDouble(9.99); // as a modify stores it
         writeVehicles(*m_folder, {"AAA-111"});
         writeVehicleLog(*m_folder, "AAA-111", log);
-        const QByteArray original = fileBytes(*m_folder->vehicleFile("AAA-111", files::Napiadat));
+        const QByteArray original = fileBytes(*m_folder->vehicleFile("AAA-111", kx::storage::files::Napiadat));
 
-        const csvimport::Parsed parsed = csvimport::parse(csvexport::fuelLog(log), {}, Today);
+        const kx::transfer::csvimport::Parsed parsed = kx::transfer::csvimport::parse(kx::transfer::csvexport::fuelLog(log), {}, Today);
         QCOMPARE(parsed.format, Format::Own);
         QVERIFY(parsed.problems.isEmpty());
-        const importlog::Plan plan = importlog::plan({}, parsed.entries);
-        QVERIFY(importlog::write(*m_folder, {"BBB-222", true, 45}, plan, nullptr));
-        QCOMPARE(fileBytes(*m_folder->vehicleFile("BBB-222", files::Napiadat)), original);
-        const auto vehicles = readAll<RendszRekord>(m_folder->file(files::Rendsz));
+        const kx::transfer::importlog::Plan plan = kx::transfer::importlog::plan({}, parsed.entries);
+        QVERIFY(kx::transfer::importlog::write(*m_folder, {"BBB-222", true, 45}, plan, nullptr));
+        QCOMPARE(fileBytes(*m_folder->vehicleFile("BBB-222", kx::storage::files::Napiadat)), original);
+        const auto vehicles = readAll<RendszRekord>(m_folder->file(kx::storage::files::Rendsz));
         QCOMPARE(vehicles.size(), 2);
         QCOMPARE(vehicles.last().Rendszam.trimmed(), "BBB-222");
         QCOMPARE(vehicles.last().TankMeret, 45);
-        QVERIFY(!QFile::exists(*m_folder->vehicleFile("BBB-222", files::NapiadatTemp)));
+        QVERIFY(!QFile::exists(*m_folder->vehicleFile("BBB-222", kx::storage::files::NapiadatTemp)));
     }
 
     // Every sample file: its layout recognised and its rows read to the expected entries.
@@ -279,7 +279,7 @@ private slots:
         QFETCH(int, jobs);
         QFETCH(bool, refused);
         QFETCH(QStringList, first);
-        const csvimport::Parsed p = csvimport::parse(sample(file), {}, Today);
+        const kx::transfer::csvimport::Parsed p = kx::transfer::csvimport::parse(sample(file), {}, Today);
         QCOMPARE(int(p.format), format);
         QCOMPARE(p.refused.isEmpty(), !refused);
         QCOMPARE(p.entries.size(), entries);
@@ -287,8 +287,8 @@ private slots:
         QVERIFY2(p.problems.isEmpty(), qPrintable(p.problems.value(0).why));
         if (!first.isEmpty()) {
             const NapiadatRekord &r = p.entries.first().rec;
-            QCOMPARE((QStringList{day(r), QString::number(r.KmOra), csvexport::amountText(r.TankoltLiter),
-                                  QString::number(r.TankoltKtg), csvexport::amountText(r.FtPerLiter),
+            QCOMPARE((QStringList{day(r), QString::number(r.KmOra), kx::transfer::csvexport::amountText(r.TankoltLiter),
+                                  QString::number(r.TankoltKtg), kx::transfer::csvexport::amountText(r.FtPerLiter),
                                   r.Teletank ? "1" : "0", r.Megjegyzes.trimmed()}),
                      first);
         }
@@ -298,7 +298,7 @@ private slots:
     // Fuelio's costs (not its reminders or refunds), Drivvo's grouped service visit.
     void sampleDetails()
     {
-        const csvimport::Parsed fuelio = csvimport::parse(sample("fuelio-sample.csv"), {}, Today);
+        const kx::transfer::csvimport::Parsed fuelio = kx::transfer::csvimport::parse(sample("fuelio-sample.csv"), {}, Today);
         QCOMPARE(fuelio.tankSize, 50);
         QCOMPARE(fuelio.vehicleName, "TST-001");
         QCOMPARE(fuelio.entries.at(1).rec.Megjegyzes.trimmed(), "Nyaralás előtt, \"teli\" tank");
@@ -307,21 +307,21 @@ private slots:
         QCOMPARE(fuelio.entries.at(8).rec.MegjKtg, 38500);
         QCOMPARE(fuelio.entries.at(8).rec.Megjegyzes.trimmed(), "Olajcsere: Olaj, szűrő, munkadíj");
         QCOMPARE(fuelio.entries.at(9).rec.MegjKtg, 61200);
-        QCOMPARE(fuelio.entries.at(9).rec.TankoltLiter, kx::Currency());
+        QCOMPARE(fuelio.entries.at(9).rec.TankoltLiter, kx::common::Currency());
 
         // Oldest first, the missed one without consumption, the one after the partial fill over both.
-        const importlog::Plan plan = importlog::plan({}, fuelio.entries);
+        const kx::transfer::importlog::Plan plan = kx::transfer::importlog::plan({}, fuelio.entries);
         QStringList order, consumption;
         for (const NapiadatRekord &r : plan.log) {
             order.append(QString::number(r.KmOra));
-            consumption.append(csvexport::amountText(r.Fogyasztas));
+            consumption.append(kx::transfer::csvexport::amountText(r.Fogyasztas));
         }
         QCOMPARE(order, (QStringList{"150000", "150000", "150610", "151030", "151290", "151400", "151700", "152180",
                                      "152700", "153340"}));
         QCOMPARE(consumption.at(4), "5,51");
         QCOMPARE(consumption.at(6), "0");
 
-        const csvimport::Parsed drivvo = csvimport::parse(sample("drivvo-sample.csv"), {}, Today);
+        const kx::transfer::csvimport::Parsed drivvo = kx::transfer::csvimport::parse(sample("drivvo-sample.csv"), {}, Today);
         QVERIFY(!drivvo.entries.at(2).rec.Teletank);
         QCOMPARE(drivvo.entries.at(1).rec.Megjegyzes.trimmed(), "Autópálya, kb. 90%");
         QCOMPARE(drivvo.entries.at(6).rec.MegjKtg, 61200);
@@ -330,15 +330,15 @@ private slots:
         QCOMPARE(job.KmOra, 46900);
         QCOMPARE(job.Megnevezes.trimmed(), "Oil Change, Oil Filter, Man-hours – 2 óra");
 
-        const csvimport::Parsed fuelly = csvimport::parse(sample("fuelly-web-sample.csv"), {}, Today);
+        const kx::transfer::csvimport::Parsed fuelly = kx::transfer::csvimport::parse(sample("fuelly-web-sample.csv"), {}, Today);
         QVERIFY(!fuelly.entries.at(2).rec.Teletank);
         QVERIFY(fuelly.entries.at(4).missed);
         QCOMPARE(fuelly.entries.at(3).rec.Megjegyzes.trimmed(), "kártya, \"kedvezmény\"");
 
-        const csvimport::Parsed service = csvimport::parse(sample("lubelogger-service-sample.csv"), {}, Today);
+        const kx::transfer::csvimport::Parsed service = kx::transfer::csvimport::parse(sample("lubelogger-service-sample.csv"), {}, Today);
         QCOMPARE(service.jobs.at(1).job.Koltseg, 38500);
         QCOMPARE(service.jobs.at(1).job.Megnevezes.trimmed(), "Oil and filter change");
-        QCOMPARE(csvexport::dayText(service.jobs.at(1).job.Datum), "2024-04-20");
+        QCOMPARE(kx::transfer::csvexport::dayText(service.jobs.at(1).job.Datum), "2024-04-20");
     }
 
     // A spreadsheet's own table through the column mapping, as UTF-8 with a
@@ -357,7 +357,7 @@ private slots:
             QStringEncoder enc("windows-1250");
             bytes = enc.encode(QString::fromUtf8(bytes.sliced(3)));
         }
-        csvimport::Mapping m;
+        kx::transfer::csvimport::Mapping m;
         m.date = QStringLiteral("Dátum");
         m.odometer = QStringLiteral("Kilométeróra (km)");
         m.litres = QStringLiteral("Mennyiség (l)");
@@ -366,14 +366,14 @@ private slots:
         m.full = QStringLiteral("Tele tank");
         m.missed = QStringLiteral("Előző tankolás kimaradt");
         m.note = QStringLiteral("Megjegyzés");
-        const csvimport::Parsed p = csvimport::parse(bytes, m, Today);
-        QCOMPARE(p.encoding, windows1250 ? csv::Encoding::Windows1250 : csv::Encoding::Utf8);
+        const kx::transfer::csvimport::Parsed p = kx::transfer::csvimport::parse(bytes, m, Today);
+        QCOMPARE(p.encoding, windows1250 ? kx::transfer::csv::Encoding::Windows1250 : kx::transfer::csv::Encoding::Utf8);
         QVERIFY2(p.refused.isEmpty(), qPrintable(p.refused));
         QVERIFY(p.problems.isEmpty());
         QCOMPARE(p.entries.size(), 8);
         QCOMPARE(p.entries.at(3).rec.Megjegyzes.trimmed(), "Kártyás fizetés; kedvezmény 1,5%");
         QCOMPARE(p.entries.at(7).rec.Megjegyzes.trimmed(), "Többsoros megjegyzés");
-        QCOMPARE(csvexport::amountText(p.entries.at(1).rec.FtPerLiter), "594,9");
+        QCOMPARE(kx::transfer::csvexport::amountText(p.entries.at(1).rec.FtPerLiter), "594,9");
         QVERIFY(!p.entries.at(2).rec.Teletank);
         QVERIFY(p.entries.at(4).missed);
     }
@@ -400,9 +400,9 @@ private slots:
         QStringEncoder enc("windows-1250");
         const QByteArray bytes = enc.encode(QString::fromUtf8(ownFile({"1000;2024.03.02.;1;40;23596;0;589,9;0;0;0;;0;Kút;0",
                                                                         "1500;2024. 03. 09.;1;30;17700;0;590;0;0;0;;0;;0"})));
-        const csvimport::Parsed p = csvimport::parse(bytes, {}, Today);
+        const kx::transfer::csvimport::Parsed p = kx::transfer::csvimport::parse(bytes, {}, Today);
         QCOMPARE(p.format, Format::Own);
-        QCOMPARE(p.encoding, csv::Encoding::Windows1250);
+        QCOMPARE(p.encoding, kx::transfer::csv::Encoding::Windows1250);
         QVERIFY(p.problems.isEmpty());
         QCOMPARE(p.entries.size(), 2);
         QCOMPARE(day(p.entries.at(1).rec), "2024-03-09");
@@ -413,7 +413,7 @@ private slots:
     {
         QFETCH(QString, row);
         QFETCH(QString, why);
-        const csvimport::Parsed p = csvimport::parse(ownFile({GoodRow, row}), {}, Today);
+        const kx::transfer::csvimport::Parsed p = kx::transfer::csvimport::parse(ownFile({GoodRow, row}), {}, Today);
         QCOMPARE(p.entries.size(), 1);
         QCOMPARE(p.entries.first().line, 2);
         QCOMPARE(p.problems.size(), 1);
@@ -432,7 +432,7 @@ private slots:
     void otherUnits()
     {
         QFETCH(QByteArray, bytes);
-        const csvimport::Parsed p = csvimport::parse(bytes, {}, Today);
+        const kx::transfer::csvimport::Parsed p = kx::transfer::csvimport::parse(bytes, {}, Today);
         QVERIFY(p.refused.contains(QStringLiteral("mérföld")));
         QVERIFY(p.entries.isEmpty());
         QVERIFY(p.jobs.isEmpty());
@@ -445,21 +445,21 @@ private slots:
     {
         QList<NapiadatRekord> existing{fill(QDate(2024, 1, 1), 1000, 40, 24000), fill(QDate(2024, 1, 2), 1500, 30, 18000),
                                        fill(QDate(2024, 1, 5), 2500, 50, 30000)};
-        existing[1].Fogyasztas = *kx::Currency::fromDouble(7.77);
-        existing[2].Fogyasztas = *kx::Currency::fromDouble(9.99);
-        const QList<csvimport::Entry> entries{
+        existing[1].Fogyasztas = *kx::common::Currency::fromDouble(7.77);
+        existing[2].Fogyasztas = *kx::common::Currency::fromDouble(9.99);
+        const QList<kx::transfer::csvimport::Entry> entries{
             incoming(fill(QDate(2024, 1, 5), 2600, 10, 6000, false)),
             incoming(fill(QDate(2024, 1, 3), 2000, 25, 15000)),
             incoming(fill(QDate(2024, 1, 2), 1500, 31, 18600)), // the same day and odometer as one there
             incoming(fill(QDate(2024, 1, 6), 3000, 20, 12000), true),
             incoming(fill(QDate(2024, 1, 4), 0, 0, 0, false)), // a cost without a reading
         };
-        const importlog::Plan plan = importlog::plan(existing, entries);
+        const kx::transfer::importlog::Plan plan = kx::transfer::importlog::plan(existing, entries);
         QCOMPARE(plan.skipped.size(), 1);
         QCOMPARE(plan.skipped.first().rec.KmOra, 1500);
         QStringList got;
         for (const NapiadatRekord &r : plan.log)
-            got.append(QStringLiteral("%1 %2").arg(r.KmOra).arg(csvexport::amountText(r.Fogyasztas)));
+            got.append(QStringLiteral("%1 %2").arg(r.KmOra).arg(kx::transfer::csvexport::amountText(r.Fogyasztas)));
         QCOMPARE(got, (QStringList{"1000 0", "1500 7,77", "2000 5", "2000 0", "2500 10", "2600 10", "3000 0"}));
     }
 
@@ -468,11 +468,11 @@ private slots:
     {
         QTest::addColumn<int>("op");
         QTest::addColumn<int>("nth");
-        QTest::newRow("first write") << int(kx::faults::Op::Write) << 1;
-        QTest::newRow("second write") << int(kx::faults::Op::Write) << 2;
-        QTest::newRow("flush") << int(kx::faults::Op::Flush) << 1;
-        QTest::newRow("second rename") << int(kx::faults::Op::Rename) << 2;
-        QTest::newRow("third rename") << int(kx::faults::Op::Rename) << 3;
+        QTest::newRow("first write") << int(kx::storage::faults::Op::Write) << 1;
+        QTest::newRow("second write") << int(kx::storage::faults::Op::Write) << 2;
+        QTest::newRow("flush") << int(kx::storage::faults::Op::Flush) << 1;
+        QTest::newRow("second rename") << int(kx::storage::faults::Op::Rename) << 2;
+        QTest::newRow("third rename") << int(kx::storage::faults::Op::Rename) << 3;
     }
     void failingDisk()
     {
@@ -484,27 +484,27 @@ private slots:
         old.Rendszam = QStringLiteral("AAA-111");
         old.Megnevezes = QStringLiteral("régi");
         {
-            RecordFile f(m_folder->file(files::Szerviz), SzervizRekord::Length);
+            RecordFile f(m_folder->file(kx::storage::files::Szerviz), SzervizRekord::Length);
             QVERIFY(f.append(old));
         }
-        const QByteArray rendsz = fileBytes(m_folder->file(files::Rendsz));
-        const QByteArray szerviz = fileBytes(m_folder->file(files::Szerviz));
-        const csvimport::Parsed p = csvimport::parse(sample("drivvo-sample.csv"), {}, Today);
-        const importlog::Plan plan = importlog::plan({}, p.entries, p.jobs);
+        const QByteArray rendsz = fileBytes(m_folder->file(kx::storage::files::Rendsz));
+        const QByteArray szerviz = fileBytes(m_folder->file(kx::storage::files::Szerviz));
+        const kx::transfer::csvimport::Parsed p = kx::transfer::csvimport::parse(sample("drivvo-sample.csv"), {}, Today);
+        const kx::transfer::importlog::Plan plan = kx::transfer::importlog::plan({}, p.entries, p.jobs);
         QString error;
         {
-            kx::faults::Scope scope([op, nth](kx::faults::Op o, int n) {
-                return int(o) == op && n == nth ? kx::faults::Outcome::FailAfterPart : kx::faults::Outcome::Proceed;
+            kx::storage::faults::Scope scope([op, nth](kx::storage::faults::Op o, int n) {
+                return int(o) == op && n == nth ? kx::storage::faults::Outcome::FailAfterPart : kx::storage::faults::Outcome::Proceed;
             });
-            QVERIFY(!importlog::write(*m_folder, {"NEW-1", true, 40}, plan, &error));
+            QVERIFY(!kx::transfer::importlog::write(*m_folder, {"NEW-1", true, 40}, plan, &error));
         }
         QVERIFY(!error.isEmpty());
-        QCOMPARE(fileBytes(m_folder->file(files::Rendsz)), rendsz);
-        QCOMPARE(fileBytes(m_folder->file(files::Szerviz)), szerviz);
+        QCOMPARE(fileBytes(m_folder->file(kx::storage::files::Rendsz)), rendsz);
+        QCOMPARE(fileBytes(m_folder->file(kx::storage::files::Szerviz)), szerviz);
         QVERIFY(!QDir(*m_folder->vehicleFolder("NEW-1")).exists());
         QStringList left = QDir(m_folder->root()).entryList(QDir::Files);
         left.sort();
-        QCOMPARE(left, (QStringList{files::Szerviz, files::Rendsz}));
+        QCOMPARE(left, (QStringList{kx::storage::files::Szerviz, kx::storage::files::Rendsz}));
     }
 
     // A link left at the temporary name is removed, never written through;
@@ -517,14 +517,14 @@ private slots:
         const QString realLog = m_dir->filePath("real-napiadat.dat");
         QFile(outside).open(QIODevice::WriteOnly);
         QFile(realLog).open(QIODevice::WriteOnly);
-        QVERIFY(QFile::link(outside, *m_folder->vehicleFile("AAA-111", files::NapiadatTemp)));
-        QVERIFY(QFile::link(realLog, *m_folder->vehicleFile("AAA-111", files::Napiadat)));
-        const importlog::Plan plan = importlog::plan({}, {incoming(fill(QDate(2024, 1, 1), 1000, 40, 24000))});
+        QVERIFY(QFile::link(outside, *m_folder->vehicleFile("AAA-111", kx::storage::files::NapiadatTemp)));
+        QVERIFY(QFile::link(realLog, *m_folder->vehicleFile("AAA-111", kx::storage::files::Napiadat)));
+        const kx::transfer::importlog::Plan plan = kx::transfer::importlog::plan({}, {incoming(fill(QDate(2024, 1, 1), 1000, 40, 24000))});
         QString error;
-        QVERIFY2(importlog::write(*m_folder, {"AAA-111", false, 0}, plan, &error), qPrintable(error));
+        QVERIFY2(kx::transfer::importlog::write(*m_folder, {"AAA-111", false, 0}, plan, &error), qPrintable(error));
         QCOMPARE(fileBytes(outside), QByteArray());
         QCOMPARE(fileBytes(realLog), bytesOf(plan.log));
-        QVERIFY(QFileInfo(*m_folder->vehicleFile("AAA-111", files::Napiadat)).isSymLink());
+        QVERIFY(QFileInfo(*m_folder->vehicleFile("AAA-111", kx::storage::files::Napiadat)).isSymLink());
     }
 
     // 100 000 lines: read with progress reports, and stopped when asked.
@@ -536,14 +536,14 @@ private slots:
             rows.append(QStringLiteral("%1;2020-01-01;1;40;23596;0;589,9;0;0;0;;0;;0").arg(1000 + i * 10));
         const QByteArray bytes = ownFile(rows);
         QList<int> reports;
-        const csvimport::Parsed p = csvimport::parse(bytes, {}, Today, [&reports](int percent) {
+        const kx::transfer::csvimport::Parsed p = kx::transfer::csvimport::parse(bytes, {}, Today, [&reports](int percent) {
             reports.append(percent);
             return true;
         });
         QCOMPARE(p.entries.size(), 100000);
         QVERIFY(reports.size() >= 10);
         QVERIFY(std::is_sorted(reports.begin(), reports.end()));
-        const csvimport::Parsed stopped = csvimport::parse(bytes, {}, Today, [](int percent) { return percent < 30; });
+        const kx::transfer::csvimport::Parsed stopped = kx::transfer::csvimport::parse(bytes, {}, Today, [](int percent) { return percent < 30; });
         QVERIFY(!stopped.refused.isEmpty());
         QVERIFY(stopped.entries.isEmpty());
     }
@@ -559,11 +559,11 @@ private slots:
         zip_source_t *s = zip_source_buffer(z, csv.constData(), zip_uint64_t(csv.size()), 0);
         QVERIFY(zip_file_add(z, "vehicle-1-sync.csv", s, ZIP_FL_ENC_UTF_8) >= 0);
         QCOMPARE(zip_close(z), 0);
-        const csvimport::Parsed p = csvimport::parse(fileBytes(path), {}, Today);
+        const kx::transfer::csvimport::Parsed p = kx::transfer::csvimport::parse(fileBytes(path), {}, Today);
         QCOMPARE(p.format, Format::Fuelio);
         QCOMPARE(p.entries.size(), 10);
 
-        const csvimport::Parsed bad = csvimport::parse(QByteArray("PK\x03\x04 not really a zip"), {}, Today);
+        const kx::transfer::csvimport::Parsed bad = kx::transfer::csvimport::parse(QByteArray("PK\x03\x04 not really a zip"), {}, Today);
         QVERIFY(bad.refused.contains(QStringLiteral("zip")));
         QVERIFY(bad.entries.isEmpty());
     }

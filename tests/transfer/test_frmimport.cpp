@@ -36,9 +36,9 @@ const QString Plate = QStringLiteral("AAA-111");
 NapiadatRekord fill(const QDate &day, qint32 km, double litres, qint32 cost)
 {
     NapiadatRekord r;
-    r.Datum = kx::toDateValue(day);
+    r.Datum = kx::common::toDateValue(day);
     r.KmOra = km;
-    r.TankoltLiter = *kx::Currency::fromDouble(litres);
+    r.TankoltLiter = *kx::common::Currency::fromDouble(litres);
     r.TankoltKtg = cost;
     r.Teletank = true;
     return r;
@@ -66,7 +66,7 @@ class TestFrmImport : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DataFolder> m_folder;
 
-    QString logPath(const QString &plate = Plate) const { return *m_folder->vehicleFile(plate, files::Napiadat); }
+    QString logPath(const QString &plate = Plate) const { return *m_folder->vehicleFile(plate, kx::storage::files::Napiadat); }
 
     std::unique_ptr<frmKordax> open(const QString &importFile)
     {
@@ -81,7 +81,7 @@ class TestFrmImport : public QObject {
 private slots:
     void init()
     {
-        kx::setFixedNow(QDateTime(QDate(2025, 1, 10), QTime(10, 0)));
+        kx::common::setFixedNow(QDateTime(QDate(2025, 1, 10), QTime(10, 0)));
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_folder = std::make_unique<DataFolder>(m_dir->path());
@@ -92,7 +92,7 @@ private slots:
     {
         m_folder.reset();
         m_dir.reset();
-        kx::setFixedNow({});
+        kx::common::setFixedNow({});
     }
 
     // "Adatok" comes right after "Nyomtatás", with its two entries.
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(skipped, "Már meglévő, kihagyott tételek: 1");
         QCOMPARE(rows, 5);
         QCOMPARE(answers.seen(0).text, "Importálva: 5 tétel a(z) AAA-111 járműhöz.");
-        const QList<NapiadatRekord> log = fuellog::readLog(logPath());
+        const QList<NapiadatRekord> log = kx::main::fuellog::readLog(logPath());
         QStringList km;
         for (const NapiadatRekord &r : log)
             km.append(QString::number(r.KmOra));
@@ -146,7 +146,7 @@ private slots:
     void importIsUndoneAsOne()
     {
         const QByteArray log = fileBytes(logPath());
-        const QByteArray vehicles = fileBytes(m_folder->file(files::Rendsz));
+        const QByteArray vehicles = fileBytes(m_folder->file(kx::storage::files::Rendsz));
         auto w = open(samplePath("fuelio-sample.csv"));
         onModalWindow<frmImport>([&](frmImport *p) {
             if (!readIn(p))
@@ -163,7 +163,7 @@ private slots:
         w->mnuVisszavon->trigger();
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QVERIFY(answers.seen(1).text.startsWith("Visszavonja: importálás a(z) NEW-33 járműhöz"));
-        QCOMPARE(fileBytes(m_folder->file(files::Rendsz)), vehicles);
+        QCOMPARE(fileBytes(m_folder->file(kx::storage::files::Rendsz)), vehicles);
         QCOMPARE(fileBytes(logPath()), log);
         QVERIFY(!QFile::exists(logPath("NEW-33")));
     }
@@ -191,8 +191,8 @@ private slots:
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(plateOffered, "50"); // the tank the file names
         QVERIFY(answers.seen(0).text.startsWith("Adja meg az új jármű tankjának méretét"));
-        QCOMPARE(fuellog::readLog(logPath("NEW-22")).size(), 10);
-        const auto vehicles = readAll<RendszRekord>(m_folder->file(files::Rendsz));
+        QCOMPARE(kx::main::fuellog::readLog(logPath("NEW-22")).size(), 10);
+        const auto vehicles = readAll<RendszRekord>(m_folder->file(kx::storage::files::Rendsz));
         QCOMPARE(vehicles.last().Rendszam.trimmed(), "NEW-22");
         QCOMPARE(vehicles.last().TankMeret, 48);
         QCOMPARE(w->currentPlate(), "NEW-22");
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(!enabledBefore);
         QCOMPARE(added, "Hozzáadandó tételek: 7"); // the eighth is the day already in the log
         QVERIFY(enabledAfter);
-        QCOMPARE(fuellog::readLog(logPath()).size(), 1);
+        QCOMPARE(kx::main::fuellog::readLog(logPath()).size(), 1);
     }
 
     // A file in miles and gallons: a box that says so, the reason in the list, no import.
@@ -257,7 +257,7 @@ private slots:
     // stays alive; the first 100 shown with the count.
     void manyLines()
     {
-        QString text = csvexport::fuelLogHeader().join(u';') + QStringLiteral("\r\n");
+        QString text = kx::transfer::csvexport::fuelLogHeader().join(u';') + QStringLiteral("\r\n");
         for (int i = 0; i < 100000; ++i)
             text += QStringLiteral("%1;2020-01-01;1;40;23596;0;589,9;0;0;0;;0;;0\r\n").arg(1000 + i * 10);
         frmImport p(text.toUtf8(), "sok.csv", Plate, {Plate}, [](const QString &) { return QList<NapiadatRekord>(); },
@@ -285,8 +285,8 @@ private slots:
         ModalAnswers answers;
         answers.push(QMessageBox::Ok);
         {
-            kx::faults::Scope full([](kx::faults::Op op, int) {
-                return op == kx::faults::Op::Write ? kx::faults::Outcome::FailAfterPart : kx::faults::Outcome::Proceed;
+            kx::storage::faults::Scope full([](kx::storage::faults::Op op, int) {
+                return op == kx::storage::faults::Op::Write ? kx::storage::faults::Outcome::FailAfterPart : kx::storage::faults::Outcome::Proceed;
             });
             w->mnuImport->trigger();
         }
@@ -309,7 +309,7 @@ private slots:
         w->opSzürö[2]->setChecked(true);
         w->DTPSzürö->setValue(QDate(2024, 4, 1));
         w->cmdSzürés->click();
-        QCOMPARE(column(w->ListView1, fuellog::ColRec), (QStringList{"3", "2"}));
+        QCOMPARE(column(w->ListView1, kx::main::fuellog::ColRec), (QStringList{"3", "2"}));
         const QString target = m_dir->filePath("ki.csv");
         QString suggested;
         w->chooseExportFile = [&](const QString &s) {
@@ -325,8 +325,8 @@ private slots:
         w->mnuExport->trigger();
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QVERIFY(suggested.endsWith("kordax-AAA-111-2025-01-10.csv"));
-        const QList<NapiadatRekord> log = fuellog::readLog(logPath());
-        QCOMPARE(fileBytes(target), csvexport::fuelLog(log.mid(1)));
+        const QList<NapiadatRekord> log = kx::main::fuellog::readLog(logPath());
+        QCOMPARE(fileBytes(target), kx::transfer::csvexport::fuelLog(log.mid(1)));
         QVERIFY(answers.seen(0).text.startsWith("Az exportálás kész: 2 sor"));
     }
 

@@ -66,7 +66,7 @@ struct Fixture {
                 f.write(bytesOf(register_));
         }
     }
-    QString gumik() const { return folder.file(files::Gumik); }
+    QString gumik() const { return folder.file(kx::storage::files::Gumik); }
     QByteArray bytes() const { return fileBytes(gumik()); }
 
     // The window as the main window opens it, shown so that clicks land.
@@ -128,7 +128,7 @@ class TestFrmGumik : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { kx::setLocale(kx::Locale::hungarian()); }
+    void init() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void opening()
     {
@@ -137,7 +137,7 @@ private slots:
         auto w = fx.open(QStringLiteral("  ABC-123   "));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Gumik nyilvántartása"));
-        QCOMPARE(w->height(), kx::twipsToPixelsY(7095, w.get()));
+        QCOMPARE(w->height(), kx::controls::twipsToPixelsY(7095, w.get()));
         // Centred with the width it is shown with, and narrow enough for a 1280-pixel screen.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(qAbs(w->frameGeometry().center().x() - screen.center().x()) <= 1,
@@ -525,7 +525,7 @@ private slots:
         QTest::mouseClick(w->cmdGumiDel, Qt::LeftButton);
         QCOMPARE(answers.count(), 0);
         QCOMPARE(fx.bytes(), bytesOf({a, c}));
-        QVERIFY(!QFile::exists(fx.folder.file(files::SharedTemp)));
+        QVERIFY(!QFile::exists(fx.folder.file(kx::storage::files::SharedTemp)));
         QCOMPARE(rowsOf(w->ListViewGumi), (QList<QStringList>{{"ABC-123   ", "Első", "Téli", "1", "100%-os", "1"},
                                                               {"ABC-123   ", "Harmadik", " 4 évszak", "3", "100%-os", "2"}}));
         for (QPushButton *button : {w->cmdGumiDel, w->cmdGumiFel, w->cmdGumiLe, w->cmdGumiModositKeret})

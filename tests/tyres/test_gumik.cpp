@@ -2,7 +2,7 @@
 // texts, the list rows and how the typed fields become a record.
 
 #include "common/locale.h"
-#include "tyres/gumik.h"
+#include "tyres/tyres.h"
 
 #include <QTest>
 
@@ -38,7 +38,7 @@ class TestGumik : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { kx::setLocale(kx::Locale::hungarian()); }
+    void init() { kx::common::setLocale(kx::common::Locale::hungarian()); }
 
     void allapot_data()
     {
@@ -71,7 +71,7 @@ private slots:
         QFETCH(int, maxKm);
         QFETCH(int, azota);
         QFETCH(QString, text);
-        QCOMPARE(tyres::allapotText(maxKm, azota), text);
+        QCOMPARE(kx::tyres::allapotText(maxKm, azota), text);
     }
 
     void evszakText_data()
@@ -89,7 +89,7 @@ private slots:
     {
         QFETCH(int, evszak);
         QFETCH(QString, text);
-        QCOMPARE(tyres::evszakText(qint16(evszak)), text);
+        QCOMPARE(kx::tyres::evszakText(qint16(evszak)), text);
     }
 
     // Plate as stored, type trimmed, km and the record number as plain digits,
@@ -101,15 +101,15 @@ private slots:
             gumi("XYZ-987   ", "Nokian", 1, 30000, 0, 0),
             gumi(" ABC-123", "Dunlop", 2, 50, -12, 2),
         };
-        using S = tyres::GumiSor;
-        const QList<S> abc = tyres::gumiSorok(records, QStringLiteral(" ABC-123  "));
+        using S = kx::tyres::GumiSor;
+        const QList<S> abc = kx::tyres::gumiSorok(records, QStringLiteral(" ABC-123  "));
         QCOMPARE(abc, (QList<S>{
                           S{{"ABC-123   ", "Michelin Alpin", "Téli", "10000", "75%-os", "1"}, true},
                           S{{" ABC-123", "Dunlop", " 4 évszak", "-12", "", "3"}, false},
                       }));
-        QCOMPARE(tyres::gumiSorok(records, QStringLiteral("ABC")), QList<S>{});
-        QCOMPARE(tyres::gumiSorok(records, QString()), QList<S>{});
-        const QList<S> all = tyres::gumiSorok(records, std::nullopt);
+        QCOMPARE(kx::tyres::gumiSorok(records, QStringLiteral("ABC")), QList<S>{});
+        QCOMPARE(kx::tyres::gumiSorok(records, QString()), QList<S>{});
+        const QList<S> all = kx::tyres::gumiSorok(records, std::nullopt);
         QCOMPARE(all.size(), 3);
         QCOMPARE(all.at(1), (S{{"XYZ-987   ", "Nokian", "Nyári", "0", "100%-os", "2"}, false}));
     }
@@ -141,7 +141,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, fits);
         QFETCH(int, value);
-        const std::optional<qint32> v = tyres::leadingWhole32(text);
+        const std::optional<qint32> v = kx::tyres::leadingWhole32(text);
         QCOMPARE(v.has_value(), fits);
         if (fits)
             QCOMPARE(*v, value);
@@ -151,10 +151,10 @@ private slots:
     // them), "Max. km" by the locale's number format, the other numbers by their leading number.
     void readBevitel()
     {
-        const tyres::GumiBevitel in{" ABC-123 ", "Michelin Alpin A6", "195/65 R15", "40 000,5", "123 456 km",
+        const kx::tyres::GumiBevitel in{" ABC-123 ", "Michelin Alpin A6", "195/65 R15", "40 000,5", "123 456 km",
                                     2, true, "45,7"};
         GumiRekord r;
-        QCOMPARE(messageOf(tyres::readBevitel(in, r)), QString());
+        QCOMPARE(messageOf(kx::tyres::readBevitel(in, r)), QString());
         QCOMPARE(r.Rendszam, QStringLiteral(" ABC-123 "));
         QCOMPARE(r.Tipus, QStringLiteral("Michelin Alpin A6"));
         QCOMPARE(r.Meret, QStringLiteral("195/65 R15"));
@@ -164,10 +164,10 @@ private slots:
         QCOMPARE(r.FentVan, qint16(1));
         QCOMPARE(r.AzotaFutottKm, 45);
 
-        tyres::GumiBevitel off = in;
+        kx::tyres::GumiBevitel off = in;
         off.fentVan = false;
         off.maxKm = "40001,5";
-        QCOMPARE(messageOf(tyres::readBevitel(off, r)), QString());
+        QCOMPARE(messageOf(kx::tyres::readBevitel(off, r)), QString());
         QCOMPARE(r.FentVan, qint16(0));
         QCOMPARE(r.MaxKm, 40002);
     }
@@ -191,9 +191,9 @@ private slots:
         QFETCH(bool, english);
         QFETCH(QString, text);
         QFETCH(int, maxKm);
-        kx::setLocale(english ? kx::Locale::english() : kx::Locale::hungarian());
+        kx::common::setLocale(english ? kx::common::Locale::english() : kx::common::Locale::hungarian());
         GumiRekord r;
-        const QString problem = messageOf(tyres::readBevitel({"ABC-123", "", "", text, "0", 0, false, "0"}, r));
+        const QString problem = messageOf(kx::tyres::readBevitel({"ABC-123", "", "", text, "0", 0, false, "0"}, r));
         QCOMPARE(problem.isEmpty(), maxKm >= 0);
         if (maxKm >= 0)
             QCOMPARE(r.MaxKm, maxKm);
@@ -234,12 +234,12 @@ private slots:
 
         const GumiRekord before = gumi("ABC-123", "Régi", 1, 30000, 500, 1);
         GumiRekord r = before;
-        QCOMPARE(messageOf(tyres::readBevitel({"ABC-123", "Új", "175/70", maxKm, kmFelszerelKor, evszak, false, azota}, r)),
+        QCOMPARE(messageOf(kx::tyres::readBevitel({"ABC-123", "Új", "175/70", maxKm, kmFelszerelKor, evszak, false, azota}, r)),
                  problem);
         QCOMPARE(r.encode(), before.encode());
 
         const bool seasonOnly = evszak == -1 && problem.startsWith("Nincs");
-        QCOMPARE(messageOf(tyres::readModositas({"Új", "175/70", maxKm, kmFelszerelKor, evszak, azota}, r)),
+        QCOMPARE(messageOf(kx::tyres::readModositas({"Új", "175/70", maxKm, kmFelszerelKor, evszak, azota}, r)),
                  seasonOnly ? QString() : problem);
         if (!seasonOnly)
             QCOMPARE(r.encode(), before.encode());
@@ -250,7 +250,7 @@ private slots:
     {
         const GumiRekord before = gumi("ABC-123   ", "Régi", 1, 30000, 500, 1);
         GumiRekord r = before;
-        QCOMPARE(messageOf(tyres::readModositas({"Új", "175/70 R14", "35000", "15000", -1, "800"}, r)), QString());
+        QCOMPARE(messageOf(kx::tyres::readModositas({"Új", "175/70 R14", "35000", "15000", -1, "800"}, r)), QString());
         GumiRekord want = before;
         want.Tipus = "Új";
         want.Meret = "175/70 R14";
@@ -259,7 +259,7 @@ private slots:
         want.AzotaFutottKm = 800;
         QCOMPARE(r.encode(), want.encode());
 
-        QCOMPARE(messageOf(tyres::readModositas({"Új", "175/70 R14", "35000", "15000", 0, "800"}, r)), QString());
+        QCOMPARE(messageOf(kx::tyres::readModositas({"Új", "175/70 R14", "35000", "15000", 0, "800"}, r)), QString());
         QCOMPARE(r.Evszak, qint16(0));
     }
 };

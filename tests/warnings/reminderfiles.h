@@ -33,7 +33,7 @@ inline FigyDatumRekord date(const QString &plate, const QDate &mikor, const QStr
 {
     FigyDatumRekord r;
     r.Rendszam = plate;
-    r.Mikor = kx::toDateValue(mikor);
+    r.Mikor = kx::common::toDateValue(mikor);
     r.Szoveg = text;
     r.Beirva = beirva;
     return r;
@@ -60,11 +60,11 @@ inline void writeLog(const DataFolder &folder, const QString &plate, const QList
     for (const Entry &e : entries) {
         NapiadatRekord r;
         r.KmOra = e.km;
-        r.Datum = kx::toDateValue(e.day);
+        r.Datum = kx::common::toDateValue(e.day);
         r.Teletank = true;
         records << r;
     }
-    write(*folder.vehicleFile(plate, files::Napiadat), records);
+    write(*folder.vehicleFile(plate, kx::storage::files::Napiadat), records);
 }
 
 // The record files this process has open right now (Linux: /proc/self/fd).

@@ -39,8 +39,8 @@ class TestAlarms : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     DataFolder folder{QString()};
 
-    QString figyel() const { return folder.file(files::Figyel); }
-    QString figyDatum() const { return folder.file(files::FigyDatum); }
+    QString figyel() const { return folder.file(kx::storage::files::Figyel); }
+    QString figyDatum() const { return folder.file(kx::storage::files::FigyDatum); }
 
     // Vehicles ABC and XYZ, the warnings switch on and ABC at start.
     void setUpVehicles(bool riasztas = true, const QString &plate = Abc)
@@ -52,11 +52,11 @@ class TestAlarms : public QObject {
             r.TankMeret = 50;
             vehicles << r;
         }
-        fx::write(folder.file(files::Rendsz), vehicles);
+        fx::write(folder.file(kx::storage::files::Rendsz), vehicles);
         SetRekord s;
         s.Riasztas = riasztas;
         s.UtolsoRendszam = plate;
-        fx::write(folder.file(files::Set), QList<SetRekord>{s});
+        fx::write(folder.file(kx::storage::files::Set), QList<SetRekord>{s});
     }
 
     // A main window after start-up whose timer ticks every 20 ms.
@@ -71,8 +71,8 @@ class TestAlarms : public QObject {
 private slots:
     void initTestCase()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(Today, QTime(9, 0)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(Today, QTime(9, 0)));
     }
 
     void init()
@@ -115,7 +115,7 @@ private slots:
         });
         if (due) {
             QVERIFY(alarms.waitFor(1));
-            QCOMPARE(shown.first(), warn::alarmLine(fx::km(Abc, 10000, 1000, "Olajcsere"), 1));
+            QCOMPARE(shown.first(), kx::warnings::alarmLine(fx::km(Abc, 10000, 1000, "Olajcsere"), 1));
             QVERIFY(timerOff);
             QCOMPARE(openFiles, QStringList());
             QTest::qWait(300);
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(a.windowTitle(), QStringLiteral("FIGYELEM!"));
         QCOMPARE(a.Label2->text(), QStringLiteral("Figyelem !"));
         QCOMPARE(a.List1->font().family(), QStringLiteral("Courier New"));
-        QCOMPARE(linesOf(a.List1), (QStringList{warn::alarmLine(three, 3), warn::alarmLine(seven, 7)}));
+        QCOMPARE(linesOf(a.List1), (QStringList{kx::warnings::alarmLine(three, 3), kx::warnings::alarmLine(seven, 7)}));
         QCOMPARE(a.List1->currentRow(), 0);
         QCOMPARE(a.KijeloltRekord, 3);
         QCOMPARE(a.tx_szoveg->text().trimmed(), QStringLiteral("Olajcsere"));
@@ -245,7 +245,7 @@ private slots:
         ModalAnswers answers; // clearing asks nothing
         a.cmd_torles->click();
         QCOMPARE(answers.count(), 0);
-        QCOMPARE(linesOf(a.List1), QStringList{warn::alarmLine(seven, 7)});
+        QCOMPARE(linesOf(a.List1), QStringList{kx::warnings::alarmLine(seven, 7)});
         const auto stored = readAll<FigyelRekord>(figyel());
         QCOMPARE(stored.size(), 7);
         QVERIFY(stored[2].isFree());
@@ -268,7 +268,7 @@ private slots:
         const QPoint at = a.List1->visualItemRect(a.List1->item(0)).intersected(a.List1->viewport()->rect()).center();
         QHelpEvent help(QEvent::ToolTip, at, a.List1->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(a.List1->viewport(), &help);
-        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), warn::alarmLine(seven, 7).trimmed());
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), kx::warnings::alarmLine(seven, 7).trimmed());
         QToolTip::hideText();
 
         a.List1->setCurrentRow(0);
@@ -287,7 +287,7 @@ private slots:
         a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
-        QCOMPARE(linesOf(a.List1), QStringList{warn::alarmLine(many.last(), 10001)});
+        QCOMPARE(linesOf(a.List1), QStringList{kx::warnings::alarmLine(many.last(), 10001)});
         QCOMPARE(a.KijeloltRekord, 10001);
         QCOMPARE(a.tx_szoveg->text().trimmed(), QStringLiteral("Sokadik"));
         a.cmd_torles->click();
@@ -374,12 +374,12 @@ private slots:
         QCOMPARE(a.windowTitle(), QStringLiteral("FIGYELMEZTETÉS"));
         QCOMPARE(a.Label1->text(), QStringLiteral("F I G Y E L E M !"));
         QCOMPARE(a.ListView1->rowCount(), 1);
-        QCOMPARE(a.ListView1->text(1, 0), kx::shortDateText(Today.addDays(days)));
+        QCOMPARE(a.ListView1->text(1, 0), kx::common::shortDateText(Today.addDays(days)));
         QCOMPARE(a.ListView1->text(1, 3), QStringLiteral("2"));
         QCOMPARE(a.lbNapok->text(), QString()); // nothing shown before a click
         a.ListView1->clickRow(1);
         QCOMPARE(a.lbNapok->text(), message);
-        QCOMPARE(a.lbDatum->text(), kx::shortDateText(Today.addDays(days)));
+        QCOMPARE(a.lbDatum->text(), kx::common::shortDateText(Today.addDays(days)));
         QCOMPARE(a.lbSzoveg->text().trimmed(), QStringLiteral("Műszaki vizsga"));
         QCOMPARE(a.lbBeirva->text(), QStringLiteral("2024.02.01"));
         QCOMPARE(a.lbRendszam->text(), Abc);
@@ -432,7 +432,7 @@ private slots:
             texts << r.Szoveg.trimmed();
         QCOMPARE(texts, left);
         QCOMPARE(a.isVisible(), !closes);
-        QVERIFY(!QFile::exists(folder.file(files::FigyDatumTemp)));
+        QVERIFY(!QFile::exists(folder.file(kx::storage::files::FigyDatumTemp)));
     }
 };
 

@@ -34,8 +34,8 @@ class TestFigy : public QObject {
     DataFolder folder{QString()};
     QString vehicle = QStringLiteral("ABC-123");
 
-    QString figyel() const { return folder.file(files::Figyel); }
-    QString figyDatum() const { return folder.file(files::FigyDatum); }
+    QString figyel() const { return folder.file(kx::storage::files::Figyel); }
+    QString figyDatum() const { return folder.file(kx::storage::files::FigyDatum); }
     std::unique_ptr<figy> open()
     {
         auto w = std::make_unique<figy>(folder, [this] { return vehicle; });
@@ -46,8 +46,8 @@ class TestFigy : public QObject {
 private slots:
     void initTestCase()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(Today, QTime(10, 30)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(Today, QTime(10, 30)));
     }
 
     void init()
@@ -55,7 +55,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         folder = DataFolder(m_dir.path());
         vehicle = QStringLiteral("ABC-123");
-        for (const QString &f : {files::Figyel, files::FigyDatum, files::FigyDatumTemp})
+        for (const QString &f : {kx::storage::files::Figyel, kx::storage::files::FigyDatum, kx::storage::files::FigyDatumTemp})
             QFile::remove(folder.file(f));
     }
 
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(answers.done());
         auto stored = readAll<FigyDatumRekord>(figyDatum());
         QCOMPARE(stored.size(), 3);
-        QCOMPARE(kx::dateFromValue(stored[2].Mikor), QDate(2024, 9, 30));
+        QCOMPARE(kx::common::dateFromValue(stored[2].Mikor), QDate(2024, 9, 30));
         QCOMPARE(stored[2].Beirva, QStringLiteral("2024.04.15"));
         QCOMPARE(stored[2].Rendszam.trimmed(), vehicle);
         QCOMPARE(w->ListView2->rowTexts(2), (QStringList{"2024.09.30.", stored[2].Szoveg, stored[2].Rendszam, "3"}));
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(stored[1].Szoveg.trimmed(), QStringLiteral("Biztosítás"));
         QCOMPARE(column(w->ListView2, 3), QStringList{"2"});
         QVERIFY(!w->cmdDel2->isEnabled());
-        QVERIFY(!QFile::exists(folder.file(files::FigyDatumTemp)));
+        QVERIFY(!QFile::exists(folder.file(kx::storage::files::FigyDatumTemp)));
     }
 
     void sortByHeading()
@@ -379,13 +379,13 @@ private slots:
     // The weekday comes from the day itself, also where the day's text does not read back as a date.
     void weekdayInOtherDateFormats()
     {
-        kx::setLocale(kx::Locale::english());
+        kx::common::setLocale(kx::common::Locale::english());
         fx::writeLog(folder, vehicle, {{9000, QDate(2024, 2, 1)}, {10000, QDate(2024, 3, 1)},
                                        {11500, QDate(2024, 3, 31)}});
         fx::write(figyel(), QList<FigyelRekord>{fx::km("XYZ-987", 11000, 1000, "Olaj")});
         auto w = open();
         w->ListView1->clickRow(1);
-        kx::setLocale(kx::Locale::hungarian());
+        kx::common::setLocale(kx::common::Locale::hungarian());
         QCOMPARE(w->lb_varh_datum->text(), QStringLiteral("4/25/24"));
         QCOMPARE(w->label2->text(), QStringLiteral("Csütörtök"));
     }
@@ -409,7 +409,7 @@ private slots:
         if (!log.isEmpty())
             fx::writeLog(folder, vehicle, log);
         else
-            QFile::remove(*folder.vehicleFile(vehicle, files::Napiadat));
+            QFile::remove(*folder.vehicleFile(vehicle, kx::storage::files::Napiadat));
         fx::write(figyel(), QList<FigyelRekord>{fx::km("XYZ-987", 11000, 1000, "Olaj")});
         auto w = open();
         w->lb_varh_datum->setText("előző");

@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(kx::Locale)
+Q_DECLARE_METATYPE(kx::common::Locale)
 
 namespace {
 
@@ -69,15 +69,15 @@ class TestRearm : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     DataFolder folder{QString()};
 
-    QString figyel() const { return folder.file(files::Figyel); }
-    QString figyDatum() const { return folder.file(files::FigyDatum); }
-    QString szerviz() const { return folder.file(files::Szerviz); }
+    QString figyel() const { return folder.file(kx::storage::files::Figyel); }
+    QString figyDatum() const { return folder.file(kx::storage::files::FigyDatum); }
+    QString szerviz() const { return folder.file(kx::storage::files::Szerviz); }
 
 private slots:
     void initTestCase()
     {
-        kx::setLocale(kx::Locale::hungarian());
-        kx::setFixedNow(QDateTime(Today, QTime(9, 0)));
+        kx::common::setLocale(kx::common::Locale::hungarian());
+        kx::common::setFixedNow(QDateTime(Today, QTime(9, 0)));
     }
 
     void init()
@@ -89,27 +89,27 @@ private slots:
 
     void recordedDay_data()
     {
-        QTest::addColumn<kx::Locale>("loc");
+        QTest::addColumn<kx::common::Locale>("loc");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("day");
-        QTest::newRow("closing stop cut off") << kx::Locale::hungarian() << "2024.01.05" << QDate(2024, 1, 5);
-        QTest::newRow("spaces dropped") << kx::Locale::qtHungarian() << "2024.01.05" << QDate(2024, 1, 5);
-        QTest::newRow("padded") << kx::Locale::hungarian() << "2024.01.05  " << QDate(2024, 1, 5);
+        QTest::newRow("closing stop cut off") << kx::common::Locale::hungarian() << "2024.01.05" << QDate(2024, 1, 5);
+        QTest::newRow("spaces dropped") << kx::common::Locale::qtHungarian() << "2024.01.05" << QDate(2024, 1, 5);
+        QTest::newRow("padded") << kx::common::Locale::hungarian() << "2024.01.05  " << QDate(2024, 1, 5);
         // The century is the one nearest to today's.
-        QTest::newRow("two-digit year") << kx::Locale::english() << "1/5/24" << QDate(2024, 1, 5);
-        QTest::newRow("two-digit year of the last century") << kx::Locale::english() << "12/31/90"
+        QTest::newRow("two-digit year") << kx::common::Locale::english() << "1/5/24" << QDate(2024, 1, 5);
+        QTest::newRow("two-digit year of the last century") << kx::common::Locale::english() << "12/31/90"
                                                             << QDate(1990, 12, 31);
-        QTest::newRow("another format") << kx::Locale::english() << "2024.01.05" << QDate();
-        QTest::newRow("no day") << kx::Locale::hungarian() << "2024.02.30" << QDate();
-        QTest::newRow("blank") << kx::Locale::hungarian() << "          " << QDate();
+        QTest::newRow("another format") << kx::common::Locale::english() << "2024.01.05" << QDate();
+        QTest::newRow("no day") << kx::common::Locale::hungarian() << "2024.02.30" << QDate();
+        QTest::newRow("blank") << kx::common::Locale::hungarian() << "          " << QDate();
     }
 
     void recordedDay()
     {
-        QFETCH(kx::Locale, loc);
+        QFETCH(kx::common::Locale, loc);
         QFETCH(QString, text);
         QFETCH(QDate, day);
-        QCOMPARE(warn::recordedDay(text, Today, loc).value_or(QDate()), day);
+        QCOMPARE(kx::warnings::recordedDay(text, Today, loc).value_or(QDate()), day);
     }
 
     void rearmedDay_data()
@@ -130,7 +130,7 @@ private slots:
         QFETCH(QString, beirva);
         QFETCH(QDate, mikor);
         QFETCH(QDate, next);
-        QCOMPARE(warn::rearmedDay(fx::date(Abc, mikor, "Műszaki", beirva), Today).value_or(QDate()), next);
+        QCOMPARE(kx::warnings::rearmedDay(fx::date(Abc, mikor, "Műszaki", beirva), Today).value_or(QDate()), next);
     }
 
     // The km warning starts again from the latest reading; with the option ticked
@@ -180,13 +180,13 @@ private slots:
         renewed.Beirva = QStringLiteral("2024.04.15");
         QCOMPARE(stored[1].encode(), renewed.encode());
         // Not due any more: the list shows the other warning alone.
-        QCOMPARE(linesOf(a.List1), QStringList{warn::alarmLine(belt, 1)});
+        QCOMPARE(linesOf(a.List1), QStringList{kx::warnings::alarmLine(belt, 1)});
 
         const auto jobs = readAll<SzervizRekord>(szerviz());
         QCOMPARE(jobs.size(), tick ? 1 : 0);
         if (tick) {
             QCOMPARE(jobs[0].Rendszam.trimmed(), Abc);
-            QCOMPARE(kx::dateFromValue(jobs[0].Datum), Today);
+            QCOMPARE(kx::common::dateFromValue(jobs[0].Datum), Today);
             QCOMPARE(jobs[0].Megnevezes.trimmed(), QStringLiteral("Olajcsere"));
             QCOMPARE(jobs[0].Koltseg, 0);
             QCOMPARE(jobs[0].KmOra, 12000);
@@ -206,7 +206,7 @@ private slots:
         a.cmdElvegezve->click();
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.seen(0).icon, QMessageBox::Critical);
-        QCOMPARE(answers.seen(0).text, warn::NothingDoneSelected);
+        QCOMPARE(answers.seen(0).text, kx::warnings::NothingDoneSelected);
         QCOMPARE(fileBytes(figyel()), before);
         QVERIFY(!QFile::exists(szerviz()));
     }
@@ -225,7 +225,7 @@ private slots:
         answers.push(QMessageBox::Ok);
         a.cmdElvegezve->click();
         QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
-        QCOMPARE(answers.seen(0).text, warn::NothingDoneSelected);
+        QCOMPARE(answers.seen(0).text, kx::warnings::NothingDoneSelected);
         QCOMPARE(fileBytes(figyel()), cleared);
     }
 
@@ -263,7 +263,7 @@ private slots:
         const auto stored = readAll<FigyDatumRekord>(figyDatum());
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored[0].encode(), other.encode());
-        QCOMPARE(kx::dateFromValue(stored[1].Mikor), QDate(2024, 7, 15));
+        QCOMPARE(kx::common::dateFromValue(stored[1].Mikor), QDate(2024, 7, 15));
         QCOMPARE(stored[1].Beirva, QStringLiteral("2024.04.15"));
         QCOMPARE(stored[1].Szoveg.trimmed(), QStringLiteral("Műszaki"));
         QCOMPARE(stored[1].Rendszam.trimmed(), plate);
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(reply.text, QStringLiteral("„Műszaki” elvégezve.\r\n") + why + "\r\nAz új figyelmeztetés napja:");
         if (taken) {
             QVERIFY(reply.later.isEmpty());
-            QCOMPARE(kx::dateFromValue(readAll<FigyDatumRekord>(figyDatum()).at(0).Mikor), pick);
+            QCOMPARE(kx::common::dateFromValue(readAll<FigyDatumRekord>(figyDatum()).at(0).Mikor), pick);
         } else {
             QCOMPARE(reply.later, QStringList{"Az új figyelmeztetés napja a mai napnál későbbi legyen!\r\nÍgy nem rögzíthető..."});
             QCOMPARE(fileBytes(figyDatum()), before);

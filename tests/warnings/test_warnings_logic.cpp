@@ -11,15 +11,15 @@
 
 #include <limits>
 
-Q_DECLARE_METATYPE(kx::Locale)
+Q_DECLARE_METATYPE(kx::common::Locale)
 
-using kx::Locale;
+using kx::common::Locale;
 
 class TestWarningsLogic : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { kx::setLocale(Locale::hungarian()); }
+    void initTestCase() { kx::common::setLocale(Locale::hungarian()); }
 
     void kmDue_data()
     {
@@ -48,7 +48,7 @@ private slots:
         QFETCH(QString, vehicle);
         QFETCH(qint32, latest);
         QFETCH(bool, due);
-        QCOMPARE(warn::isKmDue(fx::km(warningPlate, allas, mulva, "Olajcsere"), vehicle, latest), due);
+        QCOMPARE(kx::warnings::isKmDue(fx::km(warningPlate, allas, mulva, "Olajcsere"), vehicle, latest), due);
     }
 
     void dateDue_data()
@@ -66,8 +66,8 @@ private slots:
         QFETCH(int, daysAhead);
         QFETCH(bool, due);
         const QDate today(2024, 3, 31);
-        QCOMPARE(warn::isDateDue(fx::date("ABC", today.addDays(daysAhead), "Műszaki"), today), due);
-        QCOMPARE(warn::daysLeft(fx::date("ABC", today.addDays(daysAhead), "Műszaki"), today), qint64(daysAhead));
+        QCOMPARE(kx::warnings::isDateDue(fx::date("ABC", today.addDays(daysAhead), "Műszaki"), today), due);
+        QCOMPARE(kx::warnings::daysLeft(fx::date("ABC", today.addDays(daysAhead), "Műszaki"), today), qint64(daysAhead));
     }
 
     void daysMessage_data()
@@ -83,7 +83,7 @@ private slots:
     {
         QFETCH(qint64, days);
         QFETCH(QString, text);
-        QCOMPARE(warn::daysMessage(days), text);
+        QCOMPARE(kx::warnings::daysMessage(days), text);
     }
 
     void forecast_data()
@@ -115,7 +115,7 @@ private slots:
         QFETCH(bool, hasDaysLeft);
         QFETCH(qint64, daysLeft);
         const QDate today(2024, 4, 15);
-        const warn::Forecast f = warn::forecast({10000, QDate(2024, 3, 1)}, {latestKm, latestDay}, target, today);
+        const kx::warnings::Forecast f = kx::warnings::forecast({10000, QDate(2024, 3, 1)}, {latestKm, latestDay}, target, today);
         QCOMPARE(f.average.has_value(), hasAverage);
         if (hasAverage)
             QCOMPARE(*f.average, average);
@@ -157,7 +157,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(qint32, value);
-        const std::optional<qint32> v = warn::kmFromText(text, loc);
+        const std::optional<qint32> v = kx::warnings::kmFromText(text, loc);
         QCOMPARE(v.has_value(), ok);
         if (ok)
             QCOMPARE(*v, value);
@@ -167,21 +167,21 @@ private slots:
     void kmTextReadsBack()
     {
         for (const Locale &loc : {Locale::hungarian(), Locale::english(), Locale::qtHungarian()}) {
-            QCOMPARE(warn::kmText(12345, loc), QStringLiteral(" 12 345"));
-            QCOMPARE(warn::kmText(0, loc), QStringLiteral("  "));
+            QCOMPARE(kx::warnings::kmText(12345, loc), QStringLiteral(" 12 345"));
+            QCOMPARE(kx::warnings::kmText(0, loc), QStringLiteral("  "));
             for (qint32 km : {0, 7, 11000, 123456789, 2147483647})
-                QCOMPARE(warn::kmFromText(warn::kmText(km, loc), loc), std::optional<qint32>(km));
+                QCOMPARE(kx::warnings::kmFromText(kx::warnings::kmText(km, loc), loc), std::optional<qint32>(km));
         }
     }
 
     void alarmLine()
     {
         const FigyelRekord r = fx::km("ABC", 10000, 1000, "Olajcsere", "2024.01.05");
-        const QString line = warn::alarmLine(r, 3);
+        const QString line = kx::warnings::alarmLine(r, 3);
         QCOMPARE(line, QStringLiteral("2024.01.05  Olajcsere") + QString(31, u' ') + QString(7, u' ') + "3");
         QCOMPARE(line.size(), 10 + 2 + 40 + 7 + 1);
         // Record numbers beyond four digits are written whole.
-        QVERIFY(warn::alarmLine(r, 12345).endsWith(QString(7, u' ') + "12345"));
+        QVERIFY(kx::warnings::alarmLine(r, 12345).endsWith(QString(7, u' ') + "12345"));
     }
 
     void weekdays()
@@ -189,7 +189,7 @@ private slots:
         const QStringList names{"Hétfő", "Kedd", "Szerda", "Csütörtök", "Péntek", "Szombat", "Vasárnap"};
         const QDate monday(2024, 4, 15);
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(warn::weekdayName(monday.addDays(i)), names.at(i));
+            QCOMPARE(kx::warnings::weekdayName(monday.addDays(i)), names.at(i));
     }
 
     void latestPoint()
@@ -198,8 +198,8 @@ private slots:
         const DataFolder folder(dir.path());
         const QDate d(2024, 3, 1);
         auto latest = [&] {
-            RecordFile log(*folder.vehicleFile("ABC", files::Napiadat), NapiadatRekord::Length);
-            return warn::latestPoint(log);
+            RecordFile log(*folder.vehicleFile("ABC", kx::storage::files::Napiadat), NapiadatRekord::Length);
+            return kx::warnings::latestPoint(log);
         };
 
         fx::writeLog(folder, "ABC", {});
@@ -237,7 +237,7 @@ private slots:
         const QString path = dir.filePath("figyel.dat");
         fx::write(path, records);
         RecordFile f(path, FigyelRekord::Length);
-        QCOMPARE(warn::firstFreeSlot(f), slot);
+        QCOMPARE(kx::warnings::firstFreeSlot(f), slot);
     }
 
     // Texts and numbers blank, the plate of the removed warning kept.

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 
-namespace setup {
+namespace kx::setup {
 
 // ---- Vehicles ----
 
@@ -63,4 +63,4 @@ QString duplicateQuestion(const PickList &list, const QString &storedTrimmed);
 // letter case aside.
 void sortForPickList(QStringList &texts);
 
-} // namespace setup
+} // namespace kx::setup

@@ -1,4 +1,4 @@
-#include "setup/setuplogic.h"
+#include "setup/setup.h"
 
 #include "common/numbers.h"
 #include "storage/codepage.h"
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace setup {
+namespace kx::setup {
 
 QString vehicleLine(const RendszRekord &r)
 {
@@ -28,13 +28,13 @@ QString plateProblem(const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return QStringLiteral("Nincs megadva rendszám!\r\nPótold...");
-    if (const QString bad = kx::firstUnencodable(typed); !bad.isEmpty())
+    if (const QString bad = kx::storage::firstUnencodable(typed); !bad.isEmpty())
         return QStringLiteral("A rendszámban lévő „%1” karakter nem tárolható!\r\nJavítsd...").arg(bad);
     const QString plate = storedPlate(typed);
     if (!DataFolder::isSafePlate(plate))
         return QStringLiteral("A rendszám nem lehet mappa neve!\r\nJavítsd...");
     const QString name = plate.trimmed();
-    for (const QString &own : files::all())
+    for (const QString &own : kx::storage::files::all())
         if (name.compare(own, Qt::CaseInsensitive) == 0)
             return QStringLiteral("A rendszám nem lehet a program saját fájljának neve (%1)!\r\nJavítsd...").arg(own);
     return {};
@@ -45,7 +45,7 @@ TankSize readTankSize(QStringView text)
     constexpr double lowest = std::numeric_limits<qint16>::min();
     constexpr double highest = std::numeric_limits<qint16>::max();
     TankSize out;
-    const double value = kx::leadingNumber(text);
+    const double value = kx::common::leadingNumber(text);
     if (value == 0)
         return out;
     // Checked before rounding as well, so a huge figure never reaches the integer conversion.
@@ -53,7 +53,7 @@ TankSize readTankSize(QStringView text)
         out.status = TankSize::Status::OutOfRange;
         return out;
     }
-    const qint64 rounded = kx::roundHalfEven(value);
+    const qint64 rounded = kx::common::roundHalfEven(value);
     if (rounded < lowest || rounded > highest) {
         out.status = TankSize::Status::OutOfRange;
         return out;
@@ -65,14 +65,14 @@ TankSize readTankSize(QStringView text)
 
 const PickList &partNames()
 {
-    static const PickList list{PickList::Kind::PartNames, files::Alkatr, files::AlkatrTemp,
+    static const PickList list{PickList::Kind::PartNames, kx::storage::files::Alkatr, kx::storage::files::AlkatrTemp,
                                QStringLiteral("Ez az alkatrész már szerepel az adatbázisban")};
     return list;
 }
 
 const PickList &noteTexts()
 {
-    static const PickList list{PickList::Kind::NoteTexts, files::Megjegyz, files::MegjegyzTemp,
+    static const PickList list{PickList::Kind::NoteTexts, kx::storage::files::Megjegyz, kx::storage::files::MegjegyzTemp,
                                QStringLiteral("Ez az megjegyzés már szerepel az adatbázisban")};
     return list;
 }
@@ -105,4 +105,4 @@ void sortForPickList(QStringList &texts)
                      [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
 }
 
-} // namespace setup
+} // namespace kx::setup

@@ -14,7 +14,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace tyres {
+namespace kx::tyres {
 
 // The season as the list shows it: 0 "Téli", 1 "Nyári", 2 " 4 évszak"; anything else empty.
 QString evszakText(qint16 evszak);
@@ -82,4 +82,4 @@ struct GumiModositas {
 // never run backwards and deleting the slip would not give the km back.
 [[nodiscard]] bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error);
 
-} // namespace tyres
+} // namespace kx::tyres

@@ -1,4 +1,4 @@
-#include "tyres/gumik.h"
+#include "tyres/tyres.h"
 
 #include "common/numbers.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tyres {
+namespace kx::tyres {
 
 namespace {
 
@@ -26,8 +26,8 @@ QString tulNagy(const QString &field)
 // "Max. km" must be a number as a whole; a half rounds to the even neighbour.
 std::optional<qint32> readMaxKm(const QString &text, QString &problem)
 {
-    const std::optional<qint64> v = kx::toWholeNumber(text);
-    if (!v && kx::isNumber(text)) {
+    const std::optional<qint64> v = kx::common::toWholeNumber(text);
+    if (!v && kx::common::isNumber(text)) {
         problem = tulNagy(MaxKmNev); // a number all the same, of more digits than 64 bits hold
         return std::nullopt;
     }
@@ -86,7 +86,7 @@ std::optional<qint64> allapot(qint32 maxKm, qint32 azotaFutottKm)
     if (maxKm <= 50)
         return std::nullopt;
     // 45050 / 100 is 450.5 exactly, which goes to 450.
-    const qint64 d = kx::roundHalfEven(maxKm / 100.0);
+    const qint64 d = kx::common::roundHalfEven(maxKm / 100.0);
     return 100 - qint64(azotaFutottKm) / d; // integer division cuts toward zero
 }
 
@@ -122,11 +122,11 @@ QList<GumiSor> gumiSorok(const QList<GumiRekord> &records, const std::optional<Q
 
 std::optional<qint32> leadingWhole32(QStringView text)
 {
-    const double v = kx::leadingNumber(text);
+    const double v = kx::common::leadingNumber(text);
     // Checked before rounding, so that a text of many digits cannot saturate into range.
     if (!(v > double(Min32) - 1.0 && v < double(Max32) + 1.0))
         return std::nullopt;
-    const qint64 whole = kx::roundHalfEven(v);
+    const qint64 whole = kx::common::roundHalfEven(v);
     if (whole < Min32 || whole > Max32)
         return std::nullopt;
     return qint32(whole);
@@ -202,4 +202,4 @@ bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QStr
     return true;
 }
 
-} // namespace tyres
+} // namespace kx::tyres
