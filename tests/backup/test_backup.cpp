@@ -343,6 +343,43 @@ private slots:
         QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(180)).hashed, 0);
     }
 
+    // An odd file at a record file's name is taken as collect() takes it: a
+    // link or a second name as the file it reaches, whose changes are seen
+    // there too; a FIFO, a folder or a device not at all, and never opened.
+    void anOddFileAtARecordFilesNameIsTakenAsABackupTakesIt_data()
+    {
+        QTest::addColumn<Odd>("odd");
+        for (Odd odd : EveryOdd)
+            QTest::newRow(oddName(odd)) << odd;
+    }
+    void anOddFileAtARecordFilesNameIsTakenAsABackupTakesIt()
+    {
+        QFETCH(Odd, odd);
+        Folder f;
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("gumik-masolat.dat"));
+        QVERIFY(writeFileBytes(outside, numberedFile(GumiRekord::Length, 3)));
+        const QString tyres = f.folder.file(kx::storage::files::Gumik);
+        const QString parts = f.folder.file(kx::storage::files::Alkatr);
+        QVERIFY(QFile::remove(tyres));
+        QVERIFY(makeOdd(odd, tyres, parts, outside));
+        QCOMPARE(kx::backup::automatic(f.folder, When).kind, kx::backup::AutoResult::Kind::Written);
+        QVERIFY(newestListsTheFilesAsTheyAre(f.folder));
+        QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(60)).hashed, 0);
+
+        QThread::msleep(20);
+        for (const QString &path : {outside, parts}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write("\x7f\x7f"), 2);
+        }
+        const bool reached = odd == Odd::LinkOutside || odd == Odd::HardLinkToData;
+        const kx::backup::AutoResult r = kx::backup::automatic(f.folder, When.addSecs(120));
+        QCOMPARE(r.kind, kx::backup::AutoResult::Kind::Written);
+        QCOMPARE(r.hashed, reached ? 2 : 1);
+        QVERIFY(newestListsTheFilesAsTheyAre(f.folder));
+    }
+
     // A cache that cannot be read is as none: every file is hashed, and the
     // cache is written anew where it can be.
     void aDamagedHashCacheMeansEveryFileIsHashed_data()
