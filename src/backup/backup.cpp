@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/version.h"
 #include "setup/extrasettings.h"
+#include "storage/folderfiles.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "storage/undo.h"
@@ -35,17 +36,6 @@ const QString ManifestName = QStringLiteral("manifest.json");
 const QString ProgramName = QStringLiteral("kordax");
 // Nothing we write comes near this; a bigger entry is not ours (or a zip bomb).
 constexpr zip_uint64_t MaxEntrySize = zip_uint64_t(1) << 30;
-
-struct Shared {
-    const QString &name;
-    int length;
-};
-const Shared SharedFiles[] = {
-    {kx::storage::files::Rendsz, RendszRekord::Length},   {kx::storage::files::Set, SetRekord::Length},
-    {kx::storage::files::Figyel, FigyelRekord::Length},   {kx::storage::files::FigyDatum, FigyDatumRekord::Length},
-    {kx::storage::files::Alkatr, AlkatrRekord::Length},   {kx::storage::files::Megjegyz, MegjegyzRekord::Length},
-    {kx::storage::files::Gumik, GumiRekord::Length},      {kx::storage::files::Szerviz, SzervizRekord::Length},
-};
 
 QString hexSha(const QByteArray &bytes)
 {
@@ -207,9 +197,9 @@ int recordLengthOf(const QString &relativePath)
 {
     const QStringList parts = relativePath.split(u'/');
     if (parts.size() == 1) {
-        for (const Shared &s : SharedFiles)
+        for (const SharedFileEntry &s : sharedFiles())
             if (s.name == parts[0])
-                return s.length;
+                return s.recordLength;
         return 0;
     }
     if (parts.size() == 2 && isVehicleFolderName(parts[0]) && parts[1] == kx::storage::files::Napiadat)
@@ -227,8 +217,8 @@ namespace {
 // with a log, and those whose plate rendsz.dat lists.
 template <class Take> QStringList eachFile(const DataFolder &folder, Take take)
 {
-    for (const Shared &f : SharedFiles)
-        take(f.name, folder.file(f.name), f.length);
+    for (const SharedFileEntry &f : sharedFiles())
+        take(f.name, folder.file(f.name), f.recordLength);
     // The settings the record files have no room for go along as they are.
     take(kx::setup::extrasettings::FileName, folder.file(kx::setup::extrasettings::FileName), 1);
 

@@ -1,6 +1,7 @@
 #include "controls/messages.h"
 
 #include "storage/datafolder.h"
+#include "storage/recordfile.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -117,6 +118,14 @@ void fileError(QWidget *parent, const QString &file, const QString &reason)
     if (!reason.isEmpty())
         text += QStringLiteral("\r\n") + reason;
     error(parent, text);
+}
+
+bool reportFailure(QWidget *parent, const WriteResult &result)
+{
+    if (!result.failed())
+        return false;
+    fileError(parent, result.path(), result.reason());
+    return true;
 }
 
 bool refusedReadOnly(QWidget *parent, const DataFolder &folder)

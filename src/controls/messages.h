@@ -4,6 +4,7 @@
 
 class DataFolder;
 class QWidget;
+class WriteResult;
 
 // The program's message boxes and input box: real QMessageBox / QInputDialog
 // windows run with exec(), so tests answer them as a person would.
@@ -28,6 +29,10 @@ void warning(QWidget *parent, const QString &title, const QString &text);
 
 // A write, rename or delete that failed: a " H i b a !" box naming the file and the reason.
 void fileError(QWidget *parent, const QString &file, const QString &reason);
+// A write of records (storage/recordfile.h) that failed: the box above for
+// its file and reason. True when it failed and the box was shown; nothing is
+// shown for a write that was done.
+bool reportFailure(QWidget *parent, const WriteResult &result);
 
 // Every action that would write asks this first: true, after one " H i b a !"
 // box saying the data folder is read-only, when nothing may be written.

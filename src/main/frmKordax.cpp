@@ -494,23 +494,21 @@ void frmKordax::Check1_Click()
     // Showing the stored setting at start-up is no change where nothing may
     // be written (a read-only folder, a settings file that is not a file):
     // the start-up has told of that already.
-    QString error;
-    bool written = true;
+    WriteResult written;
     if (settings.Riasztas != on || !(m_folder.isReadOnly() || unusable)) {
         if (kx::controls::msg::refusedReadOnly(this, m_folder)) {
             const QSignalBlocker quiet(Check1);
             Check1->setChecked(!on);
             return;
         }
-        written = updateSettings(m_folder, [on](SetRekord &s) { s.Riasztas = on; }, &error);
+        written = updateSettings(m_folder, [on](SetRekord &s) { s.Riasztas = on; });
     }
     Check1->setText(on ? QStringLiteral("  Bekapcsolva  ") : QStringLiteral("  Kikapcsolva  "));
     if (on)
         Timer1->start();
     else
         Timer1->stop();
-    if (!written)
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Set), error);
+    kx::controls::msg::reportFailure(this, written);
 }
 
 void frmKordax::mnuKilep_Click()

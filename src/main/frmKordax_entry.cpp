@@ -160,7 +160,7 @@ void frmKordax::cmd_rogzit_Click()
         return;
 
     kx::main::entry::Walk walk;
-    QString error;
+    WriteResult saved;
     qint64 before = 0;
     {
         RecordFile log = openLog(*path);
@@ -168,24 +168,19 @@ void frmKordax::cmd_rogzit_Click()
         walk = kx::main::entry::consumptionWalk(log.wholeCount(), [&log](qint64 n) { return log.read<NapiadatRekord>(n); },
                                       r.TankoltLiter, r.KmOra);
         r.Fogyasztas = walk.consumption;
-        if (!log.append(r))
-            error = log.errorString();
+        saved = appendRecord(log, r);
     }
-    if (!error.isEmpty()) {
-        // Nothing was stored: the fields keep what was typed.
-        kx::controls::msg::fileError(this, *path, error);
+    // Nothing was stored: the fields keep what was typed.
+    if (kx::controls::msg::reportFailure(this, saved))
         return;
-    }
 
-    QString tyreError;
-    bool tyresAdvanced = true;
+    WriteResult tyresAdvanced;
     {
         CountedFile register_ = GumiRekordszam(m_folder);
-        tyresAdvanced = kx::tyres::advanceTyres(register_.file, currentPlate(), walk.distance, &tyreError);
+        tyresAdvanced = kx::tyres::advanceTyres(register_.file, currentPlate(), walk.distance);
     }
     // The entry is stored whatever the tyre file says; the box tells what did not follow it.
-    if (!tyresAdvanced)
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Gumik), tyreError);
+    kx::controls::msg::reportFailure(this, tyresAdvanced);
 
     MezoDel();
     if (kx::main::fuellog::Listing *kept = keptListing(*path, before)) {
@@ -249,7 +244,7 @@ void frmKordax::cmd_modosit_Click()
     NapiadatRekord r;
     if (!fillChecked(r, fields(), NotSaved))
         return;
-    QString error;
+    WriteResult saved;
     qint64 count = 0;
     {
         RecordFile log = openLog(*path);
@@ -259,13 +254,10 @@ void frmKordax::cmd_modosit_Click()
             r.Datum = storedDay;
         // The consumption shown for the entry when it was clicked; its messages store 0.
         r.Fogyasztas = kx::main::entry::consumptionFromText(lbPillAtlag->text());
-        if (!log.write(KijeloltRekord, r))
-            error = log.errorString();
+        saved = writeRecord(log, KijeloltRekord, r);
     }
-    if (!error.isEmpty()) {
-        kx::controls::msg::fileError(this, *path, error);
+    if (kx::controls::msg::reportFailure(this, saved))
         return;
-    }
     clearStatistics();
     // A record written past the end lengthens the file: the kept log no longer matches.
     kx::main::fuellog::Listing *kept = KijeloltRekord <= count ? keptListing(*path, count) : nullptr;

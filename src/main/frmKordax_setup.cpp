@@ -54,11 +54,8 @@ void addText(frmKordax &window, const kx::setup::PickList &list, QComboBox *box)
         if (!kx::controls::msg::question(&window, kx::setup::duplicateQuestion(list, similar), QStringLiteral(" Meglévő megjegyzés!")))
             return;
     }
-    QString error;
-    if (!kx::setup::appendText(folder, list, typed, &error)) {
-        kx::controls::msg::fileError(&window, folder.file(list.file), error);
+    if (kx::controls::msg::reportFailure(&window, kx::setup::appendText(folder, list, typed)))
         return;
-    }
     fillBox(box, kx::setup::readTexts(folder, list), QString());
     box->setFocus();
 }

@@ -234,19 +234,9 @@ void frmSzerviz::cmdRogzitSzerviz_Click()
     job.Megnevezes = txtSzervizMegnev->text();
     job.Rendszam = cmbRendszam2->currentText();
 
-    bool written = false;
-    QString error;
-    {
-        CountedFile log = SzervizRekordszam(m_folder);
-        written = log.file.append(job);
-        if (!written)
-            error = log.file.errorString();
-    }
-    if (!written) {
-        // What was typed stays, so the job can be recorded once the file is writable.
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Szerviz), error);
+    // What was typed stays, so the job can be recorded once the file is writable.
+    if (kx::controls::msg::reportFailure(this, appendRecord(m_folder, job)))
         return;
-    }
 
     txtAlkatresz->clear();
     txtKMora->clear();

@@ -283,11 +283,11 @@ void frmSetup::cmdRendszamFelvesz_Click()
     RendszRekord r;
     r.Rendszam = txRendszam->text();
     r.TankMeret = tank.litres;
-    if (!appendRecord(folder, r, &error)) {
+    if (const WriteResult added = appendRecord(folder, r); !added) {
         // Nothing of the vehicle stays behind: the folder goes too.
         if (!folderWasThere)
             QDir(folder.root()).rmdir(plate.trimmed());
-        kx::controls::msg::fileError(this, folder.file(kx::storage::files::Rendsz), error);
+        kx::controls::msg::reportFailure(this, added);
         return;
     }
     fillVehicles(true, true);
@@ -327,15 +327,10 @@ void frmSetup::cmdSetup_Click()
     const kx::storage::undo::Step step(QStringLiteral("beállítások rögzítése"));
     const QString plate = cmbRendszam->currentText();
     const bool warnings = chkRiaszt->isChecked();
-    QString error;
-    if (!updateSettings(
-            m_folder,
-            [&](SetRekord &s) {
-                s.UtolsoRendszam = plate;
-                s.Riasztas = warnings;
-            },
-            &error))
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Set), error);
+    kx::controls::msg::reportFailure(this, updateSettings(m_folder, [&](SetRekord &s) {
+                           s.UtolsoRendszam = plate;
+                           s.Riasztas = warnings;
+                       }));
 }
 
 void frmSetup::chkEllenorzes_Click()

@@ -16,16 +16,12 @@ template <class R> QStringList textsOf(const QString &path)
     return out;
 }
 
-template <class R> bool append(const QString &path, const QString &text, QString *error)
+template <class R> WriteResult append(const QString &path, const QString &text)
 {
     RecordFile f(path, R::Length);
     R r;
     r.Szoveg = text;
-    if (f.append(r))
-        return true;
-    if (error)
-        *error = f.errorString();
-    return false;
+    return appendRecord(f, r);
 }
 
 } // namespace
@@ -36,11 +32,11 @@ QStringList readTexts(const DataFolder &folder, const PickList &list)
     return list.kind == PickList::Kind::NoteTexts ? textsOf<MegjegyzRekord>(path) : textsOf<AlkatrRekord>(path);
 }
 
-bool appendText(const DataFolder &folder, const PickList &list, const QString &text, QString *error)
+WriteResult appendText(const DataFolder &folder, const PickList &list, const QString &text)
 {
     const QString path = folder.file(list.file);
-    return list.kind == PickList::Kind::NoteTexts ? append<MegjegyzRekord>(path, text, error)
-                                                  : append<AlkatrRekord>(path, text, error);
+    return list.kind == PickList::Kind::NoteTexts ? append<MegjegyzRekord>(path, text)
+                                                  : append<AlkatrRekord>(path, text);
 }
 
 } // namespace kx::setup

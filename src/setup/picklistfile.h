@@ -4,6 +4,7 @@
 // does its work and closes it again before returning.
 
 #include "setup/setup.h"
+#include "storage/recordfile.h"
 
 class DataFolder;
 
@@ -12,8 +13,7 @@ namespace kx::setup {
 // Every stored text in file order, as stored (50 characters, padding kept).
 QStringList readTexts(const DataFolder &folder, const PickList &list);
 
-// Appends the text as typed (cut or padded to 50 characters). False with
-// 'error' set when the write did not reach the file.
-[[nodiscard]] bool appendText(const DataFolder &folder, const PickList &list, const QString &text, QString *error);
+// Appends the text as typed (cut or padded to 50 characters).
+WriteResult appendText(const DataFolder &folder, const PickList &list, const QString &text);
 
 } // namespace kx::setup

@@ -1,6 +1,7 @@
 #include "storage/datafolder.h"
 
 #include "storage/fileerrors.h"
+#include "storage/folderfiles.h"
 #include "storage/undo.h"
 
 #include <QDir>
@@ -71,9 +72,8 @@ bool DataFolder::createVehicleFolder(const QString &plate, QString *error) const
 QStringList DataFolder::irregularFiles(const QString &plate) const
 {
     QStringList paths;
-    for (const QString &name : {kx::storage::files::Rendsz, kx::storage::files::Set, kx::storage::files::Figyel, kx::storage::files::FigyDatum, kx::storage::files::Alkatr,
-                                kx::storage::files::Megjegyz, kx::storage::files::Gumik, kx::storage::files::Szerviz})
-        paths << file(name);
+    for (const SharedFileEntry &shared : sharedFiles())
+        paths << file(shared.name);
     if (const auto log = vehicleFile(plate, kx::storage::files::Napiadat))
         paths << *log;
     QStringList odd;

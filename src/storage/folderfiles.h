@@ -23,6 +23,26 @@ template <> struct SharedFile<MegjegyzRekord> { static const QString &name() { r
 template <> struct SharedFile<GumiRekord> { static const QString &name() { return kx::storage::files::Gumik; } };
 template <> struct SharedFile<SzervizRekord> { static const QString &name() { return kx::storage::files::Szerviz; } };
 
+// A shared file by its bare name, with the length of its records.
+struct SharedFileEntry {
+    QString name;
+    int recordLength;
+};
+
+// Every record type that has a shared file, as one list: in the order backups
+// list the files in. A new record file is bound above and listed here.
+template <class... R> QList<SharedFileEntry> sharedFilesOf()
+{
+    return {SharedFileEntry{SharedFile<R>::name(), R::Length}...};
+}
+inline const QList<SharedFileEntry> &sharedFiles()
+{
+    static const QList<SharedFileEntry> all
+        = sharedFilesOf<RendszRekord, SetRekord, FigyelRekord, FigyDatumRekord, AlkatrRekord, MegjegyzRekord,
+                        GumiRekord, SzervizRekord>();
+    return all;
+}
+
 // Where R's records live in the folder.
 template <class R> QString pathOf(const DataFolder &folder)
 {
@@ -47,26 +67,16 @@ template <class R> QList<R> readAll(const DataFolder &folder)
     return readAll<R>(pathOf<R>(folder));
 }
 
-// Appends one record to R's file, opened only for it. False, with 'error'
-// saying why, when the write did not reach the file.
-template <class R> [[nodiscard]] bool appendRecord(const DataFolder &folder, const R &record, QString *error)
+// Appends one record to R's file, opened only for that write.
+template <class R> WriteResult appendRecord(const DataFolder &folder, const R &record)
 {
     RecordFile file = openFile<R>(folder);
-    if (file.append(record))
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return appendRecord(file, record);
 }
 
 // Writes record n (from 1) of R's file, as appendRecord does.
-template <class R>
-[[nodiscard]] bool writeRecord(const DataFolder &folder, qint64 n, const R &record, QString *error)
+template <class R> WriteResult writeRecord(const DataFolder &folder, qint64 n, const R &record)
 {
     RecordFile file = openFile<R>(folder);
-    if (file.write(n, record))
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return writeRecord(file, n, record);
 }

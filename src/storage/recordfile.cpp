@@ -6,13 +6,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <memory>
-#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -490,215 +487,221 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
 
 namespace {
 
-// Writes 'bytes' into 'tempPath' made new and flushes it to disk. Whatever
-// is left at the name goes first (a link is removed, never followed).
-bool writeTemp(const QString &tempPath, const QByteArray &bytes, QString *error)
+// Makes the temporary file that takes a file's new bytes, beside it and new:
+// at the replacement's own temporary name when it has one (whatever is left
+// there goes first, a link removed, never followed), else under a name of its
+// own that nothing else has. Writes the bytes, flushes them to disk and gives
+// it 'mode'. 'made' names the file as soon as it exists, also on failure, so
+// that the caller removes it.
+bool writeTemp(const Replacement &file, const QByteArray &bytes, mode_t mode, QString *made, QString *error)
 {
-    auto fail = [&](const QString &what, int code) {
-        *error = QStringLiteral("Az ideiglenes fájl (%1) %2. ").arg(tempPath, what) + fileErrorText(code);
+    auto fail = [&](const QString &name, const QString &what, int code) {
+        *error = QStringLiteral("Az ideiglenes fájl (%1) %2. ").arg(name, what) + fileErrorText(code);
         return false;
     };
-    const QByteArray name = QFile::encodeName(tempPath);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return fail(QStringLiteral("helyén mappa van"), kx::storage::NotRegularFile);
-        if (::unlink(name.constData()) != 0 && errno != ENOENT)
-            return fail(QStringLiteral("nem törölhető"), errno);
+    int fd = -1;
+    if (!file.tempPath.isEmpty()) {
+        const QByteArray name = QFile::encodeName(file.tempPath);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                return fail(file.tempPath, QStringLiteral("helyén mappa van"), kx::storage::NotRegularFile);
+            if (::unlink(name.constData()) != 0 && errno != ENOENT)
+                return fail(file.tempPath, QStringLiteral("nem törölhető"), errno);
+        }
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return fail(file.tempPath, QStringLiteral("nem hozható létre"), errno);
+        *made = file.tempPath;
+    } else {
+        const QFileInfo info(file.path);
+        QByteArray name = QFile::encodeName(info.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            return fail(QFile::decodeName(name), QStringLiteral("nem hozható létre"), errno);
+        *made = QFile::decodeName(name);
     }
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return fail(QStringLiteral("nem hozható létre"), errno);
     int code = 0;
     const bool ok = (bytes.isEmpty() || writeAt(fd, 0, bytes, &code)) && syncFile(fd, &code);
+    ::fchmod(fd, mode);
     ::close(fd);
     if (!ok)
-        return fail(QStringLiteral("írása nem sikerült"), code);
+        return fail(*made, QStringLiteral("írása nem sikerült"), code);
     return true;
 }
 
-void syncFolderOf(const QString &path)
+// A name beside 'path' that nothing else has, for a file to be removed: it is
+// renamed there first, so that it can be put back whole, link or not.
+QString parkingPlace(const QString &path, int *code)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    const QFileInfo info(path);
+    QByteArray name = QFile::encodeName(info.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *code = errno;
+        return QString();
     }
+    ::close(fd);
+    return QFile::decodeName(name);
 }
 
 } // namespace
 
-bool replaceFiles(const QList<FileReplacement> &wanted, QString *error)
+bool replaceFiles(const QList<Replacement> &wanted, QString *error)
 {
-    // A data file kept elsewhere through a link is replaced where it really
-    // is, with its temporary file beside it, so that the link stays a link.
-    QList<FileReplacement> files = wanted;
-    for (FileReplacement &f : files) {
-        const QFileInfo info(f.path);
-        if (!info.isSymLink())
-            continue;
-        const QString target = info.canonicalFilePath();
-        if (target.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("A(z) %1 egy hivatkozás, amely nem létező fájlra mutat.").arg(f.path);
-            return false;
-        }
-        f.tempPath = QFileInfo(target).dir().filePath(QFileInfo(f.tempPath).fileName());
-        f.path = target;
-    }
-    QString why;
-    auto removeTemps = [&files] {
-        int ignored = 0;
-        for (const FileReplacement &f : files)
-            removeFile(f.tempPath, &ignored);
-    };
-    auto fail = [&](const QString &what) {
+    auto say = [error](const QString &why) {
         if (error)
-            *error = what;
-        removeTemps();
+            *error = why;
         return false;
     };
+    // A data file kept elsewhere through a link gets its new bytes where it
+    // really is, with its temporary file beside it, so that the link stays a
+    // link. A removal removes the name itself, also when it is a link.
+    QList<Replacement> files = wanted;
+    for (Replacement &f : files) {
+        const QFileInfo info(f.path);
+        if (!f.bytes || !info.isSymLink())
+            continue;
+        const QString target = info.canonicalFilePath();
+        if (target.isEmpty())
+            return say(QStringLiteral("A(z) %1 egy hivatkozás, amely nem létező fájlra mutat.").arg(f.path));
+        if (!f.tempPath.isEmpty())
+            f.tempPath = QFileInfo(target).dir().filePath(QFileInfo(f.tempPath).fileName());
+        f.path = target;
+    }
 
-    // The former bytes, to put back should a later rename fail.
+    // What each file is now: put back should a later step fail, and told to
+    // the undo history. Only regular files are replaced; nothing is changed
+    // before every file has been looked at.
     struct Former {
         bool existed = false;
         QByteArray bytes;
+        mode_t mode = 0;
     };
     QList<Former> former;
-    for (const FileReplacement &f : files) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const Replacement &f : files) {
+        if (!f.tempPath.isEmpty()
+            && QDir::cleanPath(QFileInfo(f.tempPath).absoluteFilePath()) == QDir::cleanPath(QFileInfo(f.path).absoluteFilePath()))
+            return say(QStringLiteral("Az ideiglenes fájl maga az adatállomány: %1").arg(f.path));
         Former was;
-        if (QFileInfo(f.path).exists() || QFileInfo(f.path).isSymLink()) {
-            QFile file;
-            if (!openForReading(file, f.path))
-                return fail(QStringLiteral("A(z) %1 fájl nem nyitható meg.").arg(f.path));
+        was.mode = 0666 & ~mask; // as a new record file is made
+        const QByteArray name = QFile::encodeName(f.path);
+        struct stat link {};
+        if (::lstat(name.constData(), &link) == 0) {
             was.existed = true;
-            was.bytes = file.readAll();
+            struct stat st {};
+            const bool reachable = ::stat(name.constData(), &st) == 0;
+            const bool regular = reachable && S_ISREG(st.st_mode);
+            // A removal may take a link that leads nowhere; anything else is a regular file.
+            if (!regular && (f.bytes || reachable))
+                return say(QStringLiteral("%1: ").arg(f.path) + fileErrorText(kx::storage::NotRegularFile));
+            if (regular) {
+                QFile file;
+                if (!openForReading(file, f.path))
+                    return say(QStringLiteral("A(z) %1 fájl nem nyitható meg.").arg(f.path));
+                was.bytes = file.readAll();
+                was.mode = st.st_mode & 07777;
+            }
         }
         former.append(was);
     }
 
-    for (const FileReplacement &f : files) {
-        if (!writeTemp(f.tempPath, f.bytes, &why))
-            return fail(why);
+    for (const Replacement &f : files) {
+        if (!f.bytes)
+            continue;
+        const QString folder = QFileInfo(f.path).absolutePath();
+        if (QFileInfo(folder).isDir())
+            continue;
+        if (!QDir().mkpath(folder))
+            return say(QStringLiteral("A(z) %1 mappa nem hozható létre.").arg(folder));
+        kx::storage::undo::folderCreated(folder);
     }
+
+    QStringList temps(files.size());
+    QStringList parked(files.size());
+    auto removeTemps = [&temps] {
+        for (QString &t : temps) {
+            int ignored = 0;
+            if (!t.isEmpty())
+                removeFile(t, &ignored);
+            t.clear();
+        }
+    };
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QString why;
+        if (files[i].bytes && !writeTemp(files[i], *files[i].bytes, former[i].mode, &temps[i], &why)) {
+            removeTemps();
+            return say(why);
+        }
+    }
+
     for (qsizetype i = 0; i < files.size(); ++i)
         kx::storage::undo::beforeReplace(files[i].path, files[i].bytes, &former[i].bytes);
+    QStringList folders;
     for (qsizetype i = 0; i < files.size(); ++i) {
+        const Replacement &f = files[i];
         int code = 0;
-        if (renameFile(files[i].tempPath, files[i].path, &code)) {
-            syncFolderOf(files[i].path);
-            continue;
-        }
-        QString failure = QStringLiteral("Az ideiglenes fájl (%1) nem nevezhető át a(z) %2 nevére. ")
-                              .arg(files[i].tempPath, files[i].path) + fileErrorText(code);
-        // Undo the renames already made, newest first.
-        for (qsizetype j = i - 1; j >= 0; --j) {
-            QString back;
-            int backCode = 0;
-            bool restored = false;
-            if (former[j].existed) {
-                restored = writeTemp(files[j].tempPath, former[j].bytes, &back);
-                if (restored && !(restored = renameFile(files[j].tempPath, files[j].path, &backCode)))
-                    back = fileErrorText(backCode);
-            } else if (!(restored = removeFile(files[j].path, &backCode))) {
-                back = fileErrorText(backCode);
+        QString failure;
+        if (f.bytes) {
+            if (renameFile(temps[i], f.path, &code)) {
+                temps[i].clear();
+                folders << QFileInfo(f.path).absolutePath();
+                continue;
             }
-            if (!restored)
-                failure += QStringLiteral(" A(z) %1 korábbi tartalma nem állítható vissza: %2").arg(files[j].path, back);
+            failure = QStringLiteral("Az ideiglenes fájl (%1) nem nevezhető át a(z) %2 nevére. ").arg(temps[i], f.path)
+                      + fileErrorText(code);
+        } else if (!former[i].existed) {
+            continue;
+        } else {
+            parked[i] = parkingPlace(f.path, &code);
+            if (!parked[i].isEmpty() && renameFile(f.path, parked[i], &code))
+                continue;
+            if (!parked[i].isEmpty())
+                ::unlink(QFile::encodeName(parked[i]).constData());
+            parked[i].clear();
+            failure = QStringLiteral("A(z) %1 nem törölhető. ").arg(f.path) + fileErrorText(code);
+        }
+        // Undo what was done already, newest first.
+        for (qsizetype j = i - 1; j >= 0; --j) {
+            const Replacement &back = files[j];
+            QString why;
+            int backCode = 0;
+            bool restored = true;
+            if (!back.bytes) {
+                if (!parked[j].isEmpty() && !(restored = renameFile(parked[j], back.path, &backCode)))
+                    why = fileErrorText(backCode);
+                else
+                    parked[j].clear();
+            } else if (former[j].existed) {
+                restored = writeTemp(back, former[j].bytes, former[j].mode, &temps[j], &why);
+                if (restored && !(restored = renameFile(temps[j], back.path, &backCode)))
+                    why = fileErrorText(backCode);
+                else if (restored)
+                    temps[j].clear();
+            } else if (!(restored = removeFile(back.path, &backCode))) {
+                why = fileErrorText(backCode);
+            }
+            if (restored)
+                kx::storage::undo::changeNotMade(back.path);
             else
-                kx::storage::undo::changeNotMade(files[j].path);
+                failure += QStringLiteral(" A(z) %1 korábbi tartalma nem állítható vissza: %2").arg(back.path, why);
         }
         for (qsizetype k = i; k < files.size(); ++k)
             kx::storage::undo::changeNotMade(files[k].path);
-        return fail(failure);
-    }
-    return true;
-}
-
-bool replaceFiles(const QList<Replacement> &wanted, QString *error)
-{
-    std::vector<std::unique_ptr<QTemporaryFile>> temps;
-    // A data file kept elsewhere through a link gets its new bytes where it
-    // really is, so that a restore or an undo leaves the link a link.
-    QList<Replacement> files = wanted;
-    for (Replacement &r : files) {
-        const QFileInfo info(r.path);
-        if (!r.bytes || !info.isSymLink())
-            continue;
-        const QString target = info.canonicalFilePath();
-        if (target.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("A(z) %1 egy hivatkozás, amely nem létező fájlra mutat.").arg(r.path);
-            return false;
-        }
-        r.path = target;
-    }
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        for (auto &t : temps) {
-            t->close();
-            int ignored = 0;
-            removeFile(t->fileName(), &ignored);
-            t->setAutoRemove(false);
-        }
-        return false;
-    };
-
-    for (const Replacement &r : files) {
-        if (!r.bytes)
-            continue;
-        const QFileInfo target(r.path);
-        if (target.exists() && !target.isFile())
-            return fail(QStringLiteral("%1: ").arg(r.path) + fileErrorText(kx::storage::NotRegularFile));
-        const QString folder = target.absolutePath();
-        if (!QFileInfo(folder).isDir()) {
-            if (!QDir().mkpath(folder))
-                return fail(QStringLiteral("A(z) %1 mappa nem hozható létre.").arg(folder));
-            kx::storage::undo::folderCreated(folder);
-        }
-        // QTemporaryFile creates its file exclusively under a new name, so a
-        // link or a leftover planted under a fixed name is never written through.
-        auto temp = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-        if (!temp->open())
-            return fail(QStringLiteral("Nem hozható létre ideiglenes fájl itt: %1. %2").arg(folder, temp->errorString()));
-        temps.push_back(std::move(temp));
-        QTemporaryFile &file = *temps.back();
-        int code = 0;
-        if (!r.bytes->isEmpty() && !writeAt(file.handle(), 0, *r.bytes, &code))
-            return fail(QStringLiteral("Az ideiglenes fájl (%1) írása nem sikerült. ").arg(file.fileName()) + fileErrorText(code));
-        if (!syncFile(file.handle(), &code))
-            return fail(QStringLiteral("Az ideiglenes fájl (%1) nem írható lemezre. ").arg(file.fileName()) + fileErrorText(code));
-        // A replaced file keeps its permissions; a new one gets those of a new record file.
-        file.setPermissions(target.isFile() ? QFile::permissions(r.path)
-                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                                  | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        removeTemps();
+        return say(failure);
     }
 
-    QStringList problems;
-    size_t next = 0;
-    QStringList folders;
-    for (const Replacement &r : files) {
-        kx::storage::undo::beforeReplace(r.path, r.bytes);
-        int code = 0;
-        if (!r.bytes) {
-            if (!removeFile(r.path, &code)) {
-                kx::storage::undo::changeNotMade(r.path);
-                problems << QStringLiteral("A(z) %1 nem törölhető. ").arg(r.path) + fileErrorText(code);
-            }
-            continue;
+    // Every name is what it is to be: the files removed go for good (one
+    // left behind under its hidden name no longer stands for anything).
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        int ignored = 0;
+        if (!parked[i].isEmpty()) {
+            removeFile(parked[i], &ignored);
+            folders << QFileInfo(parked[i]).absolutePath();
         }
-        QTemporaryFile &temp = *temps[next++];
-        temp.close();
-        if (!renameFile(temp.fileName(), r.path, &code)) {
-            kx::storage::undo::changeNotMade(r.path);
-            problems << QStringLiteral("A(z) %1 nem nevezhető át erre: %2. ").arg(temp.fileName(), r.path) + fileErrorText(code);
-            int ignored = 0;
-            removeFile(temp.fileName(), &ignored);
-        }
-        temp.setAutoRemove(false);
-        folders << QFileInfo(r.path).absolutePath();
     }
     // Make the renames durable; the files are in place already either way.
     folders.removeDuplicates();
@@ -708,11 +711,6 @@ bool replaceFiles(const QList<Replacement> &wanted, QString *error)
             ::fsync(fd);
             ::close(fd);
         }
-    }
-    if (!problems.isEmpty()) {
-        if (error)
-            *error = problems.join(QStringLiteral(" "));
-        return false;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <optional>
+#include <utility>
 
 // A file of fixed-length records, record n (from 1) at byte (n - 1) * length.
 // Every change below (a record written, a delete by copy, files replaced) first
@@ -71,6 +72,40 @@ private:
     int m_openError = 0;
 };
 
+// What a write of records came to: done, or the file it did not reach and
+// why, in Hungarian, as kx::controls::msg::reportFailure() shows it to the user. A failed
+// result is made only from the file the write went to, so the box always
+// names that file.
+class [[nodiscard]] WriteResult {
+public:
+    WriteResult() = default; // done
+    static WriteResult failedOn(const RecordFile &file) { return WriteResult(file.path(), file.errorString()); }
+
+    explicit operator bool() const { return !m_failed; }
+    bool failed() const { return m_failed; }
+    // The file and the reason; both empty when the write was done.
+    const QString &path() const { return m_path; }
+    const QString &reason() const { return m_reason; }
+
+private:
+    WriteResult(QString path, QString reason) : m_failed(true), m_path(std::move(path)), m_reason(std::move(reason)) {}
+
+    bool m_failed = false;
+    QString m_path;
+    QString m_reason;
+};
+
+// Record n (from 1) written, or one appended, through a file already open:
+// RecordFile::write() and append() with their reason kept in the result.
+template <class R> WriteResult writeRecord(RecordFile &file, qint64 n, const R &record)
+{
+    return file.write(n, record) ? WriteResult() : WriteResult::failedOn(file);
+}
+template <class R> WriteResult appendRecord(RecordFile &file, const R &record)
+{
+    return file.append(record) ? WriteResult() : WriteResult::failedOn(file);
+}
+
 // Opens a record file for reading only, as RecordFile does: never waiting,
 // never making a missing file, and false for what is not a regular file.
 [[nodiscard]] bool openForReading(QFile &file, const QString &path);
@@ -114,33 +149,24 @@ template <class R> QList<R> readAll(const QString &path, MissingFile missing = M
 [[nodiscard]] bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
                   QString *error = nullptr);
 
-// One file to be replaced as a whole: its new bytes, written first into
-// 'tempPath' beside it.
-struct FileReplacement {
-    QString path;
-    QString tempPath;
-    QByteArray bytes;
-};
-
-// Replaces every file in 'files' with its new bytes: each is written in full
-// into its temporary file and flushed to disk first, then each temporary file
-// is renamed over its file. When anything fails, every file is left as it was
-// (files already renamed get their former bytes back, missing ones are removed
-// again), the temporary files are removed and 'error' says what failed. A
-// temporary file is made new (a leftover at its name is removed, never
-// followed); a file that is a link has its target replaced.
-bool replaceFiles(const QList<FileReplacement> &files, QString *error = nullptr);
-
-// One file's new content for replaceFiles: its bytes, or nullopt to remove the file.
+// One file's new content for replaceFiles: its bytes, or nullopt to remove
+// the file. A file that has a temporary file of its own (kx::storage::files::NapiadatTemp
+// and the like) names it; else a new name beside the file is taken.
 struct Replacement {
     QString path;
     std::optional<QByteArray> bytes;
+    QString tempPath = {};
 };
 
-// Replaces whole files together: every new content is first written into a
-// fresh temporary file beside its file (created anew, never through an
-// existing name) and flushed to disk; only when all are written are they
-// renamed over their files and the removals made. A failure while writing
-// (a full disk) changes nothing: the temporary files are removed and 'error'
-// says what failed. Missing folders are made first.
-bool replaceFiles(const QList<Replacement> &files, QString *error = nullptr);
+// Replaces whole files together, all or nothing. Every new content is first
+// written into a temporary file beside its file, made new (a leftover at a
+// fixed temporary name is removed, never followed), and flushed to disk;
+// only when all are written are they renamed over their files, and the files
+// to be removed renamed out of the way, in order. When anything fails every
+// file is left as it was: the files already renamed get their former bytes
+// back, those moved away their names, no temporary file is left and 'error'
+// says what failed. A file that is a link has its target replaced, so the
+// link stays a link; a replaced file keeps its permissions, a new one gets
+// those of a new record file. Missing folders are made first. Only regular
+// files are replaced or removed (and a link leading nowhere removed).
+[[nodiscard]] bool replaceFiles(const QList<Replacement> &files, QString *error = nullptr);

@@ -10,14 +10,10 @@ SetRekord readSettings(const DataFolder &folder, int *openError)
     return set.read<SetRekord>(1);
 }
 
-bool updateSettings(const DataFolder &folder, const std::function<void(SetRekord &)> &change, QString *error)
+WriteResult updateSettings(const DataFolder &folder, const std::function<void(SetRekord &)> &change)
 {
     RecordFile set = openFile<SetRekord>(folder);
     SetRekord settings = set.read<SetRekord>(1);
     change(settings);
-    if (set.write(1, settings))
-        return true;
-    if (error)
-        *error = set.errorString();
-    return false;
+    return writeRecord(set, 1, settings);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/datafolder.h"
+#include "storage/recordfile.h"
 #include "storage/records.h"
 
 #include <QString>
@@ -14,6 +15,5 @@
 SetRekord readSettings(const DataFolder &folder, int *openError = nullptr);
 
 // Reads the record, lets 'change' edit it and writes it back, the file open
-// only meanwhile. False, with 'error' saying why, when the write failed.
-[[nodiscard]] bool updateSettings(const DataFolder &folder, const std::function<void(SetRekord &)> &change,
-                                  QString *error);
+// only meanwhile.
+WriteResult updateSettings(const DataFolder &folder, const std::function<void(SetRekord &)> &change);

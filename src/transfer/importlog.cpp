@@ -124,8 +124,8 @@ Plan plan(const QList<NapiadatRekord> &existing, const QList<kx::transfer::csvim
     return p;
 }
 
-std::optional<QList<FileReplacement>> files(const DataFolder &folder, const Target &target, const Plan &plan,
-                                            QString *error)
+std::optional<QList<Replacement>> files(const DataFolder &folder, const Target &target, const Plan &plan,
+                                        QString *error)
 {
     const std::optional<QString> log = folder.vehicleFile(target.plate, kx::storage::files::Napiadat);
     const std::optional<QString> temp = folder.vehicleFile(target.plate, kx::storage::files::NapiadatTemp);
@@ -133,7 +133,7 @@ std::optional<QList<FileReplacement>> files(const DataFolder &folder, const Targ
         *error = QStringLiteral("A rendszám nem lehet mappa neve: %1").arg(target.plate);
         return std::nullopt;
     }
-    QList<FileReplacement> out{{*log, *temp, bytesOf(plan.log)}};
+    QList<Replacement> out{{*log, bytesOf(plan.log), *temp}};
     if (!plan.jobs.isEmpty()) {
         const QString path = folder.file(kx::storage::files::Szerviz);
         QByteArray bytes = wholeRecords(fileBytes(path), SzervizRekord::Length);
@@ -142,21 +142,21 @@ std::optional<QList<FileReplacement>> files(const DataFolder &folder, const Targ
             job.Rendszam = target.plate.trimmed();
             bytes += job.encode();
         }
-        out.append({path, folder.file(kx::storage::files::SharedTemp), bytes});
+        out.append({path, bytes, folder.file(kx::storage::files::SharedTemp)});
     }
     if (target.isNew) {
         const QString path = folder.file(kx::storage::files::Rendsz);
         RendszRekord v;
         v.Rendszam = target.plate.trimmed();
         v.TankMeret = target.tankSize;
-        out.append({path, folder.file(kx::storage::files::RendszTemp), wholeRecords(fileBytes(path), RendszRekord::Length) + v.encode()});
+        out.append({path, wholeRecords(fileBytes(path), RendszRekord::Length) + v.encode(), folder.file(kx::storage::files::RendszTemp)});
     }
     return out;
 }
 
 bool write(const DataFolder &folder, const Target &target, const Plan &plan, QString *error)
 {
-    const std::optional<QList<FileReplacement>> list = files(folder, target, plan, error);
+    const std::optional<QList<Replacement>> list = files(folder, target, plan, error);
     if (!list)
         return false;
     const std::optional<QString> dir = folder.vehicleFolder(target.plate);

@@ -301,7 +301,7 @@ qint64 frmGumik::selectedRecord(qint64 count) const
     return KijeloltRekord >= 1 && KijeloltRekord <= count ? KijeloltRekord : 0;
 }
 
-frmGumik::Rewrite frmGumik::rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString *error)
+frmGumik::Rewrite frmGumik::rewriteSelected(const std::function<void(GumiRekord &)> &edit, WriteResult *written)
 {
     CountedFile register_ = GumiRekordszam(m_folder);
     const qint64 n = selectedRecord(register_.file.wholeCount());
@@ -309,11 +309,8 @@ frmGumik::Rewrite frmGumik::rewriteSelected(const std::function<void(GumiRekord 
         return Rewrite::NoneSelected;
     GumiRekord r = register_.file.read<GumiRekord>(n);
     edit(r);
-    if (register_.file.write(n, r))
-        return Rewrite::Written;
-    if (error)
-        *error = register_.file.errorString();
-    return Rewrite::Failed;
+    *written = writeRecord(register_.file, n, r);
+    return *written ? Rewrite::Written : Rewrite::Failed;
 }
 
 void frmGumik::cmbRendszam_Click()
@@ -384,17 +381,9 @@ void frmGumik::cmdGumiRogzites_Click()
         return;
     }
 
-    QString error;
-    {
-        CountedFile register_ = GumiRekordszam(m_folder);
-        if (!register_.file.append(r))
-            error = register_.file.errorString();
-    }
     // The fields keep what was typed, so a like set can follow with a change or two.
-    if (!error.isEmpty()) {
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Gumik), error);
+    if (kx::controls::msg::reportFailure(this, appendRecord(m_folder, r)))
         return;
-    }
     // The list shows the vehicle's sets with the new one among them, so it is not recorded twice.
     BeolvasGumi();
 }
@@ -402,14 +391,12 @@ void frmGumik::cmdGumiRogzites_Click()
 void frmGumik::setFentVan(qint16 value)
 {
     const kx::storage::undo::Step step(value ? QStringLiteral("gumi felszerelése") : QStringLiteral("gumi leszerelése"));
-    QString error;
+    WriteResult written;
     // The km fields stay as they are.
-    const Rewrite done = rewriteSelected([value](GumiRekord &r) { r.FentVan = value; }, &error);
-    if (done == Rewrite::NoneSelected)
+    if (rewriteSelected([value](GumiRekord &r) { r.FentVan = value; }, &written) == Rewrite::NoneSelected)
         return;
     BeolvasGumi();
-    if (done == Rewrite::Failed)
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Gumik), error);
+    kx::controls::msg::reportFailure(this, written);
 }
 
 void frmGumik::cmdGumiFel_Click()
@@ -478,20 +465,18 @@ void frmGumik::cmdGumiModosit_Click()
         return;
     }
 
-    QString error;
+    WriteResult written;
     const Rewrite done = rewriteSelected(
         [&in](GumiRekord &r) {
             // Checked above on a probe: the same fields read the same here.
             [[maybe_unused]] const std::optional<InputError> checked = kx::tyres::readModositas(in, r);
         },
-        &error);
+        &written);
     if (done == Rewrite::NoneSelected)
         return;
-    if (done == Rewrite::Failed) {
-        // The frame stays open with what was typed, to try again.
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Gumik), error);
+    // The frame stays open with what was typed, to try again.
+    if (kx::controls::msg::reportFailure(this, written))
         return;
-    }
     cmdGumiModositKeret->setEnabled(false);
     frameGumiModosit->hide();
     BeolvasGumi();

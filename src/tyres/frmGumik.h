@@ -17,6 +17,7 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class ReportList;
+class WriteResult;
 struct GumiRekord;
 
 // The tyre register "Gumik nyilvántartása": the sets of tyres of one vehicle
@@ -103,9 +104,9 @@ private:
     // The selected set's number when it still names a record of the register, else 0.
     qint64 selectedRecord(qint64 count) const;
     // Reads the selected set, lets 'edit' change it and writes it back, with the
-    // register open only for that. A failed write leaves its reason in 'error'.
+    // register open only for that. 'written' gets what the write came to.
     enum class Rewrite { NoneSelected, Written, Failed };
-    [[nodiscard]] Rewrite rewriteSelected(const std::function<void(GumiRekord &)> &edit, QString *error);
+    [[nodiscard]] Rewrite rewriteSelected(const std::function<void(GumiRekord &)> &edit, WriteResult *written);
 
     DataFolder m_folder;
     QString m_mainPlate;

@@ -178,10 +178,10 @@ std::optional<InputError> readModositas(const GumiModositas &in, GumiRekord &rec
     return std::nullopt;
 }
 
-bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error)
+WriteResult advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance)
 {
     if (distance <= 0)
-        return true;
+        return {};
     const QString wanted = plate.trimmed();
     const qint64 n = tyres.wholeCount();
     for (qint64 i = 1; i <= n; ++i) {
@@ -192,14 +192,9 @@ bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QStr
         const qint64 sum = qint64(g.AzotaFutottKm) + distance;
         g.AzotaFutottKm = qint32(std::clamp<qint64>(sum, std::numeric_limits<qint32>::min(),
                                                     std::numeric_limits<qint32>::max()));
-        if (!tyres.write(i, g)) {
-            if (error)
-                *error = tyres.errorString();
-            return false;
-        }
-        return true;
+        return writeRecord(tyres, i, g);
     }
-    return true;
+    return {};
 }
 
 } // namespace kx::tyres

@@ -76,10 +76,9 @@ struct GumiModositas {
 
 
 // Adds 'distance' to the km run by the first mounted tyre set of the vehicle
-// in the tyre file; only that set advances. False with 'error' set when the
-// write failed. A distance of 0 changes nothing and writes nothing; so does a
+// in the tyre file; only that set advances, or the write says why not. A distance of 0 changes nothing and writes nothing; so does a
 // negative one (an odometer typed below the previous full tank's), since tyres
 // never run backwards and deleting the slip would not give the km back.
-[[nodiscard]] bool advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance, QString *error);
+WriteResult advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance);
 
 } // namespace kx::tyres

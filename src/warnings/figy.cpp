@@ -320,16 +320,14 @@ void figy::cmd_rogzit_Click()
     r.Szoveg = tx_szoveg->text();
     r.Beirva = kx::common::beirvaText(kx::common::today());
     r.Rendszam = m_vehicleText();
-    QString error;
+    WriteResult written;
     {
         RecordFile f = openFile<FigyelRekord>(m_folder);
-        if (!f.write(kx::warnings::firstFreeSlot(f), r))
-            error = f.errorString();
+        written = writeRecord(f, kx::warnings::firstFreeSlot(f), r);
     }
     ListView1->clearRows();
     BeolvasFigyel();
-    if (!error.isEmpty())
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Figyel), error);
+    kx::controls::msg::reportFailure(this, written);
 }
 
 void figy::cmdRogzit2_Click()
@@ -346,12 +344,10 @@ void figy::cmdRogzit2_Click()
     r.Mikor = kx::common::toDateValue(DTPMikor->day());
     r.Szoveg = txtMire->text();
     r.Rendszam = vehicle;
-    QString error;
-    const bool written = appendRecord(m_folder, r, &error);
+    const WriteResult written = appendRecord(m_folder, r);
     ListView2->clearRows();
     BeolvasFigyDatum();
-    if (!written)
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::FigyDatum), error);
+    kx::controls::msg::reportFailure(this, written);
 }
 
 void figy::cmd_del_Click()
@@ -373,18 +369,16 @@ void figy::cmd_del_Click()
     lb_varh_datum->clear();
     label2->clear();
 
-    QString error;
+    WriteResult cleared;
     {
         RecordFile f = openFile<FigyelRekord>(m_folder);
-        if (!kx::warnings::clearSlot(f, KijeloltRekord))
-            error = f.errorString();
+        cleared = kx::warnings::clearSlot(f, KijeloltRekord);
     }
     KijeloltRekord = 0;
     cmd_del->setEnabled(false);
     ListView1->clearRows();
     BeolvasFigyel();
-    if (!error.isEmpty())
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Figyel), error);
+    kx::controls::msg::reportFailure(this, cleared);
 }
 
 void figy::cmdDel2_Click()

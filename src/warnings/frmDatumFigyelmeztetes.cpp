@@ -10,7 +10,6 @@
 #include "controls/named.h"
 #include "controls/reportlist.h"
 #include "storage/folderfiles.h"
-#include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
@@ -213,22 +212,11 @@ void frmDatumFigyelmeztetes::cmdElvegezve_Click()
     if (!yes)
         return;
 
-    QString error;
     // The renewed warning takes the place of the done one in one write.
-    if (!writeRecord(m_folder, KijeloltRekord, kx::warnings::rearmedDate(done, day, today), &error)) {
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::FigyDatum), error);
+    if (kx::controls::msg::reportFailure(this, writeRecord(m_folder, KijeloltRekord, kx::warnings::rearmedDate(done, day, today))))
         return;
-    }
-    if (toService) {
-        QString serviceError;
-        {
-            CountedFile log = SzervizRekordszam(m_folder);
-            if (!log.file.append(kx::warnings::doneJob(done.Rendszam, done.Szoveg, today, 0)))
-                serviceError = log.file.errorString();
-        }
-        if (!serviceError.isEmpty())
-            kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Szerviz), serviceError);
-    }
+    if (toService)
+        kx::controls::msg::reportFailure(this, appendRecord(m_folder, kx::warnings::doneJob(done.Rendszam, done.Szoveg, today, 0)));
     close();
 }
 

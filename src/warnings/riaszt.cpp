@@ -7,7 +7,6 @@
 #include "controls/messages.h"
 #include "controls/named.h"
 #include "storage/folderfiles.h"
-#include "storage/counts.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
 #include "warnings/warnings.h"
@@ -197,15 +196,13 @@ void riaszt::cmd_torles_Click()
         kx::controls::msg::error(this, QStringLiteral("A listáról nincs kijelőlve\n\ra törölni kívánt sor !"));
         return;
     }
-    QString error;
+    WriteResult cleared;
     {
         RecordFile f = openFile<FigyelRekord>(m_folder);
-        if (!kx::warnings::clearSlot(f, KijeloltRekord))
-            error = f.errorString();
+        cleared = kx::warnings::clearSlot(f, KijeloltRekord);
     }
     refill();
-    if (!error.isEmpty())
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Figyel), error);
+    kx::controls::msg::reportFailure(this, cleared);
 }
 
 void riaszt::refill()
@@ -244,24 +241,13 @@ void riaszt::cmdElvegezve_Click()
     if (!kx::controls::msg::questionWithOption(this, question, kx::warnings::DoneTitle, kx::warnings::DoneOption, &toService))
         return;
 
-    QString error;
     // One write in the slot it frees: a failure cannot leave the warning dropped but not renewed.
-    const bool written = writeRecord(m_folder, KijeloltRekord, again, &error);
+    const WriteResult written = writeRecord(m_folder, KijeloltRekord, again);
     refill();
-    if (!written) {
-        kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Figyel), error);
+    if (kx::controls::msg::reportFailure(this, written))
         return;
-    }
-    if (toService) {
-        QString serviceError;
-        {
-            CountedFile log = SzervizRekordszam(m_folder);
-            if (!log.file.append(kx::warnings::doneJob(done.Rendszam, done.Szoveg, today, m_latest)))
-                serviceError = log.file.errorString();
-        }
-        if (!serviceError.isEmpty())
-            kx::controls::msg::fileError(this, m_folder.file(kx::storage::files::Szerviz), serviceError);
-    }
+    if (toService)
+        kx::controls::msg::reportFailure(this, appendRecord(m_folder, kx::warnings::doneJob(done.Rendszam, done.Szoveg, today, m_latest)));
 }
 
 void riaszt::mnu_bezar_Click()

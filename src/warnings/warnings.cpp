@@ -127,9 +127,11 @@ qint64 firstFreeSlot(const RecordFile &figyel)
     return n + 1;
 }
 
-bool clearSlot(RecordFile &figyel, qint64 n)
+WriteResult clearSlot(RecordFile &figyel, qint64 n)
 {
-    return n > figyel.wholeCount() || figyel.write(n, FigyelRekord::blank(figyel.read<FigyelRekord>(n).Rendszam));
+    if (n > figyel.wholeCount())
+        return {};
+    return writeRecord(figyel, n, FigyelRekord::blank(figyel.read<FigyelRekord>(n).Rendszam));
 }
 
 } // namespace kx::warnings

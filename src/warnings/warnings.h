@@ -5,13 +5,12 @@
 // the texts the alarm windows show, and the few file walks they need.
 
 #include "common/locale.h"
+#include "storage/recordfile.h"
 #include "storage/records.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
-
-class RecordFile;
 
 namespace kx::warnings {
 
@@ -79,9 +78,8 @@ Forecast forecast(const LogPoint &start, const LogPoint &latest, double target, 
 qint64 firstFreeSlot(const RecordFile &figyel);
 
 // Clears km warning n in place, keeping its plate: "figyel.dat" never shrinks,
-// the slot is reused. A number beyond the file changes nothing. False when the
-// write failed (the reason is in figyel.errorString()).
-[[nodiscard]] bool clearSlot(RecordFile &figyel, qint64 n);
+// the slot is reused. A number beyond the file changes nothing.
+WriteResult clearSlot(RecordFile &figyel, qint64 n);
 
 // "Elvégezve, újra": the job is done and the reminder starts over.
 

@@ -216,10 +216,9 @@ private slots:
                 QVERIFY(f.append(g));
         }
         const QByteArray original = fileBytes(path);
-        QString error;
         {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(kx::tyres::advanceTyres(f, QStringLiteral(" ABC-123"), 500, &error));
+            QVERIFY(kx::tyres::advanceTyres(f, QStringLiteral(" ABC-123"), 500));
         }
         QByteArray expected = original;
         GumiRekord advanced = before.at(2);
@@ -231,12 +230,12 @@ private slots:
         // written, the tyres never run backwards. A sum beyond 32 bits stops at the limit.
         for (const qint64 distance : {qint64(0), qint64(-12600)}) {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(kx::tyres::advanceTyres(f, QStringLiteral("ABC-123"), distance, &error));
+            QVERIFY(kx::tyres::advanceTyres(f, QStringLiteral("ABC-123"), distance));
         }
         QCOMPARE(fileBytes(path), expected);
         {
             RecordFile f(path, GumiRekord::Length);
-            QVERIFY(kx::tyres::advanceTyres(f, QStringLiteral("ABC-123"), qint64(3) << 31, &error));
+            QVERIFY(kx::tyres::advanceTyres(f, QStringLiteral("ABC-123"), qint64(3) << 31));
             QCOMPARE(f.read<GumiRekord>(3).AzotaFutottKm, std::numeric_limits<qint32>::max());
         }
     }

@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,8 @@ private slots:
     void deleteByCopyPastOddTemporary_data();
     void deleteByCopyPastOddTemporary();
     void linkedDataFileStaysLinked();
+    void replacedFileKeepsItsPermissions_data();
+    void replacedFileKeepsItsPermissions();
     void oddDataFileIsNeverOpened_data();
     void oddDataFileIsNeverOpened();
 
@@ -711,6 +714,40 @@ void TestStorage::linkedDataFileStaysLinked()
              QStringList{kx::storage::files::Napiadat});
 }
 
+void TestStorage::replacedFileKeepsItsPermissions_data()
+{
+    QTest::addColumn<bool>("ownTemporary");
+    QTest::newRow("temporary file of its own (an import)") << true;
+    QTest::newRow("temporary file of a new name (a restore)") << false;
+}
+
+// A log the user made private stays private when it is replaced whole; a
+// new file gets what a new record file gets.
+void TestStorage::replacedFileKeepsItsPermissions()
+{
+    QFETCH(bool, ownTemporary);
+    QTemporaryDir dir;
+    const QString log = dir.filePath(kx::storage::files::Napiadat);
+    const QString fresh = dir.filePath(kx::storage::files::Szerviz);
+    writeFile(log, numberedFile(NapiadatRekord::Length, 1));
+    QVERIFY(QFile::setPermissions(log, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString temp = ownTemporary ? dir.filePath(kx::storage::files::NapiadatTemp) : QString();
+    QString error;
+    QVERIFY2(replaceFiles({{log, numberedFile(NapiadatRekord::Length, 2), temp},
+                           {fresh, numberedFile(SzervizRekord::Length, 1)}},
+                          &error),
+             qPrintable(error));
+    QCOMPARE(fileBytes(log), numberedFile(NapiadatRekord::Length, 2));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(log).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0666 & ~mask));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{kx::storage::files::Napiadat, kx::storage::files::Szerviz}));
+}
+
 void TestStorage::oddDataFileIsNeverOpened_data()
 {
     QTest::addColumn<Odd>("odd");
@@ -952,8 +989,7 @@ void TestStorage::settingsReadAndUpdated()
     QCOMPARE(none.Riasztas, false);
 
     writeSettings(folder, true, QStringLiteral("ABC-123"));
-    QString error;
-    QVERIFY(updateSettings(folder, [](SetRekord &s) { s.Riasztas = false; }, &error));
+    QVERIFY(updateSettings(folder, [](SetRekord &s) { s.Riasztas = false; }));
     const SetRekord after = readSettings(folder);
     QCOMPARE(after.Riasztas, false);
     QCOMPARE(after.UtolsoRendszam.trimmed(), QStringLiteral("ABC-123"));
@@ -966,8 +1002,10 @@ void TestStorage::settingsReadAndUpdated()
     int openError = 0;
     QCOMPARE(readSettings(odd, &openError).Riasztas, false);
     QCOMPARE(openError, kx::storage::NotRegularFile);
-    QVERIFY(!updateSettings(odd, [](SetRekord &s) { s.Riasztas = true; }, &error));
-    QVERIFY(!error.isEmpty());
+    const WriteResult failed = updateSettings(odd, [](SetRekord &s) { s.Riasztas = true; });
+    QVERIFY(failed.failed());
+    QCOMPARE(failed.path(), odd.file(kx::storage::files::Set));
+    QVERIFY(!failed.reason().isEmpty());
 }
 
 namespace {
@@ -975,10 +1013,9 @@ namespace {
 // unless it went, whole, into the file named 'name'.
 template <class R> bool reachesFile(const DataFolder &folder, const QString &name)
 {
-    QString error;
-    if (!appendRecord(folder, R(), &error))
+    if (!appendRecord(folder, R()))
         return false;
-    if (!writeRecord(folder, 2, R(), &error))
+    if (!writeRecord(folder, 2, R()))
         return false;
     return pathOf<R>(folder) == folder.file(name) && fileBytes(folder.file(name)).size() == 2 * R::Length
         && readAll<R>(folder).size() == 2 && openFile<R>(folder).recordLength() == R::Length;
@@ -999,12 +1036,14 @@ void TestStorage::recordTypesReachTheirFiles()
     QVERIFY(reachesFile<GumiRekord>(folder, kx::storage::files::Gumik));
     QVERIFY(reachesFile<SzervizRekord>(folder, kx::storage::files::Szerviz));
 
-    // A failed write says why.
+    // A failed write names its file and says why.
     QTemporaryDir other;
+    const DataFolder odd(other.path());
     QVERIFY(QDir(other.path()).mkdir(kx::storage::files::Figyel));
-    QString error;
-    QVERIFY(!appendRecord(DataFolder(other.path()), FigyelRekord(), &error));
-    QVERIFY(!error.isEmpty());
+    const WriteResult failed = appendRecord(odd, FigyelRekord());
+    QVERIFY(failed.failed());
+    QCOMPARE(failed.path(), odd.file(kx::storage::files::Figyel));
+    QVERIFY(!failed.reason().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

@@ -339,8 +339,8 @@ private slots:
                 return op == kx::storage::faults::Op::Rename && nth == 2 ? kx::storage::faults::Outcome::Fail : kx::storage::faults::Outcome::Proceed;
             });
             const kx::storage::undo::Step step(QStringLiteral("importálás"));
-            QVERIFY(!replaceFiles(QList<FileReplacement>{{a, a + QStringLiteral(".tmp"), numberedFile(L, 5)},
-                                                         {b, b + QStringLiteral(".tmp"), numberedFile(L, 5)}}));
+            QVERIFY(!replaceFiles(QList<Replacement>{{a, numberedFile(L, 5), a + QStringLiteral(".tmp")},
+                                                     {b, numberedFile(L, 5), b + QStringLiteral(".tmp")}}));
         }
         QCOMPARE(fileBytes(a), numberedFile(L, 2));
         QCOMPARE(fileBytes(b), numberedFile(L, 1));
@@ -348,6 +348,54 @@ private slots:
         const kx::storage::undo::UndoResult r = m_history->undoLast();
         QVERIFY2(r.done, qPrintable(r.error + r.changedElsewhere.join(u',')));
         QCOMPARE(fileBytes(a), numberedFile(L, 1));
+    }
+
+    // Replacements, a removal and a new file in one go, whichever rename
+    // fails: the files renamed before it get their bytes back, the removed
+    // one its name, no temporary file is left and there is no step.
+    void aFailedRenameLeavesEveryFileAsItWas()
+    {
+        const QString a = m_dir->filePath(QStringLiteral("a.dat"));
+        const QString b = m_dir->filePath(QStringLiteral("b.dat"));
+        const QString c = m_dir->filePath(QStringLiteral("c.dat"));
+        const QString d = m_dir->filePath(QStringLiteral("d.dat"));
+        const QList<Replacement> changes{{a, numberedFile(L, 5)},
+                                         {b, std::nullopt},
+                                         {c, numberedFile(L, 2)},
+                                         {d, numberedFile(L, 4), m_dir->filePath(QStringLiteral("dx.dat"))}};
+        const QStringList before{"a.dat", "b.dat", "d.dat"};
+        auto reset = [&] {
+            for (const QString &name : QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(m_dir->filePath(name));
+            for (const QString &path : {a, b, d})
+                writeFile(path, numberedFile(L, 1));
+        };
+        int renames = 0;
+        {
+            reset();
+            kx::storage::faults::Scope count([](kx::storage::faults::Op, int) { return kx::storage::faults::Outcome::Proceed; });
+            QVERIFY(replaceFiles(changes));
+            renames = count.seen(kx::storage::faults::Op::Rename);
+        }
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.dat", "c.dat", "d.dat"}));
+        QCOMPARE(renames, 4);
+        m_history->clear();
+        for (int nth = 1; nth <= renames; ++nth) {
+            reset();
+            QString error;
+            {
+                kx::storage::faults::Scope fail([nth](kx::storage::faults::Op op, int n) {
+                    return op == kx::storage::faults::Op::Rename && n == nth ? kx::storage::faults::Outcome::Fail
+                                                                    : kx::storage::faults::Outcome::Proceed;
+                });
+                QVERIFY(!replaceFiles(changes, &error));
+            }
+            QVERIFY2(!error.isEmpty(), qPrintable(QString::number(nth)));
+            QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), before);
+            for (const QString &path : {a, b, d})
+                QVERIFY2(fileBytes(path) == numberedFile(L, 1), qPrintable(QStringLiteral("rename %1: %2").arg(nth).arg(path)));
+            QVERIFY(!m_history->canUndo());
+        }
     }
 
     void aFolderMadeByTheStepGoesWithIt()
