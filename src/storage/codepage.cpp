@@ -96,15 +96,19 @@ constexpr std::array<char, BlankWidths> Spaces = [] {
     return a;
 }();
 
-// A blank field of each width, shared by every blank field of that width:
-// most note and part fields are blank, and they then cost no memory of their own.
-const QString &blankOfWidth(qsizetype width)
+constexpr std::array<char16_t, BlankWidths> WideSpaces = [] {
+    std::array<char16_t, BlankWidths> a{};
+    a.fill(u' ');
+    return a;
+}();
+
+// A blank field, its characters in the program's own constant: most note and
+// part fields are blank, and they then cost no memory of their own, nor any
+// count of who holds them when they are copied and let go. A change to one
+// gives it characters of its own, as for any string.
+QString blankOfWidth(qsizetype width)
 {
-    thread_local QString blanks[BlankWidths + 1];
-    QString &blank = blanks[width];
-    if (blank.size() != width)
-        blank = QString(width, u' ');
-    return blank;
+    return QString::fromRawData(reinterpret_cast<const QChar *>(WideSpaces.data()), width);
 }
 
 } // namespace
