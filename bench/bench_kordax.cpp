@@ -481,7 +481,18 @@ template <void (ChartPanel::*Series)()> void chartSeries(benchmark::State &state
 // The printout of the whole list laid out, as the menu entry lays it out:
 // the rows with their records, the division into pages, and the texts and
 // rules of every page made one page after another, as drawing asks for them
-// (each let go before the next, as after drawing). Nothing is drawn.
+// (each handed over and let go, as drawing takes them). Nothing is drawn.
+class CountingSink : public kx::print::PageSink {
+public:
+    qsizetype texts = 0;
+    void line(const kx::print::Line &line) override { benchmark::DoNotOptimize(&line); }
+    void text(double, double, double, bool, const QString &text, double) override
+    {
+        ++texts;
+        benchmark::DoNotOptimize(text.constData());
+    }
+};
+
 void printLayout(benchmark::State &state, const Log &log)
 {
     ModalGuard guard;
@@ -490,13 +501,10 @@ void printLayout(benchmark::State &state, const Log &log)
         return state.SkipWithError("the main window was not shown");
     for (auto _ : state) {
         const kx::print::ListLayout layout(s.window->printedRows(s.logPath), QStringLiteral("ABC-123"), 3.6);
-        qsizetype texts = 0;
-        for (int i = 0; i < layout.pageCount(); ++i) {
-            const kx::print::Page page = layout.page(i);
-            texts += page.texts.size();
-            benchmark::DoNotOptimize(page.texts.constData());
-        }
-        if (layout.pageCount() < log.n / kx::print::RowsPerPage || texts < qsizetype(log.n) * 8)
+        CountingSink sink;
+        for (int i = 0; i < layout.pageCount(); ++i)
+            layout.visit(i, sink);
+        if (layout.pageCount() < log.n / kx::print::RowsPerPage || sink.texts < qsizetype(log.n) * 8)
             state.SkipWithError("the pages do not hold the whole list");
     }
 }

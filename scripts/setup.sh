@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-translations-l10n qt6-qpa-plugins
   libgl1-mesa-dri
   libbenchmark-dev
-  libzip-dev pkg-config
+  libzip-dev libssl-dev pkg-config
   xvfb xauth
   fonts-dejavu-core
   librsvg2-bin desktop-file-utils appstream dpkg-dev file

@@ -1,5 +1,7 @@
 #include "backup/backup.h"
 
+#include "backup/hashcache.h"
+
 #include "common/dates.h"
 #include "common/version.h"
 #include "setup/extrasettings.h"
@@ -18,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <openssl/evp.h>
 #include <zip.h>
 
 #include <sys/stat.h>
@@ -36,7 +39,11 @@ constexpr zip_uint64_t MaxEntrySize = zip_uint64_t(1) << 30;
 
 QString hexSha(const QByteArray &bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_sha256(), nullptr) != 1)
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
 }
 
 QByteArray wholeRecords(QByteArray bytes, int length)
@@ -46,13 +53,16 @@ QByteArray wholeRecords(QByteArray bytes, int length)
 }
 
 // A regular file's bytes; nullopt when there is none (a link counts as the file it names).
-std::optional<QByteArray> readFile(const QString &path)
+// 'identity' is given the file's identity when it was opened, before it was read.
+std::optional<QByteArray> readFile(const QString &path, kx::storage::undo::Identity *identity = nullptr)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
+    if (identity)
+        *identity = kx::storage::undo::identityOf(f.handle());
     return f.readAll();
 }
 
@@ -61,10 +71,10 @@ bool isVehicleFolderName(const QString &name)
     return DataFolder::isSafePlate(name) && name == name.trimmed() && name != FolderName;
 }
 
-QByteArray manifestOf(const Snapshot &snapshot, const QDateTime &created)
+QByteArray manifestOf(const QList<Listed> &listing, const QStringList &folders, const QDateTime &created)
 {
     QJsonArray list;
-    for (const Listed &l : listingOf(snapshot))
+    for (const Listed &l : listing)
         list.append(QJsonObject{{QStringLiteral("path"), l.path},
                                 {QStringLiteral("size"), l.size},
                                 {QStringLiteral("sha256"), l.sha256}});
@@ -72,7 +82,7 @@ QByteArray manifestOf(const Snapshot &snapshot, const QDateTime &created)
                      {QStringLiteral("version"), kx::common::programVersion()},
                      {QStringLiteral("created"), created.toString(Qt::ISODate)},
                      {QStringLiteral("files"), list},
-                     {QStringLiteral("folders"), QJsonArray::fromStringList(snapshot.folders)}};
+                     {QStringLiteral("folders"), QJsonArray::fromStringList(folders)}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -197,34 +207,106 @@ int recordLengthOf(const QString &relativePath)
     return 0;
 }
 
-Snapshot collect(const DataFolder &folder)
+namespace {
+
+// Goes through the files a backup holds, in the order it holds them: the
+// shared record files, the settings file, then each vehicle folder's log by
+// plate. 'take' is given each file's path relative to the data folder, its
+// full path and its record length (1 for the settings file, taken whole), and
+// says whether a file could be read there. Gives the vehicle folders: those
+// with a log, and those whose plate rendsz.dat lists.
+template <class Take> QStringList eachFile(const DataFolder &folder, Take take)
 {
-    // An empty file holds no record: reading a missing file makes one, so
-    // leaving them out keeps two start-ups in a row from differing.
-    Snapshot s;
     for (const SharedFileEntry &f : sharedFiles())
-        if (auto bytes = readFile(folder.file(f.name)); bytes && bytes->size() >= f.recordLength)
-            s.files.append(File{f.name, wholeRecords(*bytes, f.recordLength)});
+        take(f.name, folder.file(f.name), f.recordLength);
     // The settings the record files have no room for go along as they are.
-    if (auto bytes = readFile(folder.file(kx::setup::extrasettings::FileName)); bytes && !bytes->isEmpty())
-        s.files.append(File{kx::setup::extrasettings::FileName, *bytes});
+    take(kx::setup::extrasettings::FileName, folder.file(kx::setup::extrasettings::FileName), 1);
 
     const QDir root(folder.root());
     QStringList listed;
     if (auto bytes = readFile(folder.file(kx::storage::files::Rendsz)))
         for (qsizetype i = 0; i + RendszRekord::Length <= bytes->size(); i += RendszRekord::Length)
             listed << RendszRekord::decode(QByteArrayView(*bytes).sliced(i, RendszRekord::Length)).Rendszam.trimmed();
+    QStringList folders;
     const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QString &name : names) {
         if (!isVehicleFolderName(name))
             continue;
-        const auto log = readFile(root.filePath(name + u'/' + kx::storage::files::Napiadat));
-        if (!log && !listed.contains(name))
-            continue;
-        s.folders << name;
-        if (log && log->size() >= NapiadatRekord::Length)
-            s.files.append(File{name + u'/' + kx::storage::files::Napiadat, wholeRecords(*log, NapiadatRekord::Length)});
+        const QString path = name + u'/' + kx::storage::files::Napiadat;
+        if (take(path, root.filePath(path), NapiadatRekord::Length) || listed.contains(name))
+            folders << name;
     }
+    return folders;
+}
+
+// One file a backup holds, as found: what a manifest lists of it and, unless
+// the hash cache knew it, its whole records as read.
+struct Found {
+    QString full;   // its path on disk
+    int length = 0; // its record length
+    Listed listed;
+    std::optional<QByteArray> bytes;      // nullopt: taken from the cache unread
+    kx::storage::undo::Identity identity; // when it was opened
+};
+
+struct Look {
+    QList<Found> files;
+    QStringList folders;
+};
+
+// The files collect() would find, each with what listingOf() would list of
+// it; a file that is still the very file 'known' notes is taken from there
+// unread. 'hashed' counts the files read.
+Look lookAt(const DataFolder &folder, const HashCache &known, int *hashed)
+{
+    Look look;
+    look.folders = eachFile(folder, [&](const QString &path, const QString &full, int length) {
+        if (!QFileInfo(full).isFile())
+            return false;
+        QFile f(full);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        Found found{full, length, Listed{path, 0, {}}, std::nullopt, kx::storage::undo::identityOf(f.handle())};
+        if (found.identity.exists && found.identity.size < length)
+            return true;
+        if (const auto k = known.constFind(path); found.identity.exists && k != known.cend() && k->identity == found.identity) {
+            found.listed = Listed{path, k->size, k->sha256};
+        } else {
+            ++*hashed;
+            QByteArray bytes = wholeRecords(f.readAll(), length);
+            if (bytes.isEmpty())
+                return true;
+            found.listed = Listed{path, bytes.size(), hexSha(bytes)};
+            found.bytes = std::move(bytes);
+        }
+        look.files.append(std::move(found));
+        return true;
+    });
+    return look;
+}
+
+HashCache cacheOf(const QList<Found> &files)
+{
+    HashCache cache;
+    for (const Found &f : files)
+        if (f.identity.exists)
+            cache.insert(f.listed.path, Hashed{f.identity, f.listed.size, f.listed.sha256});
+    return cache;
+}
+
+} // namespace
+
+Snapshot collect(const DataFolder &folder)
+{
+    // An empty file holds no record: reading a missing file makes one, so
+    // leaving them out keeps two start-ups in a row from differing.
+    Snapshot s;
+    s.folders = eachFile(folder, [&](const QString &path, const QString &full, int length) {
+        const auto bytes = readFile(full);
+        if (bytes && bytes->size() >= length)
+            s.files.append(File{path, wholeRecords(*bytes, length)});
+        return bool(bytes);
+    });
     return s;
 }
 
@@ -237,9 +319,13 @@ QList<Listed> listingOf(const Snapshot &snapshot)
     return out;
 }
 
-std::optional<QByteArray> pack(const Snapshot &snapshot, const QDateTime &created, QString *error)
+namespace {
+
+// pack() with the snapshot's listing worked out already.
+std::optional<QByteArray> packListed(const Snapshot &snapshot, const QList<Listed> &listing, const QDateTime &created,
+                                     QString *error)
 {
-    const QByteArray manifest = manifestOf(snapshot, created);
+    const QByteArray manifest = manifestOf(listing, snapshot.folders, created);
     zip_error_t ze;
     zip_error_init(&ze);
     zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &ze);
@@ -300,6 +386,13 @@ std::optional<QByteArray> pack(const Snapshot &snapshot, const QDateTime &create
         return failed(QStringLiteral("a tömörítvény nem olvasható vissza"));
     zip_error_fini(&ze);
     return out;
+}
+
+} // namespace
+
+std::optional<QByteArray> pack(const Snapshot &snapshot, const QDateTime &created, QString *error)
+{
+    return packListed(snapshot, listingOf(snapshot), created, error);
 }
 
 std::optional<Backup> unpack(const QByteArray &zip, QString *error)
@@ -494,15 +587,28 @@ QStringList automaticBackups(const DataFolder &folder)
 AutoResult automatic(const DataFolder &folder, const QDateTime &now)
 {
     AutoResult r;
-    const Snapshot snapshot = collect(folder);
-    if (snapshot.files.isEmpty())
+    const QDir dir(backupFolder(folder));
+    // Only the files that are no longer the very files last hashed are read to compare.
+    const QString cachePath = dir.filePath(HashCacheName);
+    const HashCache known = readHashCache(cachePath);
+    auto keep = [&](const HashCache &cache) {
+        // A folder opened for viewing only gets nothing written; a cache that
+        // cannot be written is only a slower start-up the next time.
+        if (!folder.isReadOnly() && cache != known)
+            (void)writeWholeFile(cachePath, hashCacheBytes(cache));
+    };
+    Look look = lookAt(folder, known, &r.hashed);
+    if (look.files.isEmpty())
         return r;
     QStringList existing = automaticBackups(folder);
-    const QDir dir(backupFolder(folder));
     if (!existing.isEmpty()) {
         const auto listed = listingOfZip(dir.filePath(existing.constLast()));
-        if (listed && *listed == listingOf(snapshot)) {
+        QList<Listed> listing;
+        for (const Found &f : look.files)
+            listing.append(f.listed);
+        if (listed && *listed == listing) {
             r.kind = AutoResult::Kind::Unchanged;
+            keep(cacheOf(look.files));
             return r;
         }
     }
@@ -517,14 +623,35 @@ AutoResult automatic(const DataFolder &folder, const QDateTime &now)
     QDateTime when = now;
     while (QFileInfo::exists(dir.filePath(automaticName(when))))
         when = when.addSecs(1);
+    // What goes into the backup is read whole: the files the cache knew are read now,
+    // and every file's manifest line is of the bytes that go into the zip.
+    Snapshot snapshot;
+    snapshot.folders = look.folders;
+    QList<Listed> written;
+    QList<Found> packed;
+    for (Found &f : look.files) {
+        if (!f.bytes) {
+            const auto bytes = readFile(f.full, &f.identity);
+            if (!bytes || bytes->size() < f.length)
+                continue;
+            f.bytes = wholeRecords(*bytes, f.length);
+            f.listed = Listed{f.listed.path, f.bytes->size(), hexSha(*f.bytes)};
+        }
+        snapshot.files.append(File{f.listed.path, *f.bytes});
+        written.append(f.listed);
+        packed.append(std::move(f));
+    }
+    if (snapshot.files.isEmpty())
+        return r;
     QString error;
-    const auto zip = pack(snapshot, now, &error);
+    const auto zip = packListed(snapshot, written, now, &error);
     if (!zip)
         return fail(error);
     r.path = dir.filePath(automaticName(when));
     if (!writeZip(r.path, *zip, &error))
         return fail(error);
     r.kind = AutoResult::Kind::Written;
+    keep(cacheOf(packed));
 
     existing = automaticBackups(folder);
     for (qsizetype i = 0; i + KeepAutomatic < existing.size(); ++i)

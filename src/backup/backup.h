@@ -93,10 +93,12 @@ struct AutoResult {
     enum class Kind { Nothing, Unchanged, Written, Failed } kind = Kind::Nothing;
     QString path;  // the zip written
     QString error; // why it failed
+    int hashed = 0; // record files read and hashed to compare them with the newest backup
 };
 // Writes an automatic backup when the record files differ from what the newest
 // automatic backup's manifest lists (or there is none), then keeps the newest
-// KeepAutomatic. An empty data folder has nothing to keep.
+// KeepAutomatic. An empty data folder has nothing to keep. A file that is
+// still the very file hashed last time (hashcache.h) is not read to compare.
 AutoResult automatic(const DataFolder &folder, const QDateTime &now);
 
 // Makes the data folder's record files those of the backup: each written

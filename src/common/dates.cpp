@@ -129,23 +129,28 @@ struct NumericDateFormat {
     }
 };
 
-void appendNumber(QString &out, int value, int width)
+// Writes 'value' (from 0 to 9999) at 'at' with at least 'width' digits, zeros in front;
+// returns the end of what it wrote.
+char16_t *putNumber(char16_t *at, int value, int width)
 {
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    for (int k = n; k < width; ++k)
-        out.append(u'0');
-    while (n > 0)
-        out.append(QLatin1Char(digits[--n]));
+    const int digits = value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
+    for (int k = digits; k < width; ++k)
+        *at++ = u'0';
+    for (int k = digits - 1; k >= 0; --k, value /= 10)
+        at[k] = char16_t(u'0' + value % 10);
+    return at + digits;
 }
 
 } // namespace
 
 QString shortDateText(const QDate &date, const Locale &loc)
+{
+    QString out;
+    writeShortDateText(out, date, loc);
+    return out;
+}
+
+void writeShortDateText(QString &out, const QDate &date, const Locale &loc)
 {
     thread_local std::optional<NumericDateFormat> parsed;
     if (!parsed || parsed->format != loc.shortDateFormat)
@@ -154,24 +159,30 @@ QString shortDateText(const QDate &date, const Locale &loc)
     if (date.isValid())
         date.getDate(&year, &month, &day);
     // Years QLocale writes with a sign or fewer digits go to it as well.
-    if (!parsed->numeric || year < 1000 || year > 9999)
+    if (!parsed->numeric || year < 1000 || year > 9999) {
         // The C locale's month and day names, so that the text never depends on the process locale.
-        return QLocale::c().toString(date, loc.shortDateFormat);
-    QString out;
-    out.reserve(parsed->pieces.size() + 8);
+        out = QLocale::c().toString(date, loc.shortDateFormat);
+        return;
+    }
+    // Put together beside the string and written over it in one go, so that
+    // a string that has the room keeps it. No piece is longer than four characters.
+    QVarLengthArray<char16_t, 64> text(parsed->pieces.size() * 4);
+    char16_t *at = text.data();
     using Field = NumericDateFormat::Field;
     for (const NumericDateFormat::Piece &p : parsed->pieces) {
         switch (p.field) {
-        case Field::Literal: out.append(p.literal); break;
-        case Field::Day: appendNumber(out, day, 1); break;
-        case Field::Day2: appendNumber(out, day, 2); break;
-        case Field::Month: appendNumber(out, month, 1); break;
-        case Field::Month2: appendNumber(out, month, 2); break;
-        case Field::Year2: appendNumber(out, year % 100, 2); break;
-        case Field::Year4: appendNumber(out, year, 4); break;
+        case Field::Literal: *at++ = p.literal.unicode(); break;
+        case Field::Day: at = putNumber(at, day, 1); break;
+        case Field::Day2: at = putNumber(at, day, 2); break;
+        case Field::Month: at = putNumber(at, month, 1); break;
+        case Field::Month2: at = putNumber(at, month, 2); break;
+        case Field::Year2: at = putNumber(at, year % 100, 2); break;
+        case Field::Year4: at = putNumber(at, year, 4); break;
         }
     }
-    return out;
+    text.resize(at - text.data());
+    out.truncate(0);
+    out.append(reinterpret_cast<const QChar *>(text.constData()), text.size());
 }
 
 QString beirvaText(const QDate &date, const Locale &loc)

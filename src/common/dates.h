@@ -19,6 +19,8 @@ QDateTime dateTimeFromValue(double value);
 
 // A day in the locale's short date format.
 QString shortDateText(const QDate &date, const Locale &loc = locale());
+// The same written over 'out', which keeps its room: a long run of days costs one string.
+void writeShortDateText(QString &out, const QDate &date, const Locale &loc = locale());
 // The 10-character text a recorded day is stored as: the short date text as it is when it
 // has at most 10 characters, without its last character when it has 11, and with its spaces
 // dropped and then cut to 10 when longer ("2013. 10. 26." -> "2013.10.26"), so the day is never lost.

@@ -42,7 +42,7 @@ namespace kx::main::entry {
 struct Fields;
 } // namespace kx::main::entry
 namespace kx::print {
-struct Row;
+struct LogRows;
 } // namespace kx::print
 
 // The main window: the vehicle chooser, the entry panel, the fuel-log list with
@@ -217,8 +217,8 @@ public:
 public:
     void connectPrint();
     Q_SLOT void mnuPrint_Click();
-    // The rows the printout is made of, each with its record of the log at 'logPath'.
-    QList<kx::print::Row> printedRows(const QString &logPath) const;
+    // The rows the printout is made of, each pointing at its record of the log at 'logPath'.
+    kx::print::LogRows printedRows(const QString &logPath) const;
 
     // Service log: the menu entry opens the service window.
 public:

@@ -18,7 +18,7 @@ void frmKordax::connectPrint()
     connect(mnuPrint, &QAction::triggered, this, &frmKordax::mnuPrint_Click);
 }
 
-QList<kx::print::Row> frmKordax::printedRows(const QString &logPath) const
+kx::print::LogRows frmKordax::printedRows(const QString &logPath) const
 {
     // While the list shows the kept log in its own order, its rows are known
     // without making their texts; a list sorted by a heading goes by its texts.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 using namespace kx::common;
@@ -51,62 +52,127 @@ double room(int c)
     return VerticalRules[c + 1] - Columns[c].x - CellGap;
 }
 
-Text headerText(const QString &header)
+// The headings of every page, made once.
+const QString &heading(int c)
 {
-    return Text{HeaderX, HeaderY, HeaderPointSize, false, header, RuleRight - HeaderX};
+    static const QString headings[] = {
+        QString::fromUtf8(Columns[0].heading), QString::fromUtf8(Columns[1].heading),
+        QString::fromUtf8(Columns[2].heading), QString::fromUtf8(Columns[3].heading),
+        QString::fromUtf8(Columns[4].heading), QString::fromUtf8(Columns[5].heading),
+        QString::fromUtf8(Columns[6].heading), QString::fromUtf8(Columns[7].heading),
+    };
+    static_assert(std::size(headings) == std::size(Columns));
+    return headings[c];
 }
 
-// Header, headings and the grid of a new page that will hold 'rowsOnPage' rows.
-Page startPage(const QString &header, int rowsOnPage)
+// A field of spaces only: most part and note fields are.
+bool blankField(const QString &field)
 {
-    Page page;
-    page.texts.reserve(1 + qsizetype(std::size(Columns)) * (rowsOnPage + 1) + 2);
-    page.lines.reserve(2 + rowsOnPage + qsizetype(std::size(VerticalRules)));
-    page.texts.append(headerText(header));
-    page.lines.append(rule(GridTop));
-    for (int c = 0; c < int(std::size(Columns)); ++c)
-        page.texts.append(Text{Columns[c].x, HeadingY, TablePointSize, false, QString::fromUtf8(Columns[c].heading), room(c)});
-    page.lines.append(rule(HeadingRule));
+    static const QString spaces(128, u' ');
+    return field.size() <= spaces.size() && (field.isEmpty() || field.front() == u' ')
+        && std::memcmp(field.constData(), spaces.constData(), size_t(field.size()) * sizeof(QChar)) == 0;
+}
+
+// The rules of a page that holds 'rowsOnPage' rows, in drawing order: the
+// rule above the headings, the one below them, the nine verticals down to
+// the grid's bottom, then the rule below each row.
+void rulesOf(int rowsOnPage, PageSink &sink)
+{
+    sink.line(rule(GridTop));
+    sink.line(rule(HeadingRule));
     const double bottom = GridTop + RowPitch * (rowsOnPage + 1);
     for (double x : VerticalRules)
-        page.lines.append(Line{x, GridTop, x, bottom});
-    return page;
+        sink.line(Line{x, GridTop, x, bottom});
+    double y = HeadingY;
+    for (int k = 0; k < rowsOnPage; ++k) {
+        y += RowPitch;
+        sink.line(rule(y + 3));
+    }
+}
+
+void header(const QString &text, PageSink &sink)
+{
+    sink.text(HeaderX, HeaderY, HeaderPointSize, false, text, RuleRight - HeaderX);
+}
+
+// Collects a page's pieces into a Page.
+class Collector : public PageSink {
+public:
+    Page page;
+    void line(const Line &line) override { page.lines.append(line); }
+    void text(double x, double y, double pointSize, bool bold, const QString &text, double width) override
+    {
+        page.texts.append(Text{x, y, pointSize, bold, text, width});
+    }
+};
+
+// The odometer cell's characters, as kmCell() gives them.
+qsizetype kmChars(qint32 kmOra, char (&buf)[16])
+{
+    // A number is printed with a place for its sign and a space after it.
+    char *at = buf;
+    if (kmOra >= 0)
+        *at++ = ' ';
+    at = std::to_chars(at, buf + sizeof buf - 1, kmOra).ptr;
+    *at++ = ' ';
+    return at - buf;
 }
 
 } // namespace
 
 QString dateCell(double datum, const Locale &loc)
 {
+    QString text;
+    writeDateCell(text, datum, loc);
+    return text;
+}
+
+void writeDateCell(QString &text, double datum, const Locale &loc)
+{
     // The cell holds 10 characters and must keep the whole day. A closing full stop goes first
     // ("2013.03.15." -> "2013.03.15"); a text still too long loses its spaces before it is cut,
     // so "30 Nov 2013" prints as "30Nov2013" and not with its year cut to "201".
-    QString text = shortDateText(dateFromValue(datum), loc);
+    writeShortDateText(text, dateFromValue(datum), loc);
     if (text.size() > 10 && text.endsWith(u'.'))
         text.chop(1);
     if (text.size() <= 10)
-        return text;
+        return;
     text.remove(QChar(u' '));
     text.remove(QChar(0x00A0));
-    return text.left(10);
+    text.truncate(10);
 }
 
 QString kmCell(qint32 kmOra)
 {
-    // A number is printed with a place for its sign and a space after it.
     char buf[16];
-    char *at = buf;
-    if (kmOra >= 0)
-        *at++ = ' ';
-    at = std::to_chars(at, buf + sizeof buf - 1, kmOra).ptr;
-    *at++ = ' ';
-    return QString::fromLatin1(buf, at - buf);
+    return QString::fromLatin1(buf, kmChars(kmOra, buf));
 }
 
 QString litreCell(Currency litres, const Locale &loc)
 {
     // Padded on the left to nine characters, so that the litres stand roughly right-aligned.
-    const QString value = formatPattern(litres.toDouble(), u"##.00", loc);
-    return value.size() < 9 ? QString(9 - value.size(), QChar(u' ')) + value : value;
+    // "##.00": rounded to whole centilitres half away from zero, two decimals always, and no
+    // digit before the point under one litre (",50"). An amount as fuel is bought is written
+    // here directly; anything else (less than nothing, or beyond any tank) by the pattern.
+    const qint64 raw = litres.raw();
+    constexpr qint64 Direct = 1'000'000'000'000;
+    if (raw < 0 || raw >= Direct) {
+        const QString value = formatPattern(litres.toDouble(), u"##.00", loc);
+        return value.size() < 9 ? QString(9 - value.size(), QChar(u' ')) + value : value;
+    }
+    const qint64 centilitres = (raw + Currency::Scale / 200) / (Currency::Scale / 100);
+    char16_t text[24];
+    char16_t *end = text + std::size(text);
+    char16_t *at = end;
+    qint64 rest = centilitres;
+    for (int k = 0; k < 2; ++k, rest /= 10)
+        *--at = char16_t(u'0' + rest % 10);
+    *--at = loc.decimalSeparator.unicode();
+    for (; rest > 0; rest /= 10)
+        *--at = char16_t(u'0' + rest % 10);
+    while (end - at < 9)
+        *--at = u' ';
+    return QString(reinterpret_cast<const QChar *>(at), end - at);
 }
 
 QString changeCell(bool changed)
@@ -137,19 +203,58 @@ QString litreTotalText(Currency litres, const Locale &loc)
         + QStringLiteral(" liter");
 }
 
+namespace {
+
+LogRows logRowsOf(QList<Row> rows)
+{
+    LogRows out;
+    out.log.reserve(rows.size());
+    out.rows.reserve(rows.size());
+    for (Row &row : rows) {
+        out.rows.append(LogRows::Ref{row.kmOra, out.log.size()});
+        out.log.append(std::move(row.record));
+    }
+    return out;
+}
+
+} // namespace
+
 ListLayout::ListLayout(QList<Row> rows, QString header, double lineHeight, double pageHeight, const Locale &loc)
+    : ListLayout(logRowsOf(std::move(rows)), std::move(header), lineHeight, pageHeight, loc)
+{
+}
+
+ListLayout::ListLayout(LogRows rows, QString header, double lineHeight, double pageHeight, const Locale &loc)
     : m_rows(std::move(rows)), m_header(std::move(header)), m_lineHeight(lineHeight), m_loc(loc)
 {
-    const int n = int(m_rows.size());
-    for (const Row &row : std::as_const(m_rows))
-        m_litres += row.record.TankoltLiter;
+    // A row that points outside the log prints an empty record.
+    for (LogRows::Ref &ref : m_rows.rows) {
+        if (ref.record < 0 || ref.record >= m_rows.log.size())
+            ref.record = -1;
+    }
+    divide(pageHeight);
+}
+
+void ListLayout::divide(double pageHeight)
+{
+    const int n = int(m_rows.rows.size());
+    // Room for the litre texts up to the most centilitres fuelled, when that is an ordinary amount.
+    constexpr qint64 MostCentilitres = 1 << 16;
+    qint64 centilitres = -1;
+    for (qsizetype k = 0; k < n; ++k) {
+        const qint64 raw = record(k).TankoltLiter.raw();
+        m_litres += record(k).TankoltLiter;
+        if (raw >= 0 && raw % 100 == 0 && raw / 100 < MostCentilitres)
+            centilitres = std::max(centilitres, raw / 100);
+    }
+    m_litresByCentilitre.resize(centilitres + 1);
     m_pages = std::max(1, (n + RowsPerPage - 1) / RowsPerPage);
     // The headings end their line; each row ends one line below its top.
     const int onLastPage = n - (m_pages - 1) * RowsPerPage;
-    double flowY = (n > 0 ? HeadingY + RowPitch * onLastPage : HeadingY) + lineHeight;
+    double flowY = (n > 0 ? HeadingY + RowPitch * onLastPage : HeadingY) + m_lineHeight;
     // One empty line, then the two totals in bold, wherever the last row left the flow.
-    flowY += lineHeight;
-    if (flowY + 2 * lineHeight > pageHeight) {
+    flowY += m_lineHeight;
+    if (flowY + 2 * m_lineHeight > pageHeight) {
         // Below the printable area they would be lost: both go onto a page of
         // their own, under its header line, where a first row would stand.
         m_totalsApart = true;
@@ -159,59 +264,98 @@ ListLayout::ListLayout(QList<Row> rows, QString header, double lineHeight, doubl
     m_totalsY = flowY;
 }
 
+const NapiadatRekord &ListLayout::record(qsizetype row) const
+{
+    static const NapiadatRekord none;
+    const qsizetype at = m_rows.rows.at(row).record;
+    return at < 0 ? none : m_rows.log.at(at);
+}
+
 Page ListLayout::page(int i) const
 {
-    Page page;
+    Collector collector;
+    visit(i, collector);
+    return std::move(collector.page);
+}
+
+void ListLayout::visit(int i, PageSink &sink) const
+{
     if (i < 0 || i >= m_pages)
-        return page;
-    const int n = int(m_rows.size());
+        return;
+    const int n = int(m_rows.rows.size());
     if (m_totalsApart && i == m_pages - 1) {
-        page.texts.append(headerText(m_header));
+        header(m_header, sink);
     } else {
         const int first = i * RowsPerPage;
         const int last = std::min(n, first + RowsPerPage);
-        page = startPage(m_header, last - first);
+        rulesOf(last - first, sink);
+        header(m_header, sink);
+        for (int c = 0; c < int(std::size(Columns)); ++c)
+            sink.text(Columns[c].x, HeadingY, TablePointSize, false, heading(c), room(c));
+        static const double rooms[] = {room(0), room(1), room(2), room(3), room(4), room(5), room(6), room(7)};
         // Entries of one day follow each other: their day's text is made once.
+        // The day's and the odometer's texts are written over from row to row.
         double lastDatum = 0;
-        QString lastDay;
+        bool dayMade = false;
+        QString day;
+        QString km;
+        km.reserve(16);
         double y = HeadingY;
         for (int k = first; k < last; ++k) {
             y += RowPitch;
-            const NapiadatRekord &r = m_rows.at(k).record;
-            if (lastDay.isNull() || r.Datum != lastDatum) {
+            const NapiadatRekord &r = record(k);
+            if (!dayMade || r.Datum != lastDatum) {
                 lastDatum = r.Datum;
-                lastDay = dateCell(r.Datum, m_loc);
+                dayMade = true;
+                writeDateCell(day, r.Datum, m_loc);
             }
-            auto litre = m_litreTexts.constFind(r.TankoltLiter.raw());
-            if (litre == m_litreTexts.cend())
-                litre = m_litreTexts.insert(r.TankoltLiter.raw(), litreCell(r.TankoltLiter, m_loc));
-            for (int c = 0; c < int(std::size(Columns)); ++c) {
-                QString text;
-                switch (c) {
-                case 0: text = lastDay; break;
-                case 1: text = kmCell(r.KmOra); break;
-                case 2: text = *litre; break;
-                case 3: text = changeCell(r.Olajcsere); break;
-                case 4: text = changeCell(r.Szurocsere); break;
-                case 5: text = changeCell(r.Gyertyacsere); break;
-                case 6: text = trimmed(r.Alkatresz); break;
-                default: text = trimmed(r.Megjegyzes); break;
-                }
-                page.texts.append(Text{Columns[c].x, y, TablePointSize, false, std::move(text), room(c)});
-            }
-            page.lines.append(rule(y + 3));
+            char buf[16];
+            km.truncate(0);
+            km.append(QLatin1StringView(buf, kmChars(r.KmOra, buf)));
+            sink.text(Columns[0].x, y, TablePointSize, false, day, rooms[0]);
+            sink.text(Columns[1].x, y, TablePointSize, false, km, rooms[1]);
+            sink.text(Columns[2].x, y, TablePointSize, false, litreText(r.TankoltLiter), rooms[2]);
+            sink.text(Columns[3].x, y, TablePointSize, false, changeCell(r.Olajcsere), rooms[3]);
+            sink.text(Columns[4].x, y, TablePointSize, false, changeCell(r.Szurocsere), rooms[4]);
+            sink.text(Columns[5].x, y, TablePointSize, false, changeCell(r.Gyertyacsere), rooms[5]);
+            sink.text(Columns[6].x, y, TablePointSize, false, trimmed(r.Alkatresz), rooms[6]);
+            sink.text(Columns[7].x, y, TablePointSize, false, trimmed(r.Megjegyzes), rooms[7]);
         }
     }
     if (i == m_pages - 1) {
-        const double km = n > 0 ? m_rows.first().kmOra - m_rows.last().kmOra : 0;
-        page.texts.append(Text{TotalsX, m_totalsY, TablePointSize, true, kmTotalText(km, m_loc)});
-        page.texts.append(Text{TotalsX, m_totalsY + m_lineHeight, TablePointSize, true, litreTotalText(m_litres, m_loc)});
+        const double km = n > 0 ? m_rows.rows.first().kmOra - m_rows.rows.last().kmOra : 0;
+        sink.text(TotalsX, m_totalsY, TablePointSize, true, kmTotalText(km, m_loc), 0);
+        sink.text(TotalsX, m_totalsY + m_lineHeight, TablePointSize, true, litreTotalText(m_litres, m_loc), 0);
     }
-    return page;
+}
+
+const QString &ListLayout::litreText(Currency litres) const
+{
+    const qint64 raw = litres.raw();
+    if (raw >= 0 && raw % 100 == 0 && raw / 100 < m_litresByCentilitre.size()) {
+        QString &text = m_litresByCentilitre[raw / 100];
+        if (text.isNull())
+            text = litreCell(litres, m_loc);
+        return text;
+    }
+    auto it = m_litreTexts.constFind(litres.raw());
+    if (it == m_litreTexts.cend())
+        it = m_litreTexts.insert(litres.raw(), litreCell(litres, m_loc));
+    return *it;
 }
 
 const QString &ListLayout::trimmed(const QString &field) const
 {
+    static const QString none;
+    // The log shares one string among its blank fields of a width: it is
+    // looked at once, the others are known by being the same string.
+    if (!field.isEmpty() && field.constData() == m_blank && field.size() == m_blankSize)
+        return none;
+    if (blankField(field)) {
+        m_blank = field.constData();
+        m_blankSize = field.size();
+        return none;
+    }
     auto it = m_trimmed.constFind(field);
     if (it == m_trimmed.cend())
         it = m_trimmed.insert(field, field.trimmed());

@@ -102,44 +102,75 @@ private:
     std::vector<std::pair<std::pair<double, bool>, std::unique_ptr<Style>>> m_styles;
 };
 
-void drawPageWith(QPainter &painter, const Page &page, Styles &styles)
-{
-    const double sx = painter.device()->logicalDpiX() / MmPerInch;
-    const double sy = painter.device()->logicalDpiY() / MmPerInch;
+// Draws the pieces of one page as they are handed over: the rules all in
+// one call before the first text, then each text.
+class PageDrawer : public PageSink {
+public:
+    PageDrawer(QPainter &painter, Styles &styles)
+        : m_painter(painter), m_styles(styles), m_sx(painter.device()->logicalDpiX() / MmPerInch),
+          m_sy(painter.device()->logicalDpiY() / MmPerInch)
+    {
+    }
+    // Ends the page: its rules are drawn even when it has no text.
+    void finish() { drawRules(); }
 
-    painter.setPen(QPen(Qt::black, RuleWidthMm * sy));
-    // The page's rules in one call.
-    QVarLengthArray<QLineF, 64> rules;
-    for (const Line &l : page.lines)
-        rules.append(QLineF(l.x1 * sx, l.y1 * sy, l.x2 * sx, l.y2 * sy));
-    painter.drawLines(rules.constData(), int(rules.size()));
+    void line(const Line &l) override { m_rules.append(QLineF(l.x1 * m_sx, l.y1 * m_sy, l.x2 * m_sx, l.y2 * m_sy)); }
 
-    const Styles::Style *current = nullptr;
-    for (const Text &t : page.texts) {
-        const Styles::Style &style = styles.of(t.pointSize, t.bold);
-        if (&style != current) {
-            painter.setFont(style.font);
-            current = &style;
+    void text(double x, double y, double pointSize, bool bold, const QString &text, double width) override
+    {
+        drawRules();
+        const Styles::Style &style = m_styles.of(pointSize, bold);
+        if (&style != m_current) {
+            m_painter.setFont(style.font);
+            m_current = &style;
         }
         // Blank cells (a change not made is one space) leave no mark: nothing to draw or to measure.
-        if (std::all_of(t.text.cbegin(), t.text.cend(), [](QChar c) { return c == u' '; }))
-            continue;
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' '; }))
+            return;
         // A text's position is its top; drawText wants the baseline.
-        const QPointF at(t.x * sx, t.y * sy + style.metrics.ascent());
+        const QPointF at(x * m_sx, y * m_sy + style.metrics.ascent());
         // Measured only where it could be too long for its column.
-        const double advance = t.width > 0 ? style.metrics.horizontalAdvance(t.text) : 0;
-        if (t.width > 0 && advance > t.width * sx) {
+        const double advance = width > 0 ? style.metrics.horizontalAdvance(text) : 0;
+        if (width > 0 && advance > width * m_sx) {
             // Too long for its column: narrowed, so all of it stays readable
             // and none of it covers the next column.
-            painter.save();
-            painter.translate(at);
-            painter.scale(t.width * sx / advance, 1);
-            painter.drawText(QPointF(0, 0), t.text);
-            painter.restore();
+            m_painter.save();
+            m_painter.translate(at);
+            m_painter.scale(width * m_sx / advance, 1);
+            m_painter.drawText(QPointF(0, 0), text);
+            m_painter.restore();
         } else {
-            painter.drawText(at, t.text);
+            m_painter.drawText(at, text);
         }
     }
+
+private:
+    void drawRules()
+    {
+        if (m_rulesDrawn)
+            return;
+        m_rulesDrawn = true;
+        m_painter.setPen(QPen(Qt::black, RuleWidthMm * m_sy));
+        m_painter.drawLines(m_rules.constData(), int(m_rules.size()));
+    }
+
+    QPainter &m_painter;
+    Styles &m_styles;
+    const double m_sx;
+    const double m_sy;
+    QVarLengthArray<QLineF, 64> m_rules;
+    bool m_rulesDrawn = false;
+    const Styles::Style *m_current = nullptr;
+};
+
+void drawPageWith(QPainter &painter, const Page &page, Styles &styles)
+{
+    PageDrawer drawer(painter, styles);
+    for (const Line &l : page.lines)
+        drawer.line(l);
+    for (const Text &t : page.texts)
+        drawer.text(t.x, t.y, t.pointSize, t.bold, t.text, t.width);
+    drawer.finish();
 }
 
 } // namespace
@@ -152,7 +183,7 @@ void drawPage(QPainter &painter, const Page &page, const QFont &font)
 
 namespace {
 
-bool drawEach(QPagedPaintDevice &device, int count, const std::function<Page(int)> &pageAt, const QFont &font)
+bool drawEach(QPagedPaintDevice &device, int count, const std::function<void(int, QPainter &, Styles &)> &drawAt, const QFont &font)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -164,7 +195,7 @@ bool drawEach(QPagedPaintDevice &device, int count, const std::function<Page(int
             ok = false;
             break;
         }
-        drawPageWith(painter, pageAt(i), styles);
+        drawAt(i, painter, styles);
     }
     // Ended also after a failure, so the device lets go of its output.
     const bool ended = painter.end();
@@ -177,12 +208,22 @@ bool drawEach(QPagedPaintDevice &device, int count, const std::function<Page(int
 
 bool drawPages(QPagedPaintDevice &device, const QList<Page> &pages, const QFont &font)
 {
-    return drawEach(device, int(pages.size()), [&pages](int i) { return pages.at(i); }, font);
+    return drawEach(
+        device, int(pages.size()),
+        [&pages](int i, QPainter &painter, Styles &styles) { drawPageWith(painter, pages.at(i), styles); },
+        font);
 }
 
 bool drawPages(QPagedPaintDevice &device, const ListLayout &layout, const QFont &font)
 {
-    return drawEach(device, layout.pageCount(), [&layout](int i) { return layout.page(i); }, font);
+    return drawEach(
+        device, layout.pageCount(),
+        [&layout](int i, QPainter &painter, Styles &styles) {
+            PageDrawer drawer(painter, styles);
+            layout.visit(i, drawer);
+            drawer.finish();
+        },
+        font);
 }
 
 void setUpPrinter(QPrinter &printer)

@@ -49,7 +49,7 @@ QString askPdfPath(QWidget *parent, const QString &plate)
 
 } // namespace
 
-void printList(QWidget *parent, const std::function<QList<Row>()> &rows, const QString &plate)
+void printList(QWidget *parent, const std::function<LogRows()> &rows, const QString &plate)
 {
     // A cancelled box gives an empty header, and the printout goes on.
     const QString header = kx::controls::msg::input(parent, QStringLiteral("Kérem adja meg a fejléc szövegét..."), PrintTitle, plate);

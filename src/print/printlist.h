@@ -18,7 +18,7 @@ namespace kx::print {
 // log), on the printer, or into a PDF file asked for over 'parent' when no
 // printer is installed, and tells what failed or where the PDF went. The rows
 // belong to the vehicle 'plate', which the header and the PDF's name propose.
-void printList(QWidget *parent, const std::function<QList<Row>()> &rows, const QString &plate);
+void printList(QWidget *parent, const std::function<LogRows()> &rows, const QString &plate);
 
 // Runs 'print' on the printer the program prints on, or, when none is
 // installed, on a PDF printer whose file is written beside the name

@@ -30,36 +30,36 @@ double number(const QString &cell)
 
 } // namespace
 
-QList<Row> printRows(const ReportList &list, const QString &logPath)
+LogRows printRows(const ReportList &list, const QString &logPath)
 {
     const int recColumn = columnOf(list, QStringLiteral("rec"));
     const int kmColumn = columnOf(list, QStringLiteral("Km óra"));
-    const QList<NapiadatRekord> log = readAll<NapiadatRekord>(logPath);
-    QList<Row> rows;
-    rows.reserve(list.rowCount());
+    LogRows rows;
+    rows.log = readAll<NapiadatRekord>(logPath);
+    rows.rows.reserve(list.rowCount());
     for (int i = 1; i <= list.rowCount(); ++i) {
-        Row row;
+        LogRows::Ref row;
         row.kmOra = number(list.text(i, kmColumn));
         const double rec = number(list.text(i, recColumn));
-        if (rec >= 1 && rec <= double(log.size()))
-            row.record = log.at(qsizetype(rec) - 1);
-        rows.append(row);
+        if (rec >= 1 && rec <= double(rows.log.size()))
+            row.record = qsizetype(rec) - 1;
+        rows.rows.append(row);
     }
     return rows;
 }
 
-QList<Row> printRows(const QList<NapiadatRekord> &listed, const QList<qint64> &records,
-                     const QList<NapiadatRekord> &log)
+LogRows printRows(const QList<NapiadatRekord> &listed, const QList<qint64> &records, QList<NapiadatRekord> log)
 {
-    QList<Row> rows;
-    rows.reserve(records.size());
+    LogRows rows;
+    rows.log = std::move(log);
+    rows.rows.resize(records.size());
+    LogRows::Ref *row = rows.rows.data();
     for (const qint64 rec : records) {
-        Row row;
         if (rec >= 1 && rec <= listed.size())
-            row.kmOra = listed.at(rec - 1).KmOra;
-        if (rec >= 1 && rec <= log.size())
-            row.record = log.at(rec - 1);
-        rows.append(std::move(row));
+            row->kmOra = listed.at(rec - 1).KmOra;
+        if (rec >= 1 && rec <= rows.log.size())
+            row->record = qsizetype(rec) - 1;
+        ++row;
     }
     return rows;
 }

@@ -102,9 +102,10 @@ constexpr std::array<char16_t, BlankWidths> WideSpaces = [] {
     return a;
 }();
 
-// A blank field of any width, over one constant row of spaces: most note and
-// part fields are blank, and they then cost no memory of their own, nor the
-// count of their users that a shared string keeps up on every copy.
+// A blank field, its characters in the program's own constant: most note and
+// part fields are blank, and they then cost no memory of their own, nor any
+// count of who holds them when they are copied and let go. A change to one
+// gives it characters of its own, as for any string.
 QString blankOfWidth(qsizetype width)
 {
     return QString::fromRawData(reinterpret_cast<const QChar *>(WideSpaces.data()), width);

@@ -73,11 +73,12 @@ bool Identity::matches(const Identity &other) const
            && modified == other.modified && changed == other.changed;
 }
 
-Identity identityOf(const QString &path)
+namespace {
+
+Identity identityFrom(const struct stat &st)
 {
     Identity id;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!S_ISREG(st.st_mode))
         return id;
     id.exists = true;
     id.device = quint64(st.st_dev);
@@ -86,6 +87,20 @@ Identity identityOf(const QString &path)
     id.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     id.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return id;
+}
+
+} // namespace
+
+Identity identityOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? identityFrom(st) : Identity{};
+}
+
+Identity identityOf(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? identityFrom(st) : Identity{};
 }
 
 History::History() = default;

@@ -46,9 +46,13 @@ struct Identity {
     // An empty file and a missing one are the same to the program (opening a
     // missing record file makes an empty one), so they match whatever else differs.
     bool matches(const Identity &other) const;
+    // The very same description, field by field, empty files not excepted.
+    bool operator==(const Identity &) const = default;
 };
 
 Identity identityOf(const QString &path);
+// The same of a file already open (the one that was opened, whatever is at its name since).
+Identity identityOf(int fd);
 
 // One piece of a change: from 'offset' on, the file after the change holds
 // 'length' bytes where it held 'former' before (length -1: to the end of the file).

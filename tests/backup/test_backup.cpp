@@ -1,11 +1,13 @@
 // Backups as zips: what goes in, that a damaged data folder comes back byte
 // for byte, that a zip that is not ours (or is damaged, or would write outside
 // the data folder) is refused naming why, the automatic backups and their
-// rotation, and full disks.
+// rotation, the cache of the files' hashes that spares reading unchanged
+// files at start-up, and full disks.
 
 #include "filehelpers.h"
 
 #include "backup/backup.h"
+#include "backup/hashcache.h"
 #include "common/dates.h"
 #include "setup/extrasettings.h"
 #include "storage/faults.h"
@@ -18,7 +20,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -73,6 +77,32 @@ struct Folder {
         return out;
     }
 };
+
+QString cachePath(const DataFolder &folder)
+{
+    return QDir(kx::backup::backupFolder(folder)).filePath(kx::backup::HashCacheName);
+}
+
+// The newest automatic backup lists the files as they are now.
+bool newestListsTheFilesAsTheyAre(const DataFolder &folder)
+{
+    const QStringList all = kx::backup::automaticBackups(folder);
+    const auto listed = kx::backup::listingOfZip(QDir(kx::backup::backupFolder(folder)).filePath(all.constLast()));
+    return listed && *listed == kx::backup::listingOf(kx::backup::collect(folder));
+}
+
+bool writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Sets a file's modification time to 'ns' since the epoch.
+bool setModified(const QString &path, qint64 ns)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), long(ns % 1000000000)}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
 
 struct Member {
     QByteArray name;
@@ -238,6 +268,199 @@ private slots:
         // Two in one second keep both.
         f.put(kx::storage::files::Alkatr, numberedFile(AlkatrRekord::Length, 2));
         QCOMPARE(QFileInfo(run(27).path).fileName(), kx::backup::automaticName(When.addSecs(60 * 27 + 1)));
+    }
+
+    // A file that is still the very file hashed last time is not read again;
+    // any other is, however little of the change shows in its size and times.
+    void aFileThatIsNoLongerTheOneHashedIsReadAgain_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("backedUp");
+        QTest::newRow("a record overwritten in place") << 0 << true;
+        QTest::newRow("overwritten, the modification time set back") << 1 << true;
+        QTest::newRow("replaced through a rename, same size and modification time") << 2 << true;
+        QTest::newRow("changed and changed back to the same bytes") << 3 << false;
+        QTest::newRow("the file a link names overwritten") << 4 << true;
+    }
+    void aFileThatIsNoLongerTheOneHashedIsReadAgain()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, backedUp);
+        Folder f;
+        QTemporaryDir outside;
+        QString log = *f.folder.vehicleFile(QStringLiteral("ABC-123"), kx::storage::files::Napiadat);
+        if (change == 4) {
+            const QString target = outside.filePath(kx::storage::files::Napiadat);
+            QVERIFY(QFile::rename(log, target));
+            QVERIFY(QFile::link(target, log));
+            log = target;
+        }
+        const int all = int(kx::backup::collect(f.folder).files.size());
+        const kx::backup::AutoResult first = kx::backup::automatic(f.folder, When);
+        QCOMPARE(first.kind, kx::backup::AutoResult::Kind::Written);
+        QCOMPARE(first.hashed, all);
+        const kx::backup::AutoResult second = kx::backup::automatic(f.folder, When.addSecs(60));
+        QCOMPARE(second.kind, kx::backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(second.hashed, 0);
+
+        // Later than the hash by more than a clock tick of the coarsest file times.
+        QThread::msleep(20);
+        const QByteArray before = fileBytes(log);
+        const kx::storage::undo::Identity was = kx::storage::undo::identityOf(log);
+        QByteArray changed = before;
+        changed.replace(0, 4, "\x7f\x7f\x7f\x7f");
+        auto overwrite = [&](const QByteArray &bytes) {
+            QFile file(log);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(bytes.left(4)), 4);
+        };
+        switch (change) {
+        case 0:
+        case 4: overwrite(changed); break;
+        case 1:
+            overwrite(changed);
+            QVERIFY(setModified(log, was.modified));
+            break;
+        case 2:
+            QVERIFY(writeFileBytes(log + QStringLiteral(".uj"), changed));
+            QVERIFY(setModified(log + QStringLiteral(".uj"), was.modified));
+            QVERIFY(::rename(QFile::encodeName(log + QStringLiteral(".uj")).constData(), QFile::encodeName(log).constData()) == 0);
+            break;
+        case 3:
+            overwrite(changed);
+            overwrite(before);
+            break;
+        }
+        QCOMPARE(kx::storage::undo::identityOf(log).size, was.size);
+        if (change == 1 || change == 2)
+            QCOMPARE(kx::storage::undo::identityOf(log).modified, was.modified);
+
+        const kx::backup::AutoResult third = kx::backup::automatic(f.folder, When.addSecs(120));
+        QCOMPARE(third.kind, backedUp ? kx::backup::AutoResult::Kind::Written : kx::backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(third.hashed, 1);
+        QVERIFY(newestListsTheFilesAsTheyAre(f.folder));
+        // And the file as it is now is what is known from then on.
+        QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(180)).hashed, 0);
+    }
+
+    // An odd file at a record file's name is taken as collect() takes it: a
+    // link or a second name as the file it reaches, whose changes are seen
+    // there too; a FIFO, a folder or a device not at all, and never opened.
+    void anOddFileAtARecordFilesNameIsTakenAsABackupTakesIt_data()
+    {
+        QTest::addColumn<Odd>("odd");
+        for (Odd odd : EveryOdd)
+            QTest::newRow(oddName(odd)) << odd;
+    }
+    void anOddFileAtARecordFilesNameIsTakenAsABackupTakesIt()
+    {
+        QFETCH(Odd, odd);
+        Folder f;
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("gumik-masolat.dat"));
+        QVERIFY(writeFileBytes(outside, numberedFile(GumiRekord::Length, 3)));
+        const QString tyres = f.folder.file(kx::storage::files::Gumik);
+        const QString parts = f.folder.file(kx::storage::files::Alkatr);
+        QVERIFY(QFile::remove(tyres));
+        QVERIFY(makeOdd(odd, tyres, parts, outside));
+        QCOMPARE(kx::backup::automatic(f.folder, When).kind, kx::backup::AutoResult::Kind::Written);
+        QVERIFY(newestListsTheFilesAsTheyAre(f.folder));
+        QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(60)).hashed, 0);
+
+        QThread::msleep(20);
+        for (const QString &path : {outside, parts}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write("\x7f\x7f"), 2);
+        }
+        const bool reached = odd == Odd::LinkOutside || odd == Odd::HardLinkToData;
+        const kx::backup::AutoResult r = kx::backup::automatic(f.folder, When.addSecs(120));
+        QCOMPARE(r.kind, kx::backup::AutoResult::Kind::Written);
+        QCOMPARE(r.hashed, reached ? 2 : 1);
+        QVERIFY(newestListsTheFilesAsTheyAre(f.folder));
+    }
+
+    // A cache that cannot be read is as none: every file is hashed, and the
+    // cache is written anew where it can be.
+    void aDamagedHashCacheMeansEveryFileIsHashed_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("not JSON") << 0;
+        QTest::newRow("cut off") << 1;
+        QTest::newRow("another program's") << 2;
+        QTest::newRow("numbers of the wrong type") << 3;
+        QTest::newRow("a folder at its name") << 4;
+        QTest::newRow("a FIFO at its name") << 5;
+    }
+    void aDamagedHashCacheMeansEveryFileIsHashed()
+    {
+        QFETCH(int, damage);
+        Folder f;
+        QCOMPARE(kx::backup::automatic(f.folder, When).kind, kx::backup::AutoResult::Kind::Written);
+        const QString cache = cachePath(f.folder);
+        const QByteArray good = fileBytes(cache);
+        QCOMPARE(kx::backup::readHashCache(cache).size(), kx::backup::collect(f.folder).files.size());
+        QByteArray wrongTypes = good;
+        wrongTypes.replace(QByteArray("\"inode\": \""), QByteArray("\"inode\": {\"x\": \""));
+        QVERIFY(wrongTypes != good);
+        QVERIFY(QFile::remove(cache));
+        switch (damage) {
+        case 0: QVERIFY(writeFileBytes(cache, "\x01\x02 nem JSON")); break;
+        case 1: QVERIFY(writeFileBytes(cache, good.left(good.size() / 2))); break;
+        case 2: QVERIFY(writeFileBytes(cache, QByteArray(good).replace("\"kordax\"", "\"mas\""))); break;
+        case 3: QVERIFY(writeFileBytes(cache, wrongTypes)); break;
+        case 4: QVERIFY(QDir().mkdir(cache)); break;
+        case 5: QVERIFY(::mkfifo(QFile::encodeName(cache).constData(), 0666) == 0); break;
+        }
+        const kx::backup::AutoResult r = kx::backup::automatic(f.folder, When.addSecs(60));
+        QCOMPARE(r.kind, kx::backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(r.hashed, int(kx::backup::collect(f.folder).files.size()));
+        if (damage < 4) {
+            QCOMPARE(fileBytes(cache), good);
+            QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(120)).hashed, 0);
+        }
+    }
+
+    // When a backup is written, what goes into it is read: a cache that says
+    // otherwise never makes a manifest disagree with the zip it lists.
+    void aWrittenBackupHoldsTheFilesAsReadWhateverTheCacheSays()
+    {
+        Folder f;
+        QCOMPARE(kx::backup::automatic(f.folder, When).kind, kx::backup::AutoResult::Kind::Written);
+        const QString cache = cachePath(f.folder);
+        kx::backup::HashCache lying = kx::backup::readHashCache(cache);
+        for (kx::backup::Hashed &h : lying)
+            h.sha256 = QString(64, u'0');
+        QVERIFY(writeWholeFile(cache, kx::backup::hashCacheBytes(lying)));
+        const kx::backup::AutoResult r = kx::backup::automatic(f.folder, When.addSecs(60));
+        QCOMPARE(r.kind, kx::backup::AutoResult::Kind::Written);
+        QString error;
+        const auto found = kx::backup::unpack(fileBytes(r.path), &error);
+        QVERIFY2(found, qPrintable(error));
+        QCOMPARE(kx::backup::listingOf(found->snapshot), kx::backup::listingOf(kx::backup::collect(f.folder)));
+        QVERIFY(kx::backup::readHashCache(cache) != lying);
+        QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(120)).kind, kx::backup::AutoResult::Kind::Unchanged);
+    }
+
+    void theHashCacheIsWrittenOnlyWhenItChangedAndNeverIntoAReadOnlyFolder()
+    {
+        Folder f;
+        QCOMPARE(kx::backup::automatic(f.folder, When).kind, kx::backup::AutoResult::Kind::Written);
+        const QString cache = cachePath(f.folder);
+        const kx::storage::undo::Identity written = kx::storage::undo::identityOf(cache);
+        QVERIFY(written.exists);
+        QThread::msleep(20);
+        QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(60)).kind, kx::backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(kx::storage::undo::identityOf(cache), written);
+
+        QVERIFY(QFile::remove(cache));
+        const QStringList backups = QDir(kx::backup::backupFolder(f.folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        DataFolder viewed(f.dir.path());
+        viewed.setReadOnly(true);
+        const kx::backup::AutoResult r = kx::backup::automatic(viewed, When.addSecs(120));
+        QCOMPARE(r.kind, kx::backup::AutoResult::Kind::Unchanged);
+        QCOMPARE(r.hashed, int(kx::backup::collect(f.folder).files.size()));
+        QCOMPARE(QDir(kx::backup::backupFolder(f.folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), backups);
     }
 
     void anEmptyDataFolderHasNothingToBackUp()

@@ -287,8 +287,10 @@ private slots:
     {
         QTest::addColumn<int>("failingWrite");
         QTest::addColumn<QString>("says");
+        // The writes in order: the zip of the backup before it, the note of the
+        // files' hashes beside it (hashcache.h), then the restore.
         QTest::newRow("the backup before it") << 1 << "A mostani adatokról nem készülhetett mentés";
-        QTest::newRow("the restore itself") << 2 << "A visszaállítás nem sikerült";
+        QTest::newRow("the restore itself") << 3 << "A visszaállítás nem sikerült";
     }
     void aFullDiskDuringARestoreIsOneBoxAndChangesNothing()
     {

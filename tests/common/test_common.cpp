@@ -640,6 +640,18 @@ void TestCommon::dateTexts()
     QCOMPARE(kx::common::shortDateText(date, localeNamed(locale)), shortText);
     QCOMPARE(kx::common::beirvaText(date, localeNamed(locale)), beirva);
 
+    // Written over a string that held a longer text and is shared with a copy:
+    // the string gets the day alone, the copy keeps what it had.
+    QString over = QStringLiteral("1999. 12. 31. és még valami");
+    over.detach();
+    const QString copy = over;
+    kx::common::writeShortDateText(over, date, localeNamed(locale));
+    QCOMPARE(over, shortText);
+    QCOMPARE(copy, QStringLiteral("1999. 12. 31. és még valami"));
+    // Over its own earlier text once more.
+    kx::common::writeShortDateText(over, date.addDays(1), localeNamed(locale));
+    QCOMPARE(over, kx::common::shortDateText(date.addDays(1), localeNamed(locale)));
+
     // Month names come from the C locale whatever the process default is.
     const Locale named{u',', u' ', QStringLiteral("d MMMM yyyy")};
     QCOMPARE(kx::common::shortDateText(QDate(2013, 10, 26), named), QStringLiteral("26 October 2013"));

@@ -3,9 +3,11 @@
 // into a PDF file.
 
 #include "common/dates.h"
+#include "common/format.h"
 #include "common/locale.h"
 #include "print/listlayout.h"
 #include "print/listprinter.h"
+#include "storage/codepage.h"
 
 #include <QFile>
 #include <QImage>
@@ -167,6 +169,103 @@ private slots:
         QFETCH(NapiadatRekord, rec);
         QFETCH(QStringList, expected);
         QCOMPARE(cells(rec, localeNamed(locale)), expected);
+    }
+
+    // Each row's cells on its page are what cells() makes of its own record,
+    // whatever the rows around it: texts made once and shared among rows, or
+    // written over from row to row, never carry over into another row's cells.
+    void pageCellsAreEachRowsOwn_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("hu") << "hu";
+        QTest::newRow("en") << "en";
+    }
+    void pageCellsAreEachRowsOwn()
+    {
+        QFETCH(QString, locale);
+        const kx::common::Locale loc = localeNamed(locale);
+        const QString blank(50, u' ');
+        auto field = [](const QString &text) { return text.leftJustified(50, u' '); };
+        auto add = [](QList<NapiadatRekord> &log, qint32 km, qint64 litreRaw, QDate day, const QString &part,
+                      const QString &note, int changes = 0) {
+            NapiadatRekord r = record(km, litreRaw, day);
+            r.Alkatresz = part;
+            r.Megjegyzes = note;
+            r.Olajcsere = changes & 1;
+            r.Szurocsere = changes & 2;
+            r.Gyertyacsere = changes & 4;
+            log.append(r);
+        };
+        const QDate day(2013, 3, 15);
+        QList<NapiadatRekord> log;
+        add(log, 123456, 355000, day, blank, blank);
+        add(log, 123000, 355000, day, field(QStringLiteral("  olajszűrő")), field(QStringLiteral("Tankolás")), 1);
+        add(log, 999, 355050, day.addDays(-200), field(QStringLiteral("KIPUFOGÓ DOBKÖZÉPSŐ ÉS HÁTSÓ + BILINCSEK, TÖMÍTÉS")),
+            QStringLiteral("\t") + QString(49, u' '), 6);
+        add(log, -5, 355049, day.addDays(-201), kx::storage::decodeText(QByteArray(50, ' ')), field(QStringLiteral("Tankolás")));
+        add(log, 0, 5000, day.addDays(-201), kx::storage::decodeText(QByteArray(50, ' ')), kx::storage::decodeText(QByteArray(50, ' ')), 7);
+        add(log, 1000, 12345, QDate(2009, 11, 2), QString(), QStringLiteral("x"));
+        add(log, 1000, 12345678900, QDate(2009, 11, 2), field(QStringLiteral("olajszűrő")), blank);
+        add(log, 50, -355000, QDate(2009, 10, 30), blank, QString(50, u'\t'));
+        add(log, 50, 2'000'000'000'000, QDate(2009, 10, 30), blank, blank);
+
+        // More rows than two pages hold, in an order of their own, with rows
+        // that point at no record and outside the log.
+        LogRows rows;
+        rows.log = log;
+        const QList<qsizetype> order{2, 1, 0, 3, 4, 5, 6, 7, 8, -1, 100, 4, 4, 0};
+        for (int k = 0; k < 7; ++k) {
+            for (qsizetype at : order)
+                rows.rows.append(LogRows::Ref{double(k), at});
+        }
+        const ListLayout layout(rows, QStringLiteral("ABC-123"), LineHeight, std::numeric_limits<double>::infinity(), loc);
+        QCOMPARE(layout.pageCount(), 3);
+        qsizetype row = 0;
+        for (int p = 0; p < layout.pageCount(); ++p) {
+            const Page page = layout.page(p);
+            for (int i = 1; i <= RowsPerPage && row < rows.rows.size(); ++i, ++row) {
+                const qsizetype at = rows.rows.at(row).record;
+                const NapiadatRekord r = at >= 0 && at < log.size() ? log.at(at) : NapiadatRekord();
+                QStringList printed;
+                for (const Text &t : textsAt(page, 26 + 4 * i))
+                    printed << t.text;
+                QVERIFY2(printed == cells(r, loc), qPrintable(QStringLiteral("row %1: %2 / %3").arg(row).arg(
+                                                        printed.join(u'|'), cells(r, loc).join(u'|'))));
+            }
+        }
+        QCOMPARE(row, rows.rows.size());
+    }
+
+    // The litre cell as the "##.00" pattern writes the figure, padded to nine
+    // characters: every centilitre up to beyond a tank's worth, the halves
+    // around each, and figures far from any fill.
+    void litreCellsAsThePatternWritesThem_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("hu") << "hu";
+        QTest::newRow("en") << "en";
+    }
+    void litreCellsAsThePatternWritesThem()
+    {
+        QFETCH(QString, locale);
+        const kx::common::Locale loc = localeNamed(locale);
+        auto expected = [&](qint64 raw) {
+            const QString value = kx::common::formatPattern(kx::common::Currency::fromRaw(raw).toDouble(), u"##.00", loc);
+            return value.size() < 9 ? QString(9 - value.size(), u' ') + value : value;
+        };
+        QList<qint64> raws{-355000, -50, -49, -1, 999'999'999'999, 1'000'000'000'000, 12'345'678'999'950,
+                           123'456'789'012'345};
+        for (qint64 centilitres = 0; centilitres <= 20000; ++centilitres) {
+            for (qint64 below : {0, 1, 49, 50, 51, 99})
+                raws << centilitres * 100 + below;
+        }
+        for (qint64 raw = 2'000'000; raw < 1'000'000'000'000; raw = raw * 3 + 7)
+            raws << raw;
+        for (const qint64 raw : raws) {
+            const QString made = litreCell(kx::common::Currency::fromRaw(raw), loc);
+            if (made != expected(raw))
+                QFAIL(qPrintable(QStringLiteral("%1: %2 / %3").arg(raw).arg(made, expected(raw))));
+        }
     }
 
     // Every page: header, headings between two rules, its rows each with the rule

@@ -351,6 +351,13 @@ void TestStorage::decodedFieldsTakeNoMoreThanTheirWidth()
     const QString blank2 = kx::storage::decodeText(QByteArray(50, ' '));
     QCOMPARE(blank1, QString(50, u' '));
     QCOMPARE(blank1.constData(), blank2.constData());
+    // A blank field changed in place gets characters of its own: the others stay blank.
+    QString changed = kx::storage::decodeText(QByteArray(50, ' '));
+    changed[0] = u'x';
+    changed.append(u'y');
+    QCOMPARE(changed, QStringLiteral("x") + QString(49, u' ') + QStringLiteral("y"));
+    QCOMPARE(blank1, QString(50, u' '));
+    QCOMPARE(kx::storage::decodeText(QByteArray(50, ' ')), QString(50, u' '));
     QCOMPARE(kx::storage::decodeText(QByteArray(10, ' ')), QString(10, u' '));
     QVERIFY(kx::storage::decodeText(QByteArrayView()).isEmpty());
 }
