@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kx::storage {
+
 namespace {
 
 using kx::storage::fileErrorText;
@@ -742,3 +744,5 @@ void readEachRecord(const QString &path, int recordLength, MissingFile missing,
             break; // the file shrank while it was read
     }
 }
+
+} // namespace kx::storage
