@@ -61,6 +61,17 @@ DayAndTime splitValue(double value)
 
 } // namespace
 
+qint64 julianDayFromValue(double value)
+{
+    static const qint64 zero = dayZero().toJulianDay();
+    // As splitValue() counts it: the whole days, and one more for a fraction that rounds up to a full day.
+    if (!std::isfinite(value) || std::fabs(value) > 1e9)
+        return QDate().toJulianDay();
+    const double days = std::trunc(value);
+    const qint64 msecs = std::llround(std::fabs(value - days) * double(MsecsPerDay));
+    return zero + qint64(days) + (msecs >= MsecsPerDay ? 1 : 0);
+}
+
 // The day alone needs no local-time QDateTime, which is costly to build: long
 // logs turn every entry's value into a day.
 QDate dateFromValue(double value)

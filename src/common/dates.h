@@ -13,6 +13,8 @@ namespace kx::common {
 double toDateValue(const QDate &date);
 double toDateValue(const QDateTime &dateTime);
 QDate dateFromValue(double value);
+// dateFromValue(value).toJulianDay(), without making the date: for passes over a whole log.
+qint64 julianDayFromValue(double value);
 QDateTime dateTimeFromValue(double value);
 
 // A day in the locale's short date format.

@@ -1,6 +1,7 @@
 #include "controls/reportlist.h"
 
 #include "common/dates.h"
+#include "controls/celldelegate.h"
 #include "controls/celltips.h"
 #include "controls/cuttext.h"
 #include "controls/window.h"
@@ -49,6 +50,15 @@ int ReportModel::rowCount(const QModelIndex &parent) const
 int ReportModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QModelIndex ReportModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || column >= m_columns.size())
+        return {};
+    if (row >= (m_source ? m_source->rowCount() : int(m_rows.size())))
+        return {};
+    return createIndex(row, column);
 }
 
 QString ReportModel::cell(int row, int column) const
@@ -110,7 +120,8 @@ Qt::ItemFlags ReportModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // The rows are the only level: a view laying them out need not ask each for rows below it.
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (m_checkBoxes && index.column() == 0)
         f |= Qt::ItemIsUserCheckable;
     return f;
@@ -122,6 +133,7 @@ ReportList::ReportList(QWidget *parent)
     : QTreeView(parent), m_model(new ReportModel(this))
 {
     setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

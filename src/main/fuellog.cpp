@@ -141,16 +141,22 @@ Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, cons
 Listing::Listing(QList<NapiadatRekord> log, Filter filter, const QDate &filterDay, const kx::common::Locale &loc)
     : m_log(std::move(log)), m_filter(filter), m_filterDay(filterDay), m_loc(loc)
 {
-    m_days.reserve(m_log.size());
-    for (const NapiadatRekord &r : std::as_const(m_log))
-        m_days.append(dayOf(r.Datum).toJulianDay());
-    m_files.reserve(m_log.size());
-    for (qint64 i = 1; i <= m_log.size(); ++i) {
-        if (listed(m_days.at(i - 1))) {
-            m_files.append(i);
-            count(m_log.at(i - 1), 1);
+    // One pass over the log, writing straight into lists made to size.
+    const qsizetype n = m_log.size();
+    m_days.resize(n);
+    m_files.resize(n);
+    qint64 *days = m_days.data();
+    qint64 *files = m_files.data();
+    qsizetype listedCount = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const NapiadatRekord &r = m_log.at(i);
+        days[i] = kx::common::julianDayFromValue(r.Datum);
+        if (listed(days[i])) {
+            files[listedCount++] = i + 1;
+            count(r, 1);
         }
     }
+    m_files.resize(listedCount);
     // Newest first. By the day, not by its text: short date texts such as
     // M/d/yy do not sort by date.
     m_order = QList<qint64>(m_files.crbegin(), m_files.crend());
@@ -302,7 +308,7 @@ Listing::Change Listing::append(const NapiadatRekord &r)
 {
     Change c;
     m_log.append(r);
-    m_days.append(dayOf(r.Datum).toJulianDay());
+    m_days.append(kx::common::julianDayFromValue(r.Datum));
     list(m_log.size(), c);
     return c;
 }
@@ -314,7 +320,7 @@ Listing::Change Listing::replace(qint64 n, const NapiadatRekord &r)
         return c;
     unlist(n, c);
     m_log[n - 1] = r;
-    m_days[n - 1] = dayOf(r.Datum).toJulianDay();
+    m_days[n - 1] = kx::common::julianDayFromValue(r.Datum);
     list(n, c);
     if (c.removed && c.inserted) {
         // The same number of rows: those between the two places moved by one.

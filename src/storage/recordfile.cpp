@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,6 +143,16 @@ int openRegular(const QString &path, int flags, int *code)
 }
 
 bool createMissing = true;
+
+// Closes a file on a thread of its own; here when no thread can be started.
+void closeInBackground(int fd)
+{
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error &) {
+        ::close(fd);
+    }
+}
 
 } // namespace
 
@@ -414,8 +427,17 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     const int sourceFd = openRegular(target, O_RDONLY, &code);
     if (sourceFd < 0)
         return fail(QStringLiteral("A fájl nem nyitható meg. ") + fileErrorText(code));
+    // Closed when the delete ends, or once the new file is in place, beside the program.
+    struct Closer {
+        int fd;
+        ~Closer()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } sourceCloser{sourceFd};
     QFile source;
-    source.open(sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    source.open(sourceFd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
     const qint64 count = source.size() / recordLength;
     if (number < 1 || number > count)
         return fail(QStringLiteral("A(z) %1. rekord nincs az 1–%2. rekord között.").arg(number).arg(count));
@@ -458,6 +480,7 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     }
     if (!syncFile(tempFd, &code))
         return fail(tempText(QStringLiteral("nem került ki a lemezre"), code));
+    // The old file stays open over the rename: see the end.
     source.close();
 
     // POSIX rename replaces the original in one step: at any moment either
@@ -484,6 +507,11 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
         ::fsync(fd);
         ::close(fd);
     }
+    // The old file is out of the folder but still open here. The system frees
+    // its blocks and cached pages when it is closed, which for a long log
+    // takes about as long as writing the new one did: done beside the
+    // program, not while the user waits for the list.
+    closeInBackground(std::exchange(sourceCloser.fd, -1));
     return true;
 }
 

@@ -601,6 +601,7 @@ void TestCommon::dateValues()
     QCOMPARE(kx::common::toDateValue(dateTime), value);
     QCOMPARE(kx::common::dateTimeFromValue(value), dateTime);
     QCOMPARE(kx::common::dateFromValue(value), dateTime.date());
+    QCOMPARE(kx::common::julianDayFromValue(value), dateTime.date().toJulianDay());
     if (dateTime.time() == QTime(0, 0))
         QCOMPARE(kx::common::toDateValue(dateTime.date()), value);
 }
@@ -611,6 +612,8 @@ void TestCommon::dateTimeFromOddValues()
     QCOMPARE(kx::common::dateTimeFromValue(41334.9999999999), QDateTime(QDate(2013, 3, 2), QTime(0, 0)));
     QVERIFY(!kx::common::dateFromValue(std::nan("")).isValid());
     QVERIFY(!kx::common::dateFromValue(1e300).isValid());
+    for (double value : {41334.9999999999, -1.9999999999, std::nan(""), 1e300, -1e300})
+        QCOMPARE(kx::common::julianDayFromValue(value), kx::common::dateFromValue(value).toJulianDay());
 }
 
 void TestCommon::dateTexts_data()

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -79,6 +80,8 @@ private slots:
     void sourceRowsAreAskedForAndFollowItsChanges();
     void cutTextsShowAsToolTips_data();
     void cutTextsShowAsToolTips();
+    void cellsLookAsTheStyleDrawsThem_data();
+    void cellsLookAsTheStyleDrawsThem();
 
     // --- date picker ---
     void pickerKeepsTimeOfValue();
@@ -407,6 +410,60 @@ void TestControls::cutTextsShowAsToolTips()
     QCoreApplication::sendEvent(list.viewport(), &help);
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip ? text.trimmed() : QString());
     QToolTip::hideText();
+}
+
+void TestControls::cellsLookAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<int>("twips"); // the width of the text columns
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checkBoxes");
+    QTest::addColumn<bool>("active"); // shown in the active window
+    QTest::newRow("as listed") << 1800 << false << true << false << false;
+    QTest::newRow("a row selected") << 1800 << true << true << false << false;
+    QTest::newRow("a row selected, active") << 1800 << true << true << false << true;
+    QTest::newRow("texts cut by narrow columns") << 450 << true << true << false << true;
+    QTest::newRow("disabled") << 1800 << true << false << false << false;
+    QTest::newRow("with check boxes") << 1800 << true << true << true << true;
+}
+
+void TestControls::cellsLookAsTheStyleDrawsThem()
+{
+    // The list draws its texts from layouts it keeps: what it shows, the first
+    // time and again from the kept layouts, is what the style draws itself.
+    QFETCH(int, twips);
+    QFETCH(bool, selected);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checkBoxes);
+    QFETCH(bool, active);
+    ReportList list;
+    list.addColumn(u"Dátum"_qs, twips);
+    list.addColumn(u"Km óra"_qs, twips, ReportList::Align::Right);
+    list.addColumn(u"Olaj"_qs, 300, ReportList::Align::Center);
+    list.addColumn(u"Megjegyzés"_qs, 2 * twips);
+    list.setRows({
+        {u"2024.03.01."_qs, u"123456"_qs, u"X"_qs, u"Olajcsere és szűrő, Győr"_qs},
+        {QString(), u"7"_qs, QString(), u"Vezérműszíj, vízpumpa és feszítőgörgő csere, fagyálló"_qs},
+        {u"ÁÉÍÓÖŐÚÜŰ áéíóöőúüű"_qs, u"0"_qs, u"X"_qs, u"két\tszóköz  és tabulátor"_qs},
+        {u"1/2/99"_qs, u"-15"_qs, u"X"_qs, u"   elöl szóközök"_qs},
+    });
+    list.setCheckBoxes(checkBoxes);
+    list.setEnabled(enabled);
+    if (selected)
+        list.selectionModel()->select(list.cellIndex(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.resize(700, 200);
+    if (active) {
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+    }
+
+    const QImage first = list.grab().toImage();
+    const QImage again = list.grab().toImage();
+    list.setItemDelegate(new QStyledItemDelegate(&list));
+    const QImage style = list.grab().toImage();
+    QCOMPARE(first, style);
+    QCOMPARE(again, style);
 }
 
 void TestControls::otherListsShowCutTexts_data()
