@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace kx::storage;
+
 void frmKordax::connectFuelLog()
 {
     connect(cmd_lista, &QPushButton::clicked, this, &frmKordax::cmd_lista_Click);

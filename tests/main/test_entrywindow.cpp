@@ -33,6 +33,8 @@
 
 #include <cstdio>
 
+using namespace kx::storage;
+
 namespace {
 
 const QString Plate = QStringLiteral("ABC-123");
