@@ -62,6 +62,8 @@
 #include <map>
 #include <memory>
 
+using namespace kx::storage;
+
 namespace {
 
 // ---- The generated logs, made once per size and kept for the whole run.
@@ -814,7 +816,7 @@ int main(int argc, char **argv)
         return floorOnce(QString::fromLocal8Bit(argv[1] + 13));
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
-    installHungarianQtTranslation();
+    kx::app::installHungarianQtTranslation();
     kx::common::setLocale(kx::common::Locale::hungarian());
 
     int reps = 5;

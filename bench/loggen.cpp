@@ -13,6 +13,8 @@
 #include <cmath>
 #include <random>
 
+using namespace kx::storage;
+
 using kx::common::Currency;
 
 using namespace kx::common;

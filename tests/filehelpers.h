@@ -57,9 +57,9 @@ inline QByteArray numberedFile(int length, int count)
 }
 
 // The vehicle file: these plates, each with a 50 litre tank.
-inline void writeVehicles(const DataFolder &folder, const QStringList &plates)
+inline void writeVehicles(const kx::storage::DataFolder &folder, const QStringList &plates)
 {
-    RecordFile f(folder.file(kx::storage::files::Rendsz), RendszRekord::Length);
+    kx::storage::RecordFile f(folder.file(kx::storage::files::Rendsz), RendszRekord::Length);
     for (const QString &p : plates) {
         RendszRekord r;
         r.Rendszam = p;
@@ -69,9 +69,9 @@ inline void writeVehicles(const DataFolder &folder, const QStringList &plates)
 }
 
 // The settings file: the warnings switch and the vehicle chosen at start-up.
-inline void writeSettings(const DataFolder &folder, bool riasztas, const QString &plate)
+inline void writeSettings(const kx::storage::DataFolder &folder, bool riasztas, const QString &plate)
 {
-    RecordFile f(folder.file(kx::storage::files::Set), SetRekord::Length);
+    kx::storage::RecordFile f(folder.file(kx::storage::files::Set), SetRekord::Length);
     SetRekord s;
     s.Riasztas = riasztas;
     s.UtolsoRendszam = plate;
@@ -79,10 +79,10 @@ inline void writeSettings(const DataFolder &folder, bool riasztas, const QString
 }
 
 // The vehicle's folder and its log, the records in this order.
-inline void writeVehicleLog(const DataFolder &folder, const QString &plate, const QList<NapiadatRekord> &log)
+inline void writeVehicleLog(const kx::storage::DataFolder &folder, const QString &plate, const QList<NapiadatRekord> &log)
 {
     QVERIFY(folder.createVehicleFolder(plate));
-    RecordFile f(*folder.vehicleFile(plate, kx::storage::files::Napiadat), NapiadatRekord::Length);
+    kx::storage::RecordFile f(*folder.vehicleFile(plate, kx::storage::files::Napiadat), NapiadatRekord::Length);
     for (const NapiadatRekord &r : log)
         QVERIFY(f.append(r));
 }

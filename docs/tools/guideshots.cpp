@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <functional>
 
+using namespace kx::storage;
+
 namespace {
 
 // Saves the next modal windows as they come up, each under the name given for
@@ -135,7 +137,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    installHungarianQtTranslation();
+    kx::app::installHungarianQtTranslation();
     kx::common::setLocale(kx::common::Locale::hungarian());
     // The same day on every run, so the pictures change only when the program does.
     kx::common::setFixedNow(QDateTime(QDate(2026, 12, 1), QTime(9, 30)));

@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+using namespace kx::storage;
+
 namespace {
 
 int fail(const QString &message)
@@ -55,7 +57,7 @@ int main(int argc, char **argv)
     // The installed icon; a program run from its build folder takes the one rendered there.
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KORDAX_APP_ID),
                                                  QIcon(QStringLiteral(KORDAX_BUILD_ICON))));
-    installHungarianQtTranslation();
+    kx::app::installHungarianQtTranslation();
     kx::common::setLocale(kx::common::Locale::system());
 
     const QString root = request.dataDir.isEmpty() ? DataFolder::defaultRoot() : request.dataDir;
@@ -91,7 +93,7 @@ int main(int argc, char **argv)
     }
 
     // Before anything is written: a copy of the files as they were when the program was last left.
-    backUpAtStartUp(folder);
+    kx::main::backUpAtStartUp(folder);
 
     frmKordax window{folder};
     window.Form_Load();

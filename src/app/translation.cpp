@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTranslator>
 
+namespace kx::app {
+
 bool installHungarianQtTranslation()
 {
     // Tied to the application: a new application object loads it afresh.
@@ -23,3 +25,5 @@ bool installHungarianQtTranslation()
     installed = translator;
     return true;
 }
+
+} // namespace kx::app

@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace kx::storage;
+
 namespace kx::backup {
 
 namespace {

@@ -40,7 +40,7 @@ int recordLengthOf(const QString &relativePath);
 // The record files of the data folder as they are now, those holding at least
 // one record (an empty one is what reading a missing file leaves). Whole records only: a
 // partial tail, which the record layer never reads as a record, is left out.
-Snapshot collect(const DataFolder &folder);
+Snapshot collect(const kx::storage::DataFolder &folder);
 
 // One line of the manifest.
 struct Listed {
@@ -83,11 +83,11 @@ QString summaryText(const Summary &summary);
 // Writes a zip atomically (temporary file, rename); not a change "Visszavonás" takes back.
 bool writeZip(const QString &path, const QByteArray &zip, QString *error);
 
-QString backupFolder(const DataFolder &folder);
+QString backupFolder(const kx::storage::DataFolder &folder);
 // "kordax-YYYY-MM-DD-HHMMSS.zip"
 QString automaticName(const QDateTime &when);
 // The automatic backups in the folder, oldest first (by the time in their names).
-QStringList automaticBackups(const DataFolder &folder);
+QStringList automaticBackups(const kx::storage::DataFolder &folder);
 
 struct AutoResult {
     enum class Kind { Nothing, Unchanged, Written, Failed } kind = Kind::Nothing;
@@ -99,11 +99,11 @@ struct AutoResult {
 // automatic backup's manifest lists (or there is none), then keeps the newest
 // KeepAutomatic. An empty data folder has nothing to keep. A file that is
 // still the very file hashed last time (hashcache.h) is not read to compare.
-AutoResult automatic(const DataFolder &folder, const QDateTime &now);
+AutoResult automatic(const kx::storage::DataFolder &folder, const QDateTime &now);
 
 // Makes the data folder's record files those of the backup: each written
 // through a temporary file and a rename, and a record file the backup does not
 // hold removed. Nothing changed when a write fails.
-bool restore(const DataFolder &folder, const Backup &backup, QString *error);
+bool restore(const kx::storage::DataFolder &folder, const Backup &backup, QString *error);
 
 } // namespace kx::backup

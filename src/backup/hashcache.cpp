@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace kx::storage;
+
 namespace kx::backup {
 
 namespace {

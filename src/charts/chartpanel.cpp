@@ -27,6 +27,9 @@
 
 #include <optional>
 
+using namespace kx::storage;
+using kx::controls::named;
+
 namespace {
 
 // A series goes into the chart as rows of one column: the label under each

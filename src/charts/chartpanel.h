@@ -21,7 +21,7 @@ class QScrollBar;
 class ChartPanel : public QGroupBox {
     Q_OBJECT
 public:
-    ChartPanel(const DataFolder &folder, std::function<QString()> plate,
+    ChartPanel(const kx::storage::DataFolder &folder, std::function<QString()> plate,
                std::function<QString()> averageConsumption, QWidget *parent = nullptr);
 
     // Start-up: the chart types, "2D oszlop" chosen.
@@ -62,7 +62,7 @@ signals:
 private:
     void loadChartSeries(int code);
 
-    DataFolder m_folder;
+    kx::storage::DataFolder m_folder;
     std::function<QString()> m_plate;
     std::function<QString()> m_averageConsumption;
     int m_chosen = 0;

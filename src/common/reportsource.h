@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace kx::common {
+
 // Where a list's rows come from when the program keeps them itself: the list
 // asks for the texts of the rows it paints, so a list of tens of thousands of
 // rows costs no more than the rows that are seen.
@@ -15,3 +17,5 @@ public:
     // The value the program reads back for the row with ReportList::rowValue().
     virtual QVariant value(int row) const { Q_UNUSED(row); return {}; }
 };
+
+} // namespace kx::common

@@ -14,6 +14,8 @@
 #include <QSpacerItem>
 #include <QStyle>
 
+using namespace kx::storage;
+
 namespace kx::controls::msg {
 
 int titleWidth(const QWidget &window, const QString &title)

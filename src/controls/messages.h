@@ -2,9 +2,9 @@
 
 #include <QString>
 
-class DataFolder;
+namespace kx::storage { class DataFolder; }
 class QWidget;
-class WriteResult;
+namespace kx::storage { class WriteResult; }
 
 // The program's message boxes and input box: real QMessageBox / QInputDialog
 // windows run with exec(), so tests answer them as a person would.
@@ -32,11 +32,11 @@ void fileError(QWidget *parent, const QString &file, const QString &reason);
 // A write of records (storage/recordfile.h) that failed: the box above for
 // its file and reason. True when it failed and the box was shown; nothing is
 // shown for a write that was done.
-bool reportFailure(QWidget *parent, const WriteResult &result);
+bool reportFailure(QWidget *parent, const kx::storage::WriteResult &result);
 
 // Every action that would write asks this first: true, after one " H i b a !"
 // box saying the data folder is read-only, when nothing may be written.
-[[nodiscard]] bool refusedReadOnly(QWidget *parent, const DataFolder &folder);
+[[nodiscard]] bool refusedReadOnly(QWidget *parent, const kx::storage::DataFolder &folder);
 
 // The window title's tail on a read-only data folder.
 inline const QString ReadOnlyTitle = QStringLiteral(" – csak olvasható");

@@ -258,7 +258,7 @@ void ReportList::setRows(const QList<QStringList> &rows, const QList<QVariant> &
         resort();
 }
 
-void ReportList::setSource(std::shared_ptr<const ReportSource> source)
+void ReportList::setSource(std::shared_ptr<const kx::common::ReportSource> source)
 {
     m_model->beginResetModel();
     m_model->m_rows.clear();
@@ -299,7 +299,7 @@ void ReportList::ownRows()
 {
     if (!m_model->m_source)
         return;
-    const std::shared_ptr<const ReportSource> source = std::move(m_model->m_source);
+    const std::shared_ptr<const kx::common::ReportSource> source = std::move(m_model->m_source);
     QList<ReportModel::Row> rows;
     const int n = source->rowCount();
     rows.reserve(n);

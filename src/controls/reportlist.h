@@ -39,7 +39,7 @@ private:
     QString cell(int row, int column) const;
     QList<Column> m_columns;
     QList<Row> m_rows;                       // used when there is no source
-    std::shared_ptr<const ReportSource> m_source;
+    std::shared_ptr<const kx::common::ReportSource> m_source;
     QList<bool> m_sourceChecks;              // the check boxes of a source's rows
     bool m_checkBoxes = false;
 };
@@ -77,12 +77,12 @@ public:
     // Shows the rows of 'source', in its order. The source tells the list of its
     // changes through the calls below; adding or sorting by the list itself first
     // copies the source's texts into rows of the list's own.
-    void setSource(std::shared_ptr<const ReportSource> source);
+    void setSource(std::shared_ptr<const kx::common::ReportSource> source);
     void sourceRowInserted(int row);  // from 0: the source has one row more there
     void sourceRowRemoved(int row);   // from 0: the row is gone from the source
     void sourceRowsChanged(int first, int last); // from 0: texts changed there
     // The source the rows are shown from; nullptr once the list holds rows of its own.
-    const ReportSource *source() const { return m_model->m_source.get(); }
+    const kx::common::ReportSource *source() const { return m_model->m_source.get(); }
 
     QVariant rowValue(int row) const;
     int rowCount() const;

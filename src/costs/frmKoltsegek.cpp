@@ -31,6 +31,9 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+using namespace kx::storage;
+using kx::controls::named;
+
 namespace {
 
 const QString Title = QStringLiteral("Költségek");

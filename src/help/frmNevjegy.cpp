@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using kx::controls::named;
+
 frmNevjegy::frmNevjegy(const QString &dataFolder, kx::help::Opener open, QWidget *parent)
     : QDialog(parent), m_folder(dataFolder), m_open(std::move(open))
 {

@@ -43,26 +43,26 @@ Fields withDefaults(Fields f)
     return f;
 }
 
-std::optional<InputError> fillRecord(NapiadatRekord &r, const Fields &f, const kx::common::Locale &loc)
+std::optional<kx::common::InputError> fillRecord(NapiadatRekord &r, const Fields &f, const kx::common::Locale &loc)
 {
     const std::optional<qint32> kmOra = kx::common::toInt32(f.kmOra, loc);
     if (!kmOra)
-        return InputError{QStringLiteral("Km óra állás")};
+        return kx::common::InputError{QStringLiteral("Km óra állás")};
     const std::optional<kx::common::Currency> litres = kx::common::toCurrency(f.tankoltLiter, loc);
     if (!litres)
-        return InputError{QStringLiteral("Liter")};
+        return kx::common::InputError{QStringLiteral("Liter")};
     const std::optional<qint32> cost = kx::common::toInt32(f.tankoltKtg, loc);
     if (!cost)
-        return InputError{QStringLiteral("Tankolt költség")};
+        return kx::common::InputError{QStringLiteral("Tankolt költség")};
     const std::optional<kx::common::Currency> price = kx::common::toCurrency(f.ftPerLiter, loc);
     if (!price)
-        return InputError{QStringLiteral("Üzemanyag ár")};
+        return kx::common::InputError{QStringLiteral("Üzemanyag ár")};
     const std::optional<qint32> partCost = kx::common::toInt32(f.alkatreszKtg, loc);
     if (!partCost)
-        return InputError{QStringLiteral("Alkatrész költség")};
+        return kx::common::InputError{QStringLiteral("Alkatrész költség")};
     const std::optional<qint32> noteCost = kx::common::toInt32(f.megjKtg, loc);
     if (!noteCost)
-        return InputError{QStringLiteral("Költség")};
+        return kx::common::InputError{QStringLiteral("Költség")};
 
     r.Alkatresz = f.alkatresz;
     r.AlkatreszKtg = *partCost;

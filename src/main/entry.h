@@ -48,7 +48,7 @@ Fields withDefaults(Fields f);
 // Fills every field of 'r' but the consumption from the texts. On a text that
 // is not a number or does not fit its field, 'r' is left as it was and the
 // error names the box by its caption.
-[[nodiscard]] std::optional<InputError> fillRecord(NapiadatRekord &r, const Fields &f, const kx::common::Locale &loc = kx::common::locale());
+[[nodiscard]] std::optional<kx::common::InputError> fillRecord(NapiadatRekord &r, const Fields &f, const kx::common::Locale &loc = kx::common::locale());
 
 // The price per litre of a cost and litres, "###.00"; none unless both read as non-zero.
 std::optional<QString> pricePerLitre(const QString &costText, const QString &litresText,

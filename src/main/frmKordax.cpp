@@ -39,6 +39,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace kx::storage;
+using kx::controls::named;
+
 namespace {
 
 // A label above the control it names.

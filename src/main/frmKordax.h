@@ -51,14 +51,14 @@ struct LogRows;
 class frmKordax : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmKordax(const DataFolder &folder, QWidget *parent = nullptr);
+    explicit frmKordax(const kx::storage::DataFolder &folder, QWidget *parent = nullptr);
     ~frmKordax() override;
 
     // Start-up: size and place, title, chart types, the entry date, the
     // vehicles and the settings. Run once, before the window is shown.
     void Form_Load();
 
-    const DataFolder &dataFolder() const { return m_folder; }
+    const kx::storage::DataFolder &dataFolder() const { return m_folder; }
     // The current vehicle of the whole program: the text of Combo1, trimmed.
     QString currentPlate() const;
 
@@ -356,7 +356,7 @@ private:
     // Cuts the box's text down to what a number box may hold, in one step.
     void keepNumeric(QLineEdit *box);
 
-    DataFolder m_folder;
+    kx::storage::DataFolder m_folder;
     // The day the picker showed when the fields were filled from the selected
     // entry: unchanged, a modify keeps the stored date value as it is (the
     // picker cannot show every value a record may hold, nor its time of day).
@@ -368,4 +368,6 @@ private:
 
 // Start-up, before the main window reads or writes anything: an automatic
 // backup when the files changed since the newest one; a failure is one box.
-void backUpAtStartUp(const DataFolder &folder);
+namespace kx::main {
+void backUpAtStartUp(const kx::storage::DataFolder &folder);
+} // namespace kx::main

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+using namespace kx::storage;
+
 namespace {
 
 const QString BackupTitle = QStringLiteral(" Biztonsági mentés ");
@@ -183,6 +185,8 @@ void frmKordax::mnuVisszavon_Click()
     reloadAll();
 }
 
+namespace kx::main {
+
 void backUpAtStartUp(const DataFolder &folder)
 {
     // Nothing can be written into a folder opened for viewing only, and nothing there changes.
@@ -193,3 +197,5 @@ void backUpAtStartUp(const DataFolder &folder)
         kx::controls::msg::error(nullptr, QStringLiteral("Az automatikus biztonsági mentés nem készült el:\r\n") + saved.error
                                 + QStringLiteral("\r\n\r\nA program ennek ellenére elindul."));
 }
+
+} // namespace kx::main

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+using namespace kx::storage;
+
 void frmKordax::connectCosts()
 {
     connect(mnuKoltsegek, &QAction::triggered, this, &frmKordax::mnuKoltsegek_Click);

@@ -33,6 +33,9 @@
 #include <algorithm>
 #include <cerrno>
 
+using namespace kx::storage;
+using kx::controls::named;
+
 namespace {
 
 // A file bigger than this is no fuel log: it is not read into memory.

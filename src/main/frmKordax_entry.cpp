@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+using namespace kx::storage;
+
 namespace {
 
 const QString NotSaved = QStringLiteral("Így nem rögzíthető...");
@@ -111,7 +113,7 @@ bool frmKordax::checkFields(const QString &notDone)
 
 bool frmKordax::fillChecked(NapiadatRekord &r, const kx::main::entry::Fields &f, const QString &notDone)
 {
-    if (const std::optional<InputError> bad = kx::main::entry::fillRecord(r, f)) {
+    if (const std::optional<kx::common::InputError> bad = kx::main::entry::fillRecord(r, f)) {
         kx::controls::msg::error(this, QStringLiteral("Nem tárolható szám a(z) „%1” mezőben!\r\n").arg(bad->message) + notDone);
         return false;
     }

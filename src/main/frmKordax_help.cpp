@@ -18,6 +18,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+using kx::controls::named;
+
 void frmKordax::buildHelpMenu()
 {
     openUrl = [this](const QUrl &url, std::function<void()> failed) { kx::help::openOnDesktop(url, this, std::move(failed)); };

@@ -24,6 +24,8 @@
 
 #include <utility>
 
+using namespace kx::storage;
+
 void frmKordax::connectFuelLog()
 {
     connect(cmd_lista, &QPushButton::clicked, this, &frmKordax::cmd_lista_Click);

@@ -13,6 +13,8 @@
 
 #include <QAction>
 
+using namespace kx::storage;
+
 void frmKordax::connectPrint()
 {
     connect(mnuPrint, &QAction::triggered, this, &frmKordax::mnuPrint_Click);

@@ -24,6 +24,8 @@
 
 #include <functional>
 
+using namespace kx::storage;
+
 namespace {
 
 const QString DefaultNote = QStringLiteral("Tankolás");

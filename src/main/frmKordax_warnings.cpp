@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+using namespace kx::storage;
+
 void frmKordax::connectWarnings()
 {
     connect(Timer1, &QTimer::timeout, this, &frmKordax::Timer1_Timer);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace kx::storage;
+
 namespace kx::main::fuellog {
 
 namespace {

@@ -60,7 +60,7 @@ Summary summarize(const QList<Row> &rows, const QList<NapiadatRekord> &log, cons
 // listRows() gives, made only for the rows that are asked for. The log can be
 // changed one entry at a time; each change says which list rows it touched,
 // and what is listed afterwards equals listRows() over the changed log.
-class Listing : public ReportSource {
+class Listing : public kx::common::ReportSource {
 public:
     Listing(QList<NapiadatRekord> log, Filter filter, const QDate &filterDay, const kx::common::Locale &loc = kx::common::locale());
 

@@ -5,6 +5,8 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
+using namespace kx::storage;
+
 using namespace kx::common;
 
 namespace kx::print {

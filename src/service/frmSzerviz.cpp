@@ -28,6 +28,9 @@
 #include <algorithm>
 #include <limits>
 
+using namespace kx::storage;
+using kx::controls::named;
+
 namespace {
 
 constexpr int RecColumn = 6;

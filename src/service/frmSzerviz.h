@@ -21,7 +21,7 @@ class frmSzerviz : public QDialog {
     Q_OBJECT
 public:
     // 'mainVehicle' is the main window's vehicle text; the window starts with it.
-    frmSzerviz(const DataFolder &folder, const QString &mainVehicle, QWidget *parent = nullptr);
+    frmSzerviz(const kx::storage::DataFolder &folder, const QString &mainVehicle, QWidget *parent = nullptr);
     ~frmSzerviz() override;
 
     // Size and place, the vehicles, the chosen vehicle and its jobs.
@@ -64,6 +64,6 @@ private:
     // box names it and the focus goes there.
     std::optional<qint32> numberOf(QLineEdit *box, const QString &field);
 
-    DataFolder m_folder;
+    kx::storage::DataFolder m_folder;
     QString m_mainVehicle;
 };

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using namespace kx::storage;
+
 namespace kx::setup::extrasettings {
 
 namespace {

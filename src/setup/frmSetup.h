@@ -25,7 +25,7 @@ struct PickList;
 class frmSetup : public QDialog {
     Q_OBJECT
 public:
-    frmSetup(const DataFolder &folder, std::function<QString()> mainPlate, QWidget *mainWindow);
+    frmSetup(const kx::storage::DataFolder &folder, std::function<QString()> mainPlate, QWidget *mainWindow);
     ~frmSetup() override;
 
 signals:
@@ -97,7 +97,7 @@ private:
     void fillPickList(const kx::setup::PickList &list, QListWidget *box);
     void removeText(const kx::setup::PickList &list, QListWidget *box, QPushButton *button, qint16 number);
 
-    DataFolder m_folder;
+    kx::storage::DataFolder m_folder;
     std::function<QString()> m_mainPlate;
     QWidget *m_main;
 };

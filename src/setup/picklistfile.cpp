@@ -4,6 +4,8 @@
 #include "storage/recordfile.h"
 #include "storage/records.h"
 
+using namespace kx::storage;
+
 namespace kx::setup {
 
 namespace {

@@ -6,14 +6,14 @@
 #include "setup/setup.h"
 #include "storage/recordfile.h"
 
-class DataFolder;
+namespace kx::storage { class DataFolder; }
 
 namespace kx::setup {
 
 // Every stored text in file order, as stored (50 characters, padding kept).
-QStringList readTexts(const DataFolder &folder, const PickList &list);
+QStringList readTexts(const kx::storage::DataFolder &folder, const PickList &list);
 
 // Appends the text as typed (cut or padded to 50 characters).
-WriteResult appendText(const DataFolder &folder, const PickList &list, const QString &text);
+kx::storage::WriteResult appendText(const kx::storage::DataFolder &folder, const PickList &list, const QString &text);
 
 } // namespace kx::setup

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <limits>
 
+using namespace kx::storage;
+
 namespace kx::setup {
 
 QString vehicleLine(const RendszRekord &r)

@@ -2,6 +2,8 @@
 
 #include "storage/records.h"
 
+namespace kx::storage {
+
 namespace {
 
 CountedFile openCounted(const QString &path, int recordLength)
@@ -22,3 +24,5 @@ CountedFile SzervizRekordszam(const DataFolder &folder)
 {
     return openCounted(folder.file(kx::storage::files::Szerviz), SzervizRekord::Length);
 }
+
+} // namespace kx::storage

@@ -3,6 +3,8 @@
 #include "storage/datafolder.h"
 #include "storage/recordfile.h"
 
+namespace kx::storage {
+
 // The tyre file and the service file opened for their caller together with
 // their record count (file length / record length as a real number, 0 when the
 // length cannot be taken). The caller reads and writes through 'file' and
@@ -14,3 +16,5 @@ struct CountedFile {
 
 CountedFile GumiRekordszam(const DataFolder &folder);
 CountedFile SzervizRekordszam(const DataFolder &folder);
+
+} // namespace kx::storage

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+namespace kx::storage {
+
 DataFolder::DataFolder(QString root) : m_root(std::move(root)) {}
 
 QString DataFolder::file(const QString &name) const
@@ -96,3 +98,5 @@ QString DataFolder::defaultRoot()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
+
+} // namespace kx::storage

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace kx::storage {
+
 // The one folder all record files live in: the program's folder and the
 // working directory of the record layer at once. A vehicle's log lives in a
 // sub-folder named by its trimmed plate.
@@ -46,6 +48,8 @@ private:
     QString m_root;
     bool m_readOnly = false;
 };
+
+} // namespace kx::storage
 
 // File names of the record files and their temporary files.
 namespace kx::storage::files {

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+namespace kx::storage {
+
 // The shared file of the data folder that holds records of type R. Only the
 // types below have one; a vehicle's log (NapiadatRekord) is reached through
 // DataFolder::vehicleFile() and openLog().
@@ -80,3 +82,5 @@ template <class R> WriteResult writeRecord(const DataFolder &folder, qint64 n, c
     RecordFile file = openFile<R>(folder);
     return writeRecord(file, n, record);
 }
+
+} // namespace kx::storage

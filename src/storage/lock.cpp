@@ -11,6 +11,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+namespace kx::storage {
+
 namespace {
 
 // Whether a byte can be written into the folder now: false on a read-only
@@ -93,3 +95,5 @@ QString lockQuestion(const QString &host, const QDateTime &since, const QDateTim
                           "Átveszi a foglalást?")
         .arg(host, age);
 }
+
+} // namespace kx::storage

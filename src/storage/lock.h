@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+namespace kx::storage {
+
 // One running program per data folder.
 class DataFolderLock {
 public:
@@ -33,3 +35,5 @@ private:
 
 // The question asked about another computer's lock: its name and the lock's age.
 QString lockQuestion(const QString &host, const QDateTime &since, const QDateTime &now);
+
+} // namespace kx::storage

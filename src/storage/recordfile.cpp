@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kx::storage {
+
 namespace {
 
 using kx::storage::fileErrorText;
@@ -770,3 +772,5 @@ void readEachRecord(const QString &path, int recordLength, MissingFile missing,
             break; // the file shrank while it was read
     }
 }
+
+} // namespace kx::storage

@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+namespace kx::storage {
+
 // A file of fixed-length records, record n (from 1) at byte (n - 1) * length.
 // Every change below (a record written, a delete by copy, files replaced) first
 // tells the undo history (storage/undo.h) which file it is about to change.
@@ -170,3 +172,5 @@ struct Replacement {
 // those of a new record file. Missing folders are made first. Only regular
 // files are replaced or removed (and a link leading nowhere removed).
 [[nodiscard]] bool replaceFiles(const QList<Replacement> &files, QString *error = nullptr);
+
+} // namespace kx::storage

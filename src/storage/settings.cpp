@@ -2,6 +2,8 @@
 
 #include "storage/folderfiles.h"
 
+namespace kx::storage {
+
 SetRekord readSettings(const DataFolder &folder, int *openError)
 {
     const RecordFile set = openFile<SetRekord>(folder);
@@ -17,3 +19,5 @@ WriteResult updateSettings(const DataFolder &folder, const std::function<void(Se
     change(settings);
     return writeRecord(set, 1, settings);
 }
+
+} // namespace kx::storage

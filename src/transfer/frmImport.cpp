@@ -28,6 +28,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace kx::storage;
+using kx::controls::named;
+
 namespace {
 
 constexpr int ShownEntries = 100;

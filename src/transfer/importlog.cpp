@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <set>
 
+using namespace kx::storage;
+
 namespace kx::transfer::importlog {
 
 namespace {

@@ -36,10 +36,10 @@ struct Target {
 // The files to replace for the plan: the log, the service log with the jobs
 // appended (when there are jobs), the vehicle file with the new vehicle.
 // Nullopt with 'error' set when the plate cannot name a folder.
-std::optional<QList<Replacement>> files(const DataFolder &folder, const Target &target, const Plan &plan,
+std::optional<QList<kx::storage::Replacement>> files(const kx::storage::DataFolder &folder, const Target &target, const Plan &plan,
                                         QString *error);
 
 // Creates the vehicle folder when needed and replaces the files together.
-bool write(const DataFolder &folder, const Target &target, const Plan &plan, QString *error);
+bool write(const kx::storage::DataFolder &folder, const Target &target, const Plan &plan, QString *error);
 
 } // namespace kx::transfer::importlog

@@ -29,6 +29,9 @@
 
 #include <algorithm>
 
+using namespace kx::storage;
+using kx::controls::named;
+
 namespace {
 
 // A caption beside the box it names, on one row of a grid.
@@ -376,7 +379,7 @@ void frmGumik::cmdGumiRogzites_Click()
                                 chkGumiFentVan->isChecked(),
                                 txtGumiAzotaFutottKm->text()};
     GumiRekord r;
-    if (const std::optional<InputError> problem = kx::tyres::readBevitel(in, r)) {
+    if (const std::optional<kx::common::InputError> problem = kx::tyres::readBevitel(in, r)) {
         kx::controls::msg::error(this, problem->message + NemRogzitheto);
         return;
     }
@@ -460,7 +463,7 @@ void frmGumik::cmdGumiModosit_Click()
                                   txtMKmFelszKor->text(), opMEszakGroup->checkedId(), txtMAzotaFutott->text()};
     // Checked before the register is opened: no file stays open behind the box.
     GumiRekord probe;
-    if (const std::optional<InputError> problem = kx::tyres::readModositas(in, probe)) {
+    if (const std::optional<kx::common::InputError> problem = kx::tyres::readModositas(in, probe)) {
         kx::controls::msg::error(this, problem->message + NemModosithato);
         return;
     }
@@ -469,7 +472,7 @@ void frmGumik::cmdGumiModosit_Click()
     const Rewrite done = rewriteSelected(
         [&in](GumiRekord &r) {
             // Checked above on a probe: the same fields read the same here.
-            [[maybe_unused]] const std::optional<InputError> checked = kx::tyres::readModositas(in, r);
+            [[maybe_unused]] const std::optional<kx::common::InputError> checked = kx::tyres::readModositas(in, r);
         },
         &written);
     if (done == Rewrite::NoneSelected)

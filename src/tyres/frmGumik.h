@@ -17,7 +17,7 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class ReportList;
-class WriteResult;
+namespace kx::storage { class WriteResult; }
 struct GumiRekord;
 
 // The tyre register "Gumik nyilvántartása": the sets of tyres of one vehicle
@@ -27,7 +27,7 @@ class frmGumik : public QDialog {
     Q_OBJECT
 public:
     // 'mainPlate' is the text of the main window's vehicle box.
-    frmGumik(const DataFolder &folder, const QString &mainPlate, QWidget *parent = nullptr);
+    frmGumik(const kx::storage::DataFolder &folder, const QString &mainPlate, QWidget *parent = nullptr);
     ~frmGumik() override;
 
     // Size and place, the vehicles, the main window's vehicle and its sets.
@@ -106,8 +106,8 @@ private:
     // Reads the selected set, lets 'edit' change it and writes it back, with the
     // register open only for that. 'written' gets what the write came to.
     enum class Rewrite { NoneSelected, Written, Failed };
-    [[nodiscard]] Rewrite rewriteSelected(const std::function<void(GumiRekord &)> &edit, WriteResult *written);
+    [[nodiscard]] Rewrite rewriteSelected(const std::function<void(GumiRekord &)> &edit, kx::storage::WriteResult *written);
 
-    DataFolder m_folder;
+    kx::storage::DataFolder m_folder;
     QString m_mainPlate;
 };

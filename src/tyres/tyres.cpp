@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace kx::storage;
+
 namespace kx::tyres {
 
 namespace {
@@ -132,19 +134,19 @@ std::optional<qint32> leadingWhole32(QStringView text)
     return qint32(whole);
 }
 
-std::optional<InputError> readBevitel(const GumiBevitel &in, GumiRekord &out)
+std::optional<kx::common::InputError> readBevitel(const GumiBevitel &in, GumiRekord &out)
 {
     QString problem;
     qint32 maxKm = 0;
     qint32 kmFelszerelKor = 0;
     if (!readKms(in.maxKm, in.kmFelszerelKor, maxKm, kmFelszerelKor, problem))
-        return InputError{problem};
+        return kx::common::InputError{problem};
     // A set without a season would take whatever season was read last.
     if (in.evszak < 0 || in.evszak > 2)
-        return InputError{QStringLiteral("Nincs kiválasztva a gumi évszaka!")};
+        return kx::common::InputError{QStringLiteral("Nincs kiválasztva a gumi évszaka!")};
     const std::optional<qint32> azota = readLeading(in.azotaFutottKm, AzotaFutottNev, problem);
     if (!azota)
-        return InputError{problem};
+        return kx::common::InputError{problem};
 
     out.Rendszam = in.rendszam;
     out.Tipus = in.tipus;
@@ -157,16 +159,16 @@ std::optional<InputError> readBevitel(const GumiBevitel &in, GumiRekord &out)
     return std::nullopt;
 }
 
-std::optional<InputError> readModositas(const GumiModositas &in, GumiRekord &rec)
+std::optional<kx::common::InputError> readModositas(const GumiModositas &in, GumiRekord &rec)
 {
     QString problem;
     qint32 maxKm = 0;
     qint32 kmFelszerelKor = 0;
     if (!readKms(in.maxKm, in.kmFelszerelKor, maxKm, kmFelszerelKor, problem))
-        return InputError{problem};
+        return kx::common::InputError{problem};
     const std::optional<qint32> azota = readLeading(in.azotaFutottKm, AzotaFutottNev, problem);
     if (!azota)
-        return InputError{problem};
+        return kx::common::InputError{problem};
 
     rec.Tipus = in.tipus;
     rec.Meret = in.meret;

@@ -69,16 +69,16 @@ struct GumiModositas {
 // error naming it, and leaves 'out' as it was.
 // "Max. km" is the whole text read as a number of the locale; the other
 // number fields are read by their leading number.
-[[nodiscard]] std::optional<InputError> readBevitel(const GumiBevitel &in, GumiRekord &out);
+[[nodiscard]] std::optional<kx::common::InputError> readBevitel(const GumiBevitel &in, GumiRekord &out);
 // Changes type, size, MaxKm, season (when one is chosen) and the two km fields
 // of 'rec'; plate and FentVan stay. Errors as readBevitel.
-[[nodiscard]] std::optional<InputError> readModositas(const GumiModositas &in, GumiRekord &rec);
+[[nodiscard]] std::optional<kx::common::InputError> readModositas(const GumiModositas &in, GumiRekord &rec);
 
 
 // Adds 'distance' to the km run by the first mounted tyre set of the vehicle
 // in the tyre file; only that set advances, or the write says why not. A distance of 0 changes nothing and writes nothing; so does a
 // negative one (an odometer typed below the previous full tank's), since tyres
 // never run backwards and deleting the slip would not give the km back.
-WriteResult advanceTyres(RecordFile &tyres, const QString &plate, qint64 distance);
+kx::storage::WriteResult advanceTyres(kx::storage::RecordFile &tyres, const QString &plate, qint64 distance);
 
 } // namespace kx::tyres

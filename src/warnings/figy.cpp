@@ -26,6 +26,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace kx::storage;
+using kx::controls::named;
+
 namespace {
 
 // The four columns both lists share.

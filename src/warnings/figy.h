@@ -21,7 +21,7 @@ class figy : public QDialog {
     Q_OBJECT
 public:
     // 'vehicleText' gives the text of the main window's vehicle box as it stands.
-    figy(const DataFolder &folder, std::function<QString()> vehicleText, QWidget *parent = nullptr);
+    figy(const kx::storage::DataFolder &folder, std::function<QString()> vehicleText, QWidget *parent = nullptr);
 
     void BeolvasFigyel();
     void BeolvasFigyDatum();
@@ -76,7 +76,7 @@ private:
     void showExpected(const QDate &day);
     [[nodiscard]] bool kmValue(QLineEdit *box, const QString &name, qint32 *value);
 
-    DataFolder m_folder;
+    kx::storage::DataFolder m_folder;
     std::function<QString()> m_vehicleText;
     // The day written into lb_varh_datum: its weekday comes from the day itself,
     // since the text of some short date formats does not read back as a date.

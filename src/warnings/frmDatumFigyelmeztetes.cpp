@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace kx::storage;
+using kx::controls::named;
+
 namespace {
 
 const QString Alert = QStringLiteral("color: yellow; background-color: #c00000;");

@@ -14,7 +14,7 @@ class ReportList;
 class frmDatumFigyelmeztetes : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDatumFigyelmeztetes(const DataFolder &folder, QWidget *parent = nullptr);
+    explicit frmDatumFigyelmeztetes(const kx::storage::DataFolder &folder, QWidget *parent = nullptr);
 
     // The record of "figyDatum.dat" clicked last; 0 for none.
     qint32 KijeloltRekord = 0;
@@ -43,5 +43,5 @@ public:
 
 private:
 
-    DataFolder m_folder;
+    kx::storage::DataFolder m_folder;
 };

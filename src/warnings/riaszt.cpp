@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace kx::storage;
+using kx::controls::named;
+
 namespace {
 
 QLineEdit *valueBox(const char *name)

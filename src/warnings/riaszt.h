@@ -17,7 +17,7 @@ class riaszt : public QDialog {
 public:
     // 'vehicleText' is the text of the main window's vehicle box; 'latestReading'
     // the reading the km check found in that vehicle's log.
-    riaszt(const DataFolder &folder, const QString &vehicleText, qint32 latestReading, QWidget *parent = nullptr);
+    riaszt(const kx::storage::DataFolder &folder, const QString &vehicleText, qint32 latestReading, QWidget *parent = nullptr);
 
     // The record of "figyel.dat" selected last; 0 for none.
     qint32 KijeloltRekord = 0;
@@ -54,7 +54,7 @@ private:
     void fillList();
     void refill();
 
-    DataFolder m_folder;
+    kx::storage::DataFolder m_folder;
     QString m_vehicle;
     qint32 m_latest;
     bool m_activated = false;

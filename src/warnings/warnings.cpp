@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QtEndian>
 
+using namespace kx::storage;
+
 namespace kx::warnings {
 
 namespace {

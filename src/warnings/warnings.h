@@ -58,7 +58,7 @@ struct LogPoint {
 // The latest reading of a fuel log: from the last entry back while the
 // reading is 0, stopping at entry 1. Reads only the records it walks over.
 // nullopt for a log without entries.
-std::optional<LogPoint> latestPoint(const RecordFile &log);
+std::optional<LogPoint> latestPoint(const kx::storage::RecordFile &log);
 
 // What the forecast of a km-based warning found. A division by zero ends it
 // early: 'average' is missing when the two log days are the same day, and
@@ -75,11 +75,11 @@ Forecast forecast(const LogPoint &start, const LogPoint &latest, double target, 
 
 // The first free slot of "figyel.dat" (a record whose text is blank), or the
 // record after the last one when there is none.
-qint64 firstFreeSlot(const RecordFile &figyel);
+qint64 firstFreeSlot(const kx::storage::RecordFile &figyel);
 
 // Clears km warning n in place, keeping its plate: "figyel.dat" never shrinks,
 // the slot is reused. A number beyond the file changes nothing.
-WriteResult clearSlot(RecordFile &figyel, qint64 n);
+kx::storage::WriteResult clearSlot(kx::storage::RecordFile &figyel, qint64 n);
 
 // "Elvégezve, újra": the job is done and the reminder starts over.
 

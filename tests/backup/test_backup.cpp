@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+using namespace kx::storage;
+
 namespace {
 
 const QDateTime When(QDate(2026, 3, 14), QTime(9, 26, 53));

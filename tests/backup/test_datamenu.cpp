@@ -26,6 +26,8 @@
 
 #include <functional>
 
+using namespace kx::storage;
+
 namespace {
 
 const QString Plate = QStringLiteral("ABC-123");
@@ -353,7 +355,7 @@ private slots:
         Fixture fx;
         {
             ModalAnswers answers;
-            backUpAtStartUp(fx.folder);
+            kx::main::backUpAtStartUp(fx.folder);
             QCOMPARE(answers.count(), 0);
             QCOMPARE(kx::backup::automaticBackups(fx.folder).size(), 1);
         }
@@ -362,7 +364,7 @@ private slots:
         blocked.overwrite(kx::backup::FolderName, "not a folder");
         ModalAnswers answers;
         answers.push(QMessageBox::Ok);
-        backUpAtStartUp(blocked.folder);
+        kx::main::backUpAtStartUp(blocked.folder);
         ANSWERED(answers);
         QCOMPARE(answers.count(), 1);
         QVERIFY(answers.seen(0).text.startsWith(QStringLiteral("Az automatikus biztonsági mentés nem készült el:")));

@@ -37,6 +37,8 @@
 #include <QtDataVisualization/QBar3DSeries>
 #include <QtDataVisualization/QSurface3DSeries>
 
+using namespace kx::storage;
+
 namespace {
 
 const QDate Day1(2012, 1, 1);

@@ -318,7 +318,7 @@ void TestControls::clickOnRowReportsItsPosition()
 namespace {
 
 // Rows the program keeps itself: numbers, with the cells asked for counted.
-class NumberSource : public ReportSource {
+class NumberSource : public kx::common::ReportSource {
 public:
     QList<int> numbers;
     mutable int asked = 0;
@@ -832,7 +832,7 @@ void TestControls::misfittingBoxIsClosedAndReported()
 
 void TestControls::hungarianButtonTexts()
 {
-    QVERIFY(installHungarianQtTranslation());
+    QVERIFY(kx::app::installHungarianQtTranslation());
     ModalAnswers answers;
     answers.push(QMessageBox::Yes).push(QMessageBox::Ok).pushInputCancel();
     QVERIFY(kx::controls::msg::question(nullptr, u"Kilép?"_qs, u" Kilépés "_qs));

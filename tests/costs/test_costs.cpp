@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+using namespace kx::storage;
+
 namespace {
 
 const QString Plate = QStringLiteral("ABC-123");

@@ -46,23 +46,23 @@ inline NapiadatRekord entry(qint32 km, int day, double litres, bool full)
 
 // The data folder every operation starts from: two vehicles, the settings,
 // a tyre register and a short log of the first vehicle.
-inline void makeFolder(const DataFolder &folder)
+inline void makeFolder(const kx::storage::DataFolder &folder)
 {
-    RecordFile vehicles(folder.file(kx::storage::files::Rendsz), RendszRekord::Length);
+    kx::storage::RecordFile vehicles(folder.file(kx::storage::files::Rendsz), RendszRekord::Length);
     QVERIFY(vehicles.append(RendszRekord{Plate, 50}));
     QVERIFY(vehicles.append(RendszRekord{QStringLiteral("XYZ-987"), 45}));
-    RecordFile settings(folder.file(kx::storage::files::Set), SetRekord::Length);
+    kx::storage::RecordFile settings(folder.file(kx::storage::files::Set), SetRekord::Length);
     QVERIFY(settings.write(1, SetRekord{false, Plate}));
-    RecordFile tyres(folder.file(kx::storage::files::Gumik), GumiRekord::Length);
+    kx::storage::RecordFile tyres(folder.file(kx::storage::files::Gumik), GumiRekord::Length);
     for (const GumiRekord &r : {gumi(Plate, "Első", 0), gumi("XYZ-987", "Másik", 1), gumi(Plate, "Harmadik", 1)})
         QVERIFY(tyres.append(r));
-    RecordFile parts(folder.file(kx::storage::files::Alkatr), AlkatrRekord::Length);
-    RecordFile notes(folder.file(kx::storage::files::Megjegyz), MegjegyzRekord::Length);
+    kx::storage::RecordFile parts(folder.file(kx::storage::files::Alkatr), AlkatrRekord::Length);
+    kx::storage::RecordFile notes(folder.file(kx::storage::files::Megjegyz), MegjegyzRekord::Length);
     for (const char *t : {"Fékbetét", "Olajszűrő", "Izzó"})
         QVERIFY(parts.append(AlkatrRekord{QString::fromUtf8(t)}));
     for (const char *t : {"Autómosás", "Parkolás"})
         QVERIFY(notes.append(MegjegyzRekord{QString::fromUtf8(t)}));
-    RecordFile kmWarnings(folder.file(kx::storage::files::Figyel), FigyelRekord::Length);
+    kx::storage::RecordFile kmWarnings(folder.file(kx::storage::files::Figyel), FigyelRekord::Length);
     for (int i = 1; i <= 3; ++i) {
         FigyelRekord f;
         f.KmAllas = 1000 * i;
@@ -72,7 +72,7 @@ inline void makeFolder(const DataFolder &folder)
         f.Rendszam = Plate;
         QVERIFY(kmWarnings.append(i == 2 ? FigyelRekord::blank() : f));
     }
-    RecordFile dateWarnings(folder.file(kx::storage::files::FigyDatum), FigyDatumRekord::Length);
+    kx::storage::RecordFile dateWarnings(folder.file(kx::storage::files::FigyDatum), FigyDatumRekord::Length);
     for (int i = 1; i <= 3; ++i) {
         FigyDatumRekord d;
         d.Mikor = kx::common::toDateValue(QDate(2014, i, 1));
@@ -81,7 +81,7 @@ inline void makeFolder(const DataFolder &folder)
         d.Rendszam = Plate;
         QVERIFY(dateWarnings.append(d));
     }
-    RecordFile jobs(folder.file(kx::storage::files::Szerviz), SzervizRekord::Length);
+    kx::storage::RecordFile jobs(folder.file(kx::storage::files::Szerviz), SzervizRekord::Length);
     for (int i = 1; i <= 3; ++i) {
         SzervizRekord j;
         j.Rendszam = i == 2 ? QStringLiteral("XYZ-987") : Plate;
@@ -93,7 +93,7 @@ inline void makeFolder(const DataFolder &folder)
         QVERIFY(jobs.append(j));
     }
     QVERIFY(folder.createVehicleFolder(Plate));
-    RecordFile log(*folder.vehicleFile(Plate, kx::storage::files::Napiadat), NapiadatRekord::Length);
+    kx::storage::RecordFile log(*folder.vehicleFile(Plate, kx::storage::files::Napiadat), NapiadatRekord::Length);
     for (const NapiadatRekord &r : {entry(1000, 2, 40, true), entry(1300, 9, 20, false), entry(1500, 16, 15, true)})
         QVERIFY(log.append(r));
 }

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+using namespace kx::storage;
+
 namespace {
 
 // What a window shows of one file, as a number of lines.

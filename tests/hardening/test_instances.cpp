@@ -22,6 +22,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace kx::storage;
+
 namespace {
 
 constexpr int WindowTimeoutMs = 30000;

@@ -22,6 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace kx::storage;
+
 using kx::storage::faults::Op;
 using kx::storage::faults::Outcome;
 

@@ -42,6 +42,8 @@
 #include <array>
 #include <functional>
 
+using namespace kx::storage;
+
 using kx::storage::faults::Op;
 using kx::storage::faults::Outcome;
 

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+using namespace kx::storage;
+
 namespace {
 
 QStringList menuTexts(QMenuBar *bar)

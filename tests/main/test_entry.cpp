@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kx::storage;
+
 using kx::common::Currency;
 
 Q_DECLARE_METATYPE(NapiadatRekord)
@@ -175,7 +177,7 @@ private slots:
         *boxes[names.indexOf(field)] = text;
         NapiadatRekord r;
         r.KmOra = 77;
-        const std::optional<InputError> bad = kx::main::entry::fillRecord(r, kx::main::entry::withDefaults(f));
+        const std::optional<kx::common::InputError> bad = kx::main::entry::fillRecord(r, kx::main::entry::withDefaults(f));
         QCOMPARE(bad ? bad->message : QStringLiteral("<stored>"), caption);
         QCOMPARE(r.KmOra, 77);
     }

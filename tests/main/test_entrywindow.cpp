@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QtEndian>
 
+using namespace kx::storage;
+
 namespace {
 
 const QString Plate = QStringLiteral("ABC-123");

@@ -36,6 +36,8 @@
 #include <QHeaderView>
 #include <QTest>
 
+using namespace kx::storage;
+
 namespace {
 
 const QString Plate = QStringLiteral("ABC-123");

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kx::storage;
+
 namespace {
 
 const QString Plate = QStringLiteral("ABC-123");

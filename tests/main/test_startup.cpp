@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace kx::storage;
+
 namespace {
 
 QString textOf(QObject *o)

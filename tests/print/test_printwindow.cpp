@@ -36,6 +36,8 @@
 #include <optional>
 #include <vector>
 
+using namespace kx::storage;
+
 namespace {
 
 const QString Plate = QStringLiteral("ABC-123");

@@ -34,6 +34,8 @@
 
 #include <memory>
 
+using namespace kx::storage;
+
 namespace {
 
 SzervizRekord job(const QString &plate, QDate day, const QString &description, const QString &parts,

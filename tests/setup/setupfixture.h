@@ -15,9 +15,9 @@
 
 namespace fixture {
 
-inline void vehicles(const DataFolder &folder, const QList<QPair<QString, qint16>> &list)
+inline void vehicles(const kx::storage::DataFolder &folder, const QList<QPair<QString, qint16>> &list)
 {
-    RecordFile f(folder.file(kx::storage::files::Rendsz), RendszRekord::Length);
+    kx::storage::RecordFile f(folder.file(kx::storage::files::Rendsz), RendszRekord::Length);
     for (const auto &[plate, tank] : list) {
         RendszRekord r;
         r.Rendszam = plate;
@@ -28,7 +28,7 @@ inline void vehicles(const DataFolder &folder, const QList<QPair<QString, qint16
 
 inline void texts(const QString &path, const QStringList &list)
 {
-    RecordFile f(path, AlkatrRekord::Length);
+    kx::storage::RecordFile f(path, AlkatrRekord::Length);
     for (const QString &t : list) {
         AlkatrRekord r;
         r.Szoveg = t;
@@ -39,7 +39,7 @@ inline void texts(const QString &path, const QStringList &list)
 inline QStringList storedTexts(const QString &path)
 {
     QStringList out;
-    for (const AlkatrRekord &r : readAll<AlkatrRekord>(path))
+    for (const AlkatrRekord &r : kx::storage::readAll<AlkatrRekord>(path))
         out << r.Szoveg;
     return out;
 }
@@ -53,7 +53,7 @@ inline QStringList padded(const QStringList &list, int width)
 }
 
 // The sub-folders of the data folder: the vehicle folders.
-inline QStringList folders(const DataFolder &folder)
+inline QStringList folders(const kx::storage::DataFolder &folder)
 {
     return QDir(folder.root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kx::storage;
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+using namespace kx::storage;
+
 namespace {
 
 void clickLine(QListWidget *list, int row)

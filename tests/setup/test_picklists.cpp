@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kx::storage;
+
 namespace {
 
 } // namespace

@@ -26,6 +26,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace kx::storage;
+
 using kx::common::Currency;
 
 using CountFunction = CountedFile (*)(const DataFolder &);

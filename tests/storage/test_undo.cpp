@@ -17,6 +17,8 @@
 
 #include <functional>
 
+using namespace kx::storage;
+
 namespace {
 
 constexpr int L = 12;

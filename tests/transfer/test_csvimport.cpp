@@ -18,6 +18,8 @@
 
 #include <zip.h>
 
+using namespace kx::storage;
+
 using kx::transfer::csvimport::Format;
 
 namespace {

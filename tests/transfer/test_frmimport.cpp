@@ -29,6 +29,8 @@
 
 #include <optional>
 
+using namespace kx::storage;
+
 namespace {
 
 const QString Plate = QStringLiteral("AAA-111");

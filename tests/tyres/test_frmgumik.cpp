@@ -34,6 +34,8 @@
 
 #include <memory>
 
+using namespace kx::storage;
+
 namespace {
 
 GumiRekord gumi(const QString &plate, const QString &tipus, qint16 evszak, qint32 maxKm, qint32 azota,

@@ -27,7 +27,7 @@ GumiRekord gumi(const QString &plate, const QString &tipus, qint16 evszak, qint3
 namespace {
 
 // The error box's first line, empty when the fields can be stored.
-QString messageOf(const std::optional<InputError> &problem)
+QString messageOf(const std::optional<kx::common::InputError> &problem)
 {
     return problem ? problem->message : QString();
 }

@@ -42,7 +42,7 @@ inline FigyDatumRekord date(const QString &plate, const QDate &mikor, const QStr
 template <class R> void write(const QString &path, const QList<R> &records)
 {
     QFile::remove(path);
-    RecordFile f(path, R::Length);
+    kx::storage::RecordFile f(path, R::Length);
     for (const R &r : records)
         QVERIFY(f.append(r));
 }
@@ -53,7 +53,7 @@ struct Entry {
 };
 
 // The vehicle's folder and its log.
-inline void writeLog(const DataFolder &folder, const QString &plate, const QList<Entry> &entries)
+inline void writeLog(const kx::storage::DataFolder &folder, const QString &plate, const QList<Entry> &entries)
 {
     QVERIFY(folder.createVehicleFolder(plate));
     QList<NapiadatRekord> records;

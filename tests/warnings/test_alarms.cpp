@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+using namespace kx::storage;
+
 namespace {
 
 const QDate Today(2024, 4, 15);

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kx::storage;
+
 Q_DECLARE_METATYPE(fx::Entry)
 
 namespace {

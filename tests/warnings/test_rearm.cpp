@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kx::storage;
+
 Q_DECLARE_METATYPE(kx::common::Locale)
 
 namespace {

@@ -11,6 +11,8 @@
 
 #include <limits>
 
+using namespace kx::storage;
+
 Q_DECLARE_METATYPE(kx::common::Locale)
 
 using kx::common::Locale;
