@@ -298,18 +298,32 @@ private:
 
     void connectFuelLog();
     void setSummary(const kx::main::fuellog::Summary &summary);
-    // The log ListView1 shows, kept as read, when it still is what the file at
-    // 'path' holds and what beolvas() would list now; nullptr otherwise.
-    kx::main::fuellog::Listing *keptListing(const QString &path, qint64 records) const;
+    // Called after the window's own write of the log at 'path', which held
+    // 'records' records before it: the log ListView1 shows, kept as read, when
+    // the file was still the kept log just before the write (noteBeforeWrite)
+    // and the list is what beolvas() would list now; the file's identity after
+    // the write is taken over. nullptr otherwise, when the caller reads the list anew.
+    kx::main::fuellog::Listing *keptListing(const QString &path, qint64 records);
+    // Just before the window writes the listed log: whether the file is still
+    // the one kept, for keptListing() after the write.
+    void noteBeforeWrite(const QString &path);
+    // True while the file at 'path' is the listed vehicle's log and is still
+    // the very file the kept log was read from or last written to by the
+    // window (same device, inode, size, modification and change times).
+    bool keptIsFile(const QString &path) const;
     // The whole log of the listed vehicle as kept, whatever the filter, while
-    // the file at 'path' is that vehicle's log and still has its length; the
-    // file read anew otherwise.
+    // keptIsFile(path); the file read anew otherwise.
     QList<NapiadatRekord> logOf(const QString &path) const;
     // After a change the window made to the kept log itself: the list and the
     // summary follow by one row instead of a new read.
     void showChange(const std::optional<int> &removed, const std::optional<int> &inserted, int changedFirst,
                     int changedLast);
     std::shared_ptr<kx::main::fuellog::Listing> m_listing;
+    // The listed log's file as it was when m_listing's log was read, or after
+    // the window's last write that m_listing followed.
+    kx::storage::undo::Identity m_keptIdentity;
+    // What noteBeforeWrite() found: the file was the kept log just before the write.
+    bool m_keptBeforeWrite = false;
     // Record files already named in a box as not regular files: each is named once a run.
     QSet<QString> m_toldIrregular;
     void tellIrregular(const QStringList &paths);
@@ -320,7 +334,8 @@ private:
     // The four statistics labels emptied: the entry they described was changed or deleted.
     void clearStatistics();
     // False, after an error box ending in 'notDone', when the selected record
-    // number no longer names a record of the log at 'path'.
+    // number no longer names a record of the log at 'path'. True notes, for
+    // the write that follows, whether the file is still the kept log (noteBeforeWrite).
     [[nodiscard]] bool selectionInLog(const QString &path, const QString &notDone);
     void showPerDay(QLineEdit *box, kx::main::fuellog::PerDay kind);
 

@@ -74,8 +74,11 @@ bool frmKordax::selectionInLog(const QString &path, const QString &notDone)
         RecordFile log = openLog(path);
         count = log.wholeCount();
     }
-    if (KijeloltRekord >= 1 && KijeloltRekord <= count)
+    if (KijeloltRekord >= 1 && KijeloltRekord <= count) {
+        // The modify and the delete write next: whether the kept log may follow them.
+        noteBeforeWrite(path);
         return true;
+    }
     kx::controls::msg::error(this, QStringLiteral("A kijelölt tétel már nincs meg a jármű adatai között!\r\n") + notDone);
     KijeloltRekord = 0;
     cmd_del->setEnabled(false);
@@ -167,6 +170,7 @@ void frmKordax::cmd_rogzit_Click()
     {
         RecordFile log = openLog(*path);
         before = log.wholeCount();
+        noteBeforeWrite(*path);
         walk = kx::main::entry::consumptionWalk(log.wholeCount(), [&log](qint64 n) { return log.read<NapiadatRekord>(n); },
                                       r.TankoltLiter, r.KmOra);
         r.Fogyasztas = walk.consumption;

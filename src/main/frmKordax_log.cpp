@@ -12,15 +12,17 @@
 #include "main/fuellog.h"
 #include "storage/folderfiles.h"
 #include "storage/recordfile.h"
+#include "storage/undo.h"
 
 #include <QButtonGroup>
-#include <QFileInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <utility>
 
 using namespace kx::storage;
 
@@ -63,8 +65,13 @@ void frmKordax::beolvas()
     endSelection();
     QList<NapiadatRekord> log;
     listPlate = currentPlate();
-    if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), kx::storage::files::Napiadat))
+    m_keptIdentity = {};
+    m_keptBeforeWrite = false;
+    if (const std::optional<QString> path = m_folder.vehicleFile(currentPlate(), kx::storage::files::Napiadat)) {
+        // Taken before the read: a change while it reads gives the file another identity.
+        m_keptIdentity = kx::storage::undo::identityOf(*path);
         log = kx::main::fuellog::readLog(*path);
+    }
     // The list makes the texts of the rows it paints from the kept log.
     m_listing = std::make_shared<kx::main::fuellog::Listing>(std::move(log), kx::main::fuellog::Filter(SzuroMod), DTPSzürö->day());
     ListView1->setSource(m_listing);
@@ -76,23 +83,36 @@ void frmKordax::beolvas()
         tellIrregular({*path});
 }
 
-kx::main::fuellog::Listing *frmKordax::keptListing(const QString &path, qint64 records) const
+kx::main::fuellog::Listing *frmKordax::keptListing(const QString &path, qint64 records)
 {
-    if (!m_listing || listPlate != currentPlate() || m_listing->filter() != kx::main::fuellog::Filter(SzuroMod)
+    const bool wasKept = std::exchange(m_keptBeforeWrite, false);
+    if (!wasKept || !m_listing || listPlate != currentPlate() || m_listing->filter() != kx::main::fuellog::Filter(SzuroMod)
         || m_listing->filterDay() != DTPSzürö->day())
         return nullptr;
     const std::optional<QString> listed = m_folder.vehicleFile(listPlate, kx::storage::files::Napiadat);
     if (!listed || *listed != path || m_listing->log().size() != records)
         return nullptr;
+    // The caller makes the kept log follow the write: it is the file as it is now.
+    m_keptIdentity = kx::storage::undo::identityOf(path);
     return m_listing.get();
+}
+
+void frmKordax::noteBeforeWrite(const QString &path)
+{
+    m_keptBeforeWrite = keptIsFile(path);
+}
+
+bool frmKordax::keptIsFile(const QString &path) const
+{
+    if (!m_listing)
+        return false;
+    const std::optional<QString> listed = m_folder.vehicleFile(listPlate, kx::storage::files::Napiadat);
+    return listed && *listed == path && kx::storage::undo::identityOf(path).matches(m_keptIdentity);
 }
 
 QList<NapiadatRekord> frmKordax::logOf(const QString &path) const
 {
-    const qint64 size = QFileInfo(path).size();
-    const std::optional<QString> listed = m_folder.vehicleFile(listPlate, kx::storage::files::Napiadat);
-    if (m_listing && listed && *listed == path && size % NapiadatRekord::Length == 0
-        && m_listing->log().size() == size / NapiadatRekord::Length)
+    if (keptIsFile(path))
         return m_listing->log();
     return kx::main::fuellog::readLog(path);
 }

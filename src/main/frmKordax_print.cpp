@@ -24,9 +24,12 @@ kx::print::LogRows frmKordax::printedRows(const QString &logPath) const
 {
     // While the list shows the kept log in its own order, its rows are known
     // without making their texts; a list sorted by a heading goes by its texts.
-    // Either way each row prints the record the file holds now.
+    // Either way each row prints the record the file holds now: the kept log
+    // while the file is still the one it was read from or last written to by
+    // this window, the file read anew when anything else may have changed it.
     if (m_listing && ListView1->source() == m_listing.get())
-        return kx::print::printRows(m_listing->log(), m_listing->order(), readAll<NapiadatRekord>(logPath));
+        return kx::print::printRows(m_listing->log(), m_listing->order(),
+                                    keptIsFile(logPath) ? m_listing->log() : readAll<NapiadatRekord>(logPath));
     return kx::print::printRows(*ListView1, logPath);
 }
 

@@ -14,6 +14,7 @@
 #include "controls/reportlist.h"
 #include "main/frmKordax.h"
 #include "main/fuellog.h"
+#include "print/listlayout.h"
 #include "setup/extrasettings.h"
 #include "storage/recordfile.h"
 #include "storage/records.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,6 +224,80 @@ private slots:
         QCOMPARE(answers.count(), 3);
         QCOMPARE(resets.count(), 0);
         QCOMPARE(kx::main::fuellog::readLog(path).size(), 60);
+    }
+
+    // The kept log stands in for the file only while the file is the very one
+    // it was read from or the window itself last wrote: a rewrite behind the
+    // window that keeps the length is printed, and clicked, as the file holds
+    // it; a file nothing else touched is not read again for the printout.
+    void keptLogOnlyWhileTheFileIsIt()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        setUpVehicle(folder, variedLog());
+        kx::setup::extrasettings::Settings settings;
+        settings.checkBeforeSave = false;
+        QVERIFY(kx::setup::extrasettings::save(folder.file(kx::setup::extrasettings::FileName), settings));
+        const QString path = *folder.vehicleFile(Plate, kx::storage::files::Napiadat);
+        {
+            // Older than any write below, so that the rewrite shows in the file's
+            // times even where the system keeps them coarsely.
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        }
+        frmKordax w{folder};
+        w.Form_Load();
+        w.Timer1->stop();
+        w.beolvas();
+        const auto printsKeptLog = [&w, &path] {
+            const auto *kept = dynamic_cast<const kx::main::fuellog::Listing *>(w.ListView1->source());
+            return kept && w.printedRows(path).log.constData() == kept->log().constData();
+        };
+        QVERIFY(printsKeptLog());
+
+        // The newest entry, listed first, rewritten in place by another program.
+        {
+            RecordFile f(path, NapiadatRekord::Length);
+            NapiadatRekord r = f.read<NapiadatRekord>(60);
+            r.KmOra += 1234;
+            r.TankoltLiter = *kx::common::Currency::fromDouble(12.5);
+            r.Teletank = true;
+            QVERIFY(f.write(60, r));
+        }
+        const QList<NapiadatRekord> now = kx::main::fuellog::readLog(path);
+        const kx::print::LogRows printed = w.printedRows(path);
+        QCOMPARE(printed.log.size(), now.size());
+        QCOMPARE(printed.log.at(59).KmOra, now.at(59).KmOra);
+        QCOMPARE(printed.log.at(59).TankoltLiter, now.at(59).TankoltLiter);
+        w.ListView1->clickRow(1);
+        QCOMPARE(w.KijeloltRekord, 60);
+        const kx::main::fuellog::Statistics st =
+            kx::main::fuellog::statistics(now, 60, 50, w.tx_fogyaszt->text(), kx::common::today());
+        QCOMPARE(w.lbPillAtlag->text(), st.pillAtlag.value_or(QString()));
+        QCOMPARE(w.lbKm->text(), st.km.value_or(QString()));
+
+        // The window's own save, modify and delete leave the kept log standing for the file.
+        w.beolvas();
+        QVERIFY(printsKeptLog());
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes);
+        w.txKmOra->setText(QStringLiteral("99000"));
+        w.txTankoltLiter->setText(QStringLiteral("41,25"));
+        w.cmd_rogzit_Click();
+        QVERIFY(printsKeptLog());
+        w.ListView1->clickRow(3);
+        answers.push(QMessageBox::Yes);
+        w.txKmOra->setText(QStringLiteral("77777"));
+        w.cmd_modosit_Click();
+        QVERIFY(printsKeptLog());
+        w.ListView1->clickRow(2);
+        answers.push(QMessageBox::Yes);
+        w.cmd_del_Click();
+        QVERIFY2(answers.done(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(answers.count(), 3);
+        QVERIFY(printsKeptLog());
+        compareWithFreshRead(w, path, 1);
     }
 
     void startUpListsTheWholeLog()

@@ -220,14 +220,15 @@ private slots:
         kx::common::setFixedNow({});
     }
     // The check compares with the log the list was read from, without reading
-    // the file again, while the file keeps the length of that log; a file
-    // grown or shrunk behind the window is read again.
+    // the file again, while the file is the very one it was read from; a file
+    // written behind the window is read again, even when it keeps the length.
     void comparesWithTheListedLog_data()
     {
-        QTest::addColumn<int>("records");  // records written behind the window, over the ten listed
+        QTest::addColumn<int>("records");  // records written behind the window, over the ten listed (0: none)
         QTest::addColumn<qint32>("newestKm");
         QTest::addColumn<QString>("compared");
-        QTest::newRow("same length: the listed log") << 10 << 13000 << QStringLiteral("(14_500)");
+        QTest::newRow("untouched: the listed log") << 0 << 0 << QStringLiteral("(14_500)");
+        QTest::newRow("same length: read again") << 10 << 14300 << QStringLiteral("(14_300)");
         QTest::newRow("one more: read again") << 11 << 15000 << QStringLiteral("(15_000)");
         QTest::newRow("one fewer: read again") << 9 << 14200 << QStringLiteral("(14_200)");
     }
@@ -246,12 +247,14 @@ private slots:
 
         frmKordax w(folder);
         w.Form_Load();
-        QList<NapiadatRekord> behind = tenFills().mid(0, records - 1);
-        while (behind.size() < records - 1)
-            behind << entry(14600, Day, 40, 600);
-        behind << entry(newestKm, Day, 40, 600);
-        QVERIFY(QFile::remove(*folder.vehicleFile(Plate, kx::storage::files::Napiadat)));
-        writeVehicleLog(folder, Plate, behind);
+        if (records > 0) {
+            QList<NapiadatRekord> behind = tenFills().mid(0, records - 1);
+            while (behind.size() < records - 1)
+                behind << entry(14600, Day, 40, 600);
+            behind << entry(newestKm, Day, 40, 600);
+            QVERIFY(QFile::remove(*folder.vehicleFile(Plate, kx::storage::files::Napiadat)));
+            writeVehicleLog(folder, Plate, behind);
+        }
 
         w.txKmOra->setText(QStringLiteral("14000"));
         w.txTankoltLiter->setText(QStringLiteral("40"));
