@@ -297,6 +297,11 @@ void frmKordax::cmd_del_Click()
         count = log.wholeCount();
         r = log.read<NapiadatRekord>(KijeloltRekord);
     }
+    // The new file is made while the question waits, so that "Igen" only has
+    // to put it in place; dropped on any way out below, it removes itself. A
+    // failure here is told only after "Igen", as the delete itself would tell it.
+    const QString temp = *m_folder.vehicleFile(listPlate, kx::storage::files::NapiadatTemp);
+    PreparedDelete prepared = prepareDeleteByCopy(*path, temp, NapiadatRekord::Length, KijeloltRekord);
     // The file is closed while the question waits: the timer's check may run meanwhile.
     if (!kx::controls::msg::question(this,
                        QStringLiteral("Biztos T Ö R Ö L H E T Ő\r\na ") + kx::common::shortDateText(kx::common::dateFromValue(r.Datum))
@@ -307,17 +312,28 @@ void frmKordax::cmd_del_Click()
         return;
 
     QString error;
-    const QString temp = *m_folder.vehicleFile(listPlate, kx::storage::files::NapiadatTemp);
     // The question may have waited a long time: the kept log counts only if the file still has its length.
     const qint64 before = QFileInfo(*path).size() % NapiadatRekord::Length == 0
                               ? QFileInfo(*path).size() / NapiadatRekord::Length
                               : -1;
-    if (!deleteByCopy(*path, temp, NapiadatRekord::Length, KijeloltRekord, &error)) {
+    bool deleted = false;
+    const bool asCopied = prepared.unchanged();
+    if (asCopied) {
+        // The log is the one copied, byte for byte, or the one the copy failed on.
+        deleted = prepared.commit(&error);
+    } else {
+        // Changed while the question waited: copied again from what it is now.
+        prepared.discard();
+        deleted = deleteByCopy(*path, temp, NapiadatRekord::Length, KijeloltRekord, &error);
+    }
+    if (!deleted) {
         kx::controls::msg::fileError(this, *path, error);
         return;
     }
     clearStatistics();
-    kx::main::fuellog::Listing *kept = before == count && KijeloltRekord <= count ? keptListing(*path, count) : nullptr;
+    // A log changed while the question waited is shown from a new read, whatever its length.
+    kx::main::fuellog::Listing *kept
+        = asCopied && before == count && KijeloltRekord <= count ? keptListing(*path, count) : nullptr;
     if (kept) {
         const kx::main::fuellog::Listing::Change c = kept->remove(KijeloltRekord);
         showChange(c.removed, c.inserted, c.changedFirst, c.changedLast);

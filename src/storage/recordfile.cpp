@@ -385,28 +385,35 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
     return true;
 }
 
-bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
-                  QString *error)
+PreparedDelete prepareDeleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number)
 {
-    QString target = path;
-    QString temp = tempPath;
-    int tempFd = -1;
+    PreparedDelete p;
+    p.m_path = path;
+    p.m_target = path;
+    p.m_temp = tempPath;
+    p.m_recordLength = recordLength;
+    // What the file was when the copy was tried, for telling afterwards
+    // whether a failure still stands for it.
+    p.m_source = kx::storage::undo::identityOf(path);
     auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        if (tempFd >= 0) {
-            ::close(tempFd);
+        p.m_error = why;
+        if (p.m_tempFd >= 0) {
+            ::close(std::exchange(p.m_tempFd, -1));
             // A temporary file left behind is harmless: the next delete
             // removes it first.
             int code = 0;
-            if (!removeFile(temp, &code) && error)
-                *error += QStringLiteral(" Az ideiglenes fájl (%1) megmaradt: ").arg(QDir::toNativeSeparators(temp))
-                          + fileErrorText(code);
+            if (!removeFile(p.m_temp, &code))
+                p.m_error += QStringLiteral(" Az ideiglenes fájl (%1) megmaradt: ").arg(QDir::toNativeSeparators(p.m_temp))
+                             + fileErrorText(code);
         }
-        return false;
+        if (p.m_sourceFd >= 0)
+            ::close(std::exchange(p.m_sourceFd, -1));
+        p.m_records.clear();
+        p.m_tail.clear();
+        return std::move(p);
     };
     auto tempText = [&](const QString &what, int code) {
-        return QStringLiteral("Az ideiglenes fájl (%1) %2. ").arg(QDir::toNativeSeparators(temp), what)
+        return QStringLiteral("Az ideiglenes fájl (%1) %2. ").arg(QDir::toNativeSeparators(p.m_temp), what)
                + fileErrorText(code);
     };
 
@@ -417,37 +424,30 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     // replaced where it really is, so that the link stays a link.
     const QFileInfo info(path);
     if (info.isSymLink()) {
-        target = info.canonicalFilePath();
-        if (target.isEmpty())
+        p.m_target = info.canonicalFilePath();
+        if (p.m_target.isEmpty())
             return fail(QStringLiteral("A fájl egy hivatkozás, amely nem létező fájlra mutat."));
-        temp = QFileInfo(target).dir().filePath(QFileInfo(tempPath).fileName());
+        p.m_temp = QFileInfo(p.m_target).dir().filePath(QFileInfo(tempPath).fileName());
     }
 
     int code = 0;
-    const int sourceFd = openRegular(target, O_RDONLY, &code);
-    if (sourceFd < 0)
+    p.m_sourceFd = openRegular(p.m_target, O_RDONLY, &code);
+    if (p.m_sourceFd < 0)
         return fail(QStringLiteral("A fájl nem nyitható meg. ") + fileErrorText(code));
-    // Closed when the delete ends, or once the new file is in place, beside the program.
-    struct Closer {
-        int fd;
-        ~Closer()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } sourceCloser{sourceFd};
+    // Described before it is read: a change while it is read shows as one.
+    p.m_source = kx::storage::undo::identityOf(p.m_sourceFd);
     QFile source;
-    source.open(sourceFd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-    const qint64 count = source.size() / recordLength;
-    if (number < 1 || number > count)
-        return fail(QStringLiteral("A(z) %1. rekord nincs az 1–%2. rekord között.").arg(number).arg(count));
+    source.open(p.m_sourceFd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    p.m_count = source.size() / recordLength;
+    if (number < 1 || number > p.m_count)
+        return fail(QStringLiteral("A(z) %1. rekord nincs az 1–%2. rekord között.").arg(number).arg(p.m_count));
 
     // Whatever is left at the temporary name goes first: a link there could
     // lead the copy anywhere, a hard link to the file itself would empty it.
     // Removing a link removes the link, never what it points to.
-    if (QDir::cleanPath(QFileInfo(temp).absoluteFilePath()) == QDir::cleanPath(QFileInfo(target).absoluteFilePath()))
+    if (QDir::cleanPath(QFileInfo(p.m_temp).absoluteFilePath()) == QDir::cleanPath(QFileInfo(p.m_target).absoluteFilePath()))
         return fail(QStringLiteral("Az ideiglenes fájl maga az adatállomány."));
-    const QByteArray tempName = QFile::encodeName(temp);
+    const QByteArray tempName = QFile::encodeName(p.m_temp);
     struct stat st {};
     if (::lstat(tempName.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
@@ -456,52 +456,165 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
             return fail(tempText(QStringLiteral("nem törölhető"), errno));
     }
     // New, and made by us alone: never through a link, never an existing file.
-    tempFd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (tempFd < 0)
+    p.m_tempFd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (p.m_tempFd < 0)
         return fail(tempText(QStringLiteral("nem hozható létre"), errno));
-    if (::fstat(tempFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+    if (::fstat(p.m_tempFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
         return fail(tempText(QStringLiteral("nem önálló fájl"), S_ISREG(st.st_mode) ? kx::storage::SeveralLinks : kx::storage::NotRegularFile));
 
     // The records before the deleted one and those after it, each in one
     // write: a long log is copied in two system calls, not one per record.
-    const QByteArray records = source.read(count * recordLength);
-    if (records.size() != count * recordLength)
+    p.m_records = source.read(p.m_count * recordLength);
+    if (p.m_records.size() != p.m_count * recordLength)
         return fail(QStringLiteral("A fájl nem olvasható. ") + fileErrorText(EIO));
     // A partial record at the end is not copied; the history keeps it with the deleted record.
-    const QByteArray partialTail = kx::storage::undo::installed() ? source.readAll() : QByteArray();
-    const qint64 cut = (number - 1) * recordLength;
+    p.m_tail = source.readAll();
+    source.close();
+    p.m_cut = (number - 1) * recordLength;
     qint64 written = 0;
-    for (const QByteArrayView piece : {QByteArrayView(records).first(cut), QByteArrayView(records).sliced(cut + recordLength)}) {
+    for (const QByteArrayView piece : {QByteArrayView(p.m_records).first(p.m_cut), QByteArrayView(p.m_records).sliced(p.m_cut + recordLength)}) {
         if (piece.isEmpty())
             continue;
-        if (!writeAt(tempFd, written, piece, &code))
+        if (!writeAt(p.m_tempFd, written, piece, &code))
             return fail(tempText(QStringLiteral("írása nem sikerült"), code));
         written += piece.size();
     }
-    if (!syncFile(tempFd, &code))
+    if (!syncFile(p.m_tempFd, &code))
         return fail(tempText(QStringLiteral("nem került ki a lemezre"), code));
-    // The old file stays open over the rename: see the end.
-    source.close();
+    p.m_written = kx::storage::undo::identityOf(p.m_tempFd);
+    return p;
+}
 
+PreparedDelete::~PreparedDelete()
+{
+    discard();
+}
+
+PreparedDelete::PreparedDelete(PreparedDelete &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+PreparedDelete &PreparedDelete::operator=(PreparedDelete &&other) noexcept
+{
+    if (this != &other) {
+        discard();
+        m_path = std::move(other.m_path);
+        m_target = std::move(other.m_target);
+        m_temp = std::move(other.m_temp);
+        m_recordLength = other.m_recordLength;
+        m_count = other.m_count;
+        m_cut = other.m_cut;
+        m_sourceFd = std::exchange(other.m_sourceFd, -1);
+        m_tempFd = std::exchange(other.m_tempFd, -1);
+        m_records = std::move(other.m_records);
+        m_tail = std::move(other.m_tail);
+        m_source = other.m_source;
+        m_written = other.m_written;
+        m_error = std::move(other.m_error);
+    }
+    return *this;
+}
+
+void PreparedDelete::discard()
+{
+    if (m_sourceFd >= 0)
+        ::close(std::exchange(m_sourceFd, -1));
+    if (m_tempFd >= 0) {
+        ::close(std::exchange(m_tempFd, -1));
+        // Nothing to tell when this fails: the next delete removes it first.
+        int ignored = 0;
+        removeFile(m_temp, &ignored);
+    }
+    m_records.clear();
+    m_tail.clear();
+}
+
+bool PreparedDelete::unchanged()
+{
+    if (!ready())
+        return !m_error.isEmpty() && m_source.exists && kx::storage::undo::identityOf(m_path) == m_source;
+    // Still the same file at the end of the same link.
+    const QFileInfo info(m_path);
+    if ((info.isSymLink() ? info.canonicalFilePath() : m_path) != m_target)
+        return false;
+    int code = 0;
+    const int fd = openRegular(m_target, O_RDONLY, &code);
+    if (fd < 0)
+        return false;
+    // Kept open from here as the file read for the copy was: see commit().
+    ::close(std::exchange(m_sourceFd, fd));
+    // Unchanged by its description, and (as a change within the same tick of
+    // the system's clock may keep the times) by every byte.
+    if (kx::storage::undo::identityOf(fd) != m_source)
+        return false;
+    constexpr qsizetype Piece = 256 * 1024;
+    QByteArray now(Piece, Qt::Uninitialized);
+    const qint64 size = m_records.size() + m_tail.size();
+    for (qint64 at = 0; at < size;) {
+        const qsizetype want = qsizetype(std::min<qint64>(Piece, size - at));
+        const ssize_t got = ::pread(fd, now.data(), size_t(want), off_t(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        const QByteArrayView was = at < m_records.size()
+                                       ? QByteArrayView(m_records).sliced(at, std::min<qint64>(got, m_records.size() - at))
+                                       : QByteArrayView(m_tail).sliced(at - m_records.size(), got);
+        if (was != QByteArrayView(now.constData(), was.size()))
+            return false;
+        at += was.size();
+    }
+    char beyond = 0;
+    if (::pread(fd, &beyond, 1, off_t(size)) != 0)
+        return false;
+    // The temporary file is still the one written, and nothing else took its name.
+    struct stat st {};
+    return ::lstat(QFile::encodeName(m_temp).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
+           && quint64(st.st_dev) == m_written.device && quint64(st.st_ino) == m_written.inode
+           && kx::storage::undo::identityOf(m_tempFd) == m_written;
+}
+
+bool PreparedDelete::commit(QString *error)
+{
+    auto fail = [&](const QString &why) {
+        m_error = why;
+        ::close(std::exchange(m_tempFd, -1));
+        int code = 0;
+        if (!removeFile(m_temp, &code))
+            m_error += QStringLiteral(" Az ideiglenes fájl (%1) megmaradt: ").arg(QDir::toNativeSeparators(m_temp))
+                       + fileErrorText(code);
+        discard();
+        if (error)
+            *error = m_error;
+        return false;
+    };
+    if (!ready()) {
+        if (error)
+            *error = m_error;
+        return false;
+    }
     // POSIX rename replaces the original in one step: at any moment either
     // the old or the new file is there whole.
     // Taken back the other way round: the record goes in again at its place, then the tail at the end.
     if (kx::storage::undo::installed()) [[unlikely]] {
         QList<kx::storage::undo::Piece> dropped;
-        if (!partialTail.isEmpty())
-            dropped.append(kx::storage::undo::Piece{count * recordLength, 0, partialTail});
-        dropped.append(kx::storage::undo::Piece{cut, 0, records.mid(cut, recordLength)});
-        kx::storage::undo::beforeChange(path, std::move(dropped));
+        if (!m_tail.isEmpty())
+            dropped.append(kx::storage::undo::Piece{m_count * m_recordLength, 0, m_tail});
+        dropped.append(kx::storage::undo::Piece{m_cut, 0, m_records.mid(m_cut, m_recordLength)});
+        kx::storage::undo::beforeChange(m_path, std::move(dropped));
     }
-    if (!renameFile(temp, target, &code)) {
-        kx::storage::undo::changeNotMade(path);
-        return fail(tempText(QStringLiteral("nem nevezhető át az adatállomány nevére"), code));
+    int code = 0;
+    if (!renameFile(m_temp, m_target, &code)) {
+        kx::storage::undo::changeNotMade(m_path);
+        return fail(QStringLiteral("Az ideiglenes fájl (%1) %2. ").arg(QDir::toNativeSeparators(m_temp), QStringLiteral("nem nevezhető át az adatállomány nevére"))
+                    + fileErrorText(code));
     }
-    ::close(tempFd);
+    ::close(std::exchange(m_tempFd, -1));
 
     // Make the rename itself durable. The new file is in place already, so a
     // failure here changes nothing the caller could act on.
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -511,8 +624,23 @@ bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength
     // its blocks and cached pages when it is closed, which for a long log
     // takes about as long as writing the new one did: done beside the
     // program, not while the user waits for the list.
-    closeInBackground(std::exchange(sourceCloser.fd, -1));
+    if (m_sourceFd >= 0)
+        closeInBackground(std::exchange(m_sourceFd, -1));
+    m_records.clear();
+    m_tail.clear();
     return true;
+}
+
+bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
+                  QString *error)
+{
+    PreparedDelete prepared = prepareDeleteByCopy(path, tempPath, recordLength, number);
+    if (!prepared.ready()) {
+        if (error)
+            *error = prepared.error();
+        return false;
+    }
+    return prepared.commit(error);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "storage/undo.h"
+
 #include <functional>
 
 #include <optional>
@@ -148,8 +150,58 @@ template <class R> QList<R> readAll(const QString &path, MissingFile missing = M
 // removed, never followed); a folder there is an error. When the file is a
 // symbolic link, its target is replaced, with the temporary file beside the
 // target, so that the link stays a link.
+// Made of the two steps below, taken one right after the other.
 [[nodiscard]] bool deleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number,
                   QString *error = nullptr);
+
+// A delete by copy in two steps, for a question asked between them:
+// prepareDeleteByCopy() makes and flushes the new file at the temporary name
+// with every check deleteByCopy() makes, and commit() renames it over the
+// file. Until then the file is not touched. Dropped without a commit, it
+// removes its temporary file, so that nothing is left behind.
+class PreparedDelete {
+public:
+    PreparedDelete() = default; // nothing tried
+    ~PreparedDelete();
+    PreparedDelete(PreparedDelete &&other) noexcept;
+    PreparedDelete &operator=(PreparedDelete &&other) noexcept;
+    PreparedDelete(const PreparedDelete &) = delete;
+    PreparedDelete &operator=(const PreparedDelete &) = delete;
+
+    // The new file is made and waits for commit().
+    bool ready() const { return m_tempFd >= 0; }
+    // Why the new file could not be made, in Hungarian, as deleteByCopy() says it.
+    const QString &error() const { return m_error; }
+    // Whether the file is still the one the copy was made from: the same
+    // file at the end of the same link, its description (storage/undo's
+    // Identity) and every byte as they were, and the temporary file ours and
+    // as it was written. When the copy failed: whether the file is still the
+    // one it failed on, by its description. False when nothing was tried.
+    [[nodiscard]] bool unchanged();
+    // Renames the new file over the file, as deleteByCopy() ends. Only when ready().
+    [[nodiscard]] bool commit(QString *error = nullptr);
+    // Removes the temporary file: nothing is prepared any more.
+    void discard();
+
+private:
+    friend PreparedDelete prepareDeleteByCopy(const QString &, const QString &, int, qint64);
+    void release() noexcept;
+
+    QString m_path;
+    QString m_target; // the file replaced: 'path', or the end of its link
+    QString m_temp;
+    int m_recordLength = 0;
+    qint64 m_count = 0;
+    qint64 m_cut = 0;
+    int m_sourceFd = -1;
+    int m_tempFd = -1;
+    QByteArray m_records; // every whole record as copied
+    QByteArray m_tail;    // a partial record after them
+    kx::storage::undo::Identity m_source;  // the file when it was read (or when the copy was tried)
+    kx::storage::undo::Identity m_written; // the temporary file once flushed
+    QString m_error;
+};
+PreparedDelete prepareDeleteByCopy(const QString &path, const QString &tempPath, int recordLength, qint64 number);
 
 // One file's new content for replaceFiles: its bytes, or nullopt to remove
 // the file. A file that has a temporary file of its own (kx::storage::files::NapiadatTemp

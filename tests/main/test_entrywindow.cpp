@@ -21,13 +21,17 @@
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
+
+#include <cstdio>
 
 using namespace kx::storage;
 
@@ -535,6 +539,9 @@ private slots:
         frmKordax w{fx.folder};
         w.Form_Load();
         w.ListView1->clickRow(rowOf(w.ListView1, 3));
+        const QDir vehicle = QFileInfo(fx.logPath()).dir();
+        const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        const QStringList entries = vehicle.entryList(everything);
 
         ModalAnswers answers;
         answers.push(yes ? QMessageBox::Yes : QMessageBox::No);
@@ -545,6 +552,8 @@ private slots:
         QCOMPARE(answers.seen(0).icon, QMessageBox::Question);
         if (!yes) {
             QCOMPARE(fileBytes(fx.logPath()), before);
+            // Nothing made for the delete is left behind.
+            QCOMPARE(vehicle.entryList(everything), entries);
             QVERIFY(w.cmd_del->isEnabled());
             return;
         }
@@ -554,6 +563,66 @@ private slots:
         QVERIFY(!w.cmd_del->isEnabled());
         QVERIFY(!w.cmd_modosit->isEnabled());
         QCOMPARE(w.ListView1->rowCount(), 4);
+    }
+
+    // The log changes while the question waits: the delete takes the entry out
+    // of the log as it is after "Igen", and the list shows what a new read does.
+    void logChangedWhileTheQuestionWaited_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("same length, other bytes") << QStringLiteral("rewrite");
+        QTest::newRow("an entry appended") << QStringLiteral("append");
+        QTest::newRow("replaced by another file") << QStringLiteral("replace");
+    }
+
+    void logChangedWhileTheQuestionWaited()
+    {
+        QFETCH(QString, change);
+        QList<NapiadatRekord> five;
+        for (int i = 0; i < 5; ++i)
+            five << entry(1000 + 100 * i, QDate(2013, 3, 1 + i), 10 + i, true);
+        Fixture fx(five);
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        w.ListView1->clickRow(rowOf(w.ListView1, 3));
+
+        QList<NapiadatRekord> changed = five;
+        changed[1].KmOra = 1111;
+        if (change == "append")
+            changed << entry(1500, QDate(2013, 3, 9), 20, true);
+        QByteArray now;
+        for (const NapiadatRekord &r : changed)
+            now += r.encode();
+        ModalAnswers answers;
+        QTimer meanwhile;
+        meanwhile.setInterval(1);
+        connect(&meanwhile, &QTimer::timeout, &meanwhile, [&] {
+            if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                return;
+            meanwhile.stop();
+            const QString path = change == "replace" ? fx.logPath() + ".new" : fx.logPath();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.write(now) == now.size());
+            f.close();
+            if (change == "replace")
+                QVERIFY(::rename(QFile::encodeName(path).constData(), QFile::encodeName(fx.logPath()).constData()) == 0);
+            answers.push(QMessageBox::Yes);
+        });
+        meanwhile.start();
+        w.cmd_del->click();
+        ANSWERED(answers);
+        QCOMPARE(answers.count(), 1);
+        const qsizetype L = NapiadatRekord::Length;
+        QCOMPARE(fileBytes(fx.logPath()), now.left(2 * L) + now.mid(3 * L));
+        QVERIFY(!QFile::exists(*fx.folder.vehicleFile(Plate, kx::storage::files::NapiadatTemp)));
+
+        frmKordax fresh{fx.folder};
+        fresh.Form_Load();
+        QCOMPARE(w.ListView1->rowCount(), fresh.ListView1->rowCount());
+        for (int row = 1; row <= fresh.ListView1->rowCount(); ++row)
+            for (int col = 0; col < fresh.ListView1->columnCount(); ++col)
+                QCOMPARE(w.ListView1->text(row, col), fresh.ListView1->text(row, col));
     }
 
     // The list shows one vehicle's log while Combo1 already names another (or a

@@ -16,11 +16,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -146,6 +148,8 @@ private slots:
     void deleteByCopyWriteFailureKeepsOriginal();
     void deleteByCopyPastOddTemporary_data();
     void deleteByCopyPastOddTemporary();
+    void preparedDeleteSeesEveryChange_data();
+    void preparedDeleteSeesEveryChange();
     void linkedDataFileStaysLinked();
     void replacedFileKeepsItsPermissions_data();
     void replacedFileKeepsItsPermissions();
@@ -655,6 +659,72 @@ void TestStorage::deleteByCopyWriteFailureKeepsOriginal()
     QVERIFY(!error.isEmpty());
     QCOMPARE(fileBytes(path), original);
     QVERIFY(!QFileInfo::exists(tempPath));
+}
+
+void TestStorage::preparedDeleteSeesEveryChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("unchanged");
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("a record rewritten in place") << "rewrite" << false;
+    QTest::newRow("a partial record appended") << "tail" << false;
+    QTest::newRow("another file renamed over it") << "replace" << false;
+    QTest::newRow("the temporary file replaced") << "temp" << false;
+    QTest::newRow("the temporary file written to") << "temp write" << false;
+    QTest::newRow("the temporary file removed") << "temp gone" << false;
+}
+
+void TestStorage::preparedDeleteSeesEveryChange()
+{
+    // The copy is made, then something changes before it is put in place: a
+    // change to the file or to the temporary file is seen, and a copy that is
+    // dropped leaves nothing behind.
+    QFETCH(QString, change);
+    QFETCH(bool, unchanged);
+    const int L = NapiadatRekord::Length;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kx::storage::files::Napiadat);
+    const QString tempPath = dir.filePath(kx::storage::files::NapiadatTemp);
+    const QByteArray original = numberedFile(L, 5);
+    writeFile(path, original);
+
+    PreparedDelete prepared = prepareDeleteByCopy(path, tempPath, L, 2);
+    QVERIFY2(prepared.ready(), qPrintable(prepared.error()));
+    QVERIFY(QFileInfo::exists(tempPath));
+    if (change == "rewrite") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(3 * L));
+        QCOMPARE(f.write(numbered(L, 40)), qint64(L));
+    } else if (change == "tail") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::Append));
+        QCOMPARE(f.write("tail"), qint64(4));
+    } else if (change == "replace") {
+        writeFile(path + ".new", original);
+        QVERIFY(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()) == 0);
+    } else if (change == "temp") {
+        writeFile(tempPath + ".new", original);
+        QVERIFY(::rename(QFile::encodeName(tempPath + ".new").constData(), QFile::encodeName(tempPath).constData()) == 0);
+    } else if (change == "temp write") {
+        QFile f(tempPath);
+        QVERIFY(f.open(QIODevice::Append));
+        QCOMPARE(f.write("x"), qint64(1));
+    } else if (change == "temp gone") {
+        QVERIFY(QFile::remove(tempPath));
+    }
+    const QByteArray now = fileBytes(path);
+    QCOMPARE(prepared.unchanged(), unchanged);
+    if (unchanged) {
+        QString error;
+        QVERIFY2(prepared.commit(&error), qPrintable(error));
+        QCOMPARE(fileBytes(path), original.left(L) + original.mid(2 * L));
+    } else {
+        prepared.discard();
+        QCOMPARE(fileBytes(path), now);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{kx::storage::files::Napiadat});
 }
 
 void TestStorage::deleteByCopyPastOddTemporary_data()
