@@ -49,6 +49,15 @@ NapiadatRekord entry(qint32 km, QDate day, double litres = 0, bool full = false)
     return r;
 }
 
+// Five full tanks on five days in a row, 100 km apart.
+QList<NapiadatRekord> fiveFullTanks()
+{
+    QList<NapiadatRekord> five;
+    for (int i = 0; i < 5; ++i)
+        five << entry(1000 + 100 * i, QDate(2013, 3, 1 + i), 10 + i, true);
+    return five;
+}
+
 GumiRekord tyre(const QString &plate, qint16 mounted, qint32 run)
 {
     GumiRekord g;
@@ -531,9 +540,7 @@ private slots:
     void remove()
     {
         QFETCH(bool, yes);
-        QList<NapiadatRekord> five;
-        for (int i = 0; i < 5; ++i)
-            five << entry(1000 + 100 * i, QDate(2013, 3, 1 + i), 10 + i, true);
+        const QList<NapiadatRekord> five = fiveFullTanks();
         Fixture fx(five);
         const QByteArray before = fileBytes(fx.logPath());
         frmKordax w{fx.folder};
@@ -578,9 +585,7 @@ private slots:
     void logChangedWhileTheQuestionWaited()
     {
         QFETCH(QString, change);
-        QList<NapiadatRekord> five;
-        for (int i = 0; i < 5; ++i)
-            five << entry(1000 + 100 * i, QDate(2013, 3, 1 + i), 10 + i, true);
+        const QList<NapiadatRekord> five = fiveFullTanks();
         Fixture fx(five);
         frmKordax w{fx.folder};
         w.Form_Load();

@@ -84,6 +84,14 @@ void hover(QWidget *box)
 
 // A log of many days with several entries on some, an odometer of 0, blank
 // and accented texts, over three years.
+// Entries that look mistyped are saved as they are, without the check's question.
+bool saveWithoutCheck(const DataFolder &folder)
+{
+    kx::setup::extrasettings::Settings settings;
+    settings.checkBeforeSave = false;
+    return kx::setup::extrasettings::save(folder.file(kx::setup::extrasettings::FileName), settings);
+}
+
 QList<NapiadatRekord> variedLog()
 {
     QList<NapiadatRekord> log;
@@ -180,10 +188,7 @@ private slots:
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
         setUpVehicle(folder, variedLog());
-        // Entries that look mistyped are saved here as they are, without the check's question.
-        kx::setup::extrasettings::Settings settings;
-        settings.checkBeforeSave = false;
-        QVERIFY(kx::setup::extrasettings::save(folder.file(kx::setup::extrasettings::FileName), settings));
+        QVERIFY(saveWithoutCheck(folder));
         const QString path = *folder.vehicleFile(Plate, kx::storage::files::Napiadat);
         frmKordax w{folder};
         w.Form_Load();
@@ -235,9 +240,7 @@ private slots:
         QTemporaryDir dir;
         const DataFolder folder(dir.path());
         setUpVehicle(folder, variedLog());
-        kx::setup::extrasettings::Settings settings;
-        settings.checkBeforeSave = false;
-        QVERIFY(kx::setup::extrasettings::save(folder.file(kx::setup::extrasettings::FileName), settings));
+        QVERIFY(saveWithoutCheck(folder));
         const QString path = *folder.vehicleFile(Plate, kx::storage::files::Napiadat);
         {
             // Older than any write below, so that the rewrite shows in the file's
