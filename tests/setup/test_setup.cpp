@@ -9,7 +9,7 @@
 using kx::setup::TankSize;
 Q_DECLARE_METATYPE(TankSize::Status)
 
-class TestSetupLogic : public QObject {
+class TestSetup : public QObject {
     Q_OBJECT
 
 private slots:
@@ -121,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSetupLogic)
-#include "test_setuplogic.moc"
+QTEST_GUILESS_MAIN(TestSetup)
+#include "test_setup.moc"

@@ -34,7 +34,7 @@ QString messageOf(const std::optional<kx::common::InputError> &problem)
 
 } // namespace
 
-class TestGumik : public QObject {
+class TestTyres : public QObject {
     Q_OBJECT
 
 private slots:
@@ -264,5 +264,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGumik)
-#include "test_gumik.moc"
+QTEST_MAIN(TestTyres)
+#include "test_tyres.moc"
