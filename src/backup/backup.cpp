@@ -595,8 +595,10 @@ AutoResult automatic(const DataFolder &folder, const QDateTime &now)
     const HashCache known = readHashCache(cachePath);
     auto keep = [&](const HashCache &cache) {
         // A folder opened for viewing only gets nothing written; a cache that
-        // cannot be written is only a slower start-up the next time.
-        if (!folder.isReadOnly() && cache != known)
+        // cannot be written is only a slower start-up the next time. Nor is
+        // it written through a link at its name: written unasked at every
+        // start-up, it would replace whatever file the link leads to.
+        if (!folder.isReadOnly() && cache != known && !QFileInfo(cachePath).isSymLink())
             (void)writeWholeFile(cachePath, hashCacheBytes(cache));
     };
     Look look = lookAt(folder, known, &r.hashed);

@@ -304,20 +304,33 @@ void Listing::list(qint64 rec, Change &c)
     c.inserted = row;
 }
 
-Listing::Change Listing::append(const NapiadatRekord &r)
+namespace {
+
+// A record as the log holds it once written: its texts cut to their fields,
+// a character the code page lacks as '?'. The kept log shows what a new read would.
+NapiadatRekord asStored(const NapiadatRekord &r)
+{
+    return NapiadatRekord::decode(r.encode());
+}
+
+} // namespace
+
+Listing::Change Listing::append(const NapiadatRekord &written)
 {
     Change c;
+    const NapiadatRekord r = asStored(written);
     m_log.append(r);
     m_days.append(kx::common::julianDayFromValue(r.Datum));
     list(m_log.size(), c);
     return c;
 }
 
-Listing::Change Listing::replace(qint64 n, const NapiadatRekord &r)
+Listing::Change Listing::replace(qint64 n, const NapiadatRekord &written)
 {
     Change c;
     if (n < 1 || n > m_log.size())
         return c;
+    const NapiadatRekord r = asStored(written);
     unlist(n, c);
     m_log[n - 1] = r;
     m_days[n - 1] = kx::common::julianDayFromValue(r.Datum);

@@ -85,9 +85,10 @@ public:
         int changedFirst = 0;
         int changedLast = -1;
     };
-    // The record appended at the end of the log.
+    // The record appended at the end of the log, kept as the log holds it: its
+    // texts cut to their fields, a character the code page lacks as '?'.
     Change append(const NapiadatRekord &r);
-    // Record n (from 1) replaced.
+    // Record n (from 1) replaced, kept as the log holds it.
     Change replace(qint64 n, const NapiadatRekord &r);
     // Record n (from 1) removed: the records after it move down by one.
     Change remove(qint64 n);

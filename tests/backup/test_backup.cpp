@@ -444,6 +444,27 @@ private slots:
         QCOMPARE(kx::backup::automatic(f.folder, When.addSecs(120)).kind, kx::backup::AutoResult::Kind::Unchanged);
     }
 
+    // A link at the cache's name is left as it is: the start-up, which writes
+    // the cache of its own accord, never puts it into the file the link leads to.
+    void theHashCacheIsNeverWrittenThroughALink()
+    {
+        Folder f;
+        QCOMPARE(kx::backup::automatic(f.folder, When).kind, kx::backup::AutoResult::Kind::Written);
+        const QString cache = cachePath(f.folder);
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("jegyzet.txt"));
+        QVERIFY(writeFileBytes(outside, "a felhasználó saját fájlja"));
+        QVERIFY(QFile::remove(cache));
+        QVERIFY(QFile::link(outside, cache));
+        for (int start = 1; start <= 2; ++start) {
+            const kx::backup::AutoResult r = kx::backup::automatic(f.folder, When.addSecs(60 * start));
+            QCOMPARE(fileBytes(outside), QByteArray("a felhasználó saját fájlja"));
+            QCOMPARE(r.kind, kx::backup::AutoResult::Kind::Unchanged);
+            QCOMPARE(r.hashed, int(kx::backup::collect(f.folder).files.size()));
+        }
+        QCOMPARE(QFileInfo(cache).symLinkTarget(), outside);
+    }
+
     void theHashCacheIsWrittenOnlyWhenItChangedAndNeverIntoAReadOnlyFolder()
     {
         Folder f;

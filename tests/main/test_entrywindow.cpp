@@ -574,6 +574,48 @@ private slots:
 
     // The log changes while the question waits: the delete takes the entry out
     // of the log as it is after "Igen", and the list shows what a new read does.
+    // The list after a save or a modify shows the texts as the log holds them:
+    // cut to the field's 50 bytes, a character the code page lacks as '?'.
+    void savedTextsListAsTheLogHoldsThem_data()
+    {
+        QTest::addColumn<bool>("modify");
+        QTest::addColumn<QString>("text");
+        for (const bool modify : {false, true}) {
+            const char *const how = modify ? "modify: " : "save: ";
+            QTest::newRow(qPrintable(how + QStringLiteral("a character the code page lacks")))
+                << modify << QStringLiteral("olajszűrő ✓ 日本");
+            QTest::newRow(qPrintable(how + QStringLiteral("longer than the field"))) << modify << QString(70, u'ő');
+        }
+    }
+    void savedTextsListAsTheLogHoldsThem()
+    {
+        QFETCH(bool, modify);
+        QFETCH(QString, text);
+        Fixture fx(fiveFullTanks());
+        frmKordax w{fx.folder};
+        w.Form_Load();
+        if (modify) {
+            w.ListView1->clickRow(rowOf(w.ListView1, 3));
+        } else {
+            type(w.txKmOra, "1900");
+            type(w.txTankoltLiter, "15");
+            type(w.txTankoltKtg, "6000");
+        }
+        w.txMegjegyzes->setEditText(text);
+        w.txAlkatresz->setEditText(text);
+        ModalAnswers answers;
+        answers.push(QMessageBox::Yes);
+        (modify ? w.cmd_modosit : w.cmd_rogzit)->click();
+        ANSWERED(answers);
+
+        frmKordax fresh{fx.folder};
+        fresh.Form_Load();
+        QCOMPARE(w.ListView1->rowCount(), fresh.ListView1->rowCount());
+        for (int row = 1; row <= fresh.ListView1->rowCount(); ++row)
+            for (int col = 0; col < fresh.ListView1->columnCount(); ++col)
+                QCOMPARE(w.ListView1->text(row, col), fresh.ListView1->text(row, col));
+    }
+
     void logChangedWhileTheQuestionWaited_data()
     {
         QTest::addColumn<QString>("change");
