@@ -58,6 +58,23 @@ QList<NapiadatRekord> fiveFullTanks()
     return five;
 }
 
+// The window's list, cell by cell, against a window that has just read the folder.
+void listsAsANewWindow(const frmKordax &w, const kx::storage::DataFolder &folder)
+{
+    frmKordax fresh{folder};
+    fresh.Form_Load();
+    QCOMPARE(w.ListView1->rowCount(), fresh.ListView1->rowCount());
+    for (int row = 1; row <= fresh.ListView1->rowCount(); ++row)
+        for (int col = 0; col < fresh.ListView1->columnCount(); ++col)
+            QCOMPARE(w.ListView1->text(row, col), fresh.ListView1->text(row, col));
+}
+#define LISTS_AS_A_NEW_WINDOW(w, folder)                                                                                \
+    do {                                                                                                               \
+        listsAsANewWindow(w, folder);                                                                                  \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
 GumiRekord tyre(const QString &plate, qint16 mounted, qint32 run)
 {
     GumiRekord g;
@@ -608,12 +625,7 @@ private slots:
         (modify ? w.cmd_modosit : w.cmd_rogzit)->click();
         ANSWERED(answers);
 
-        frmKordax fresh{fx.folder};
-        fresh.Form_Load();
-        QCOMPARE(w.ListView1->rowCount(), fresh.ListView1->rowCount());
-        for (int row = 1; row <= fresh.ListView1->rowCount(); ++row)
-            for (int col = 0; col < fresh.ListView1->columnCount(); ++col)
-                QCOMPARE(w.ListView1->text(row, col), fresh.ListView1->text(row, col));
+        LISTS_AS_A_NEW_WINDOW(w, fx.folder);
     }
 
     void logChangedWhileTheQuestionWaited_data()
@@ -664,12 +676,7 @@ private slots:
         QCOMPARE(fileBytes(fx.logPath()), now.left(2 * L) + now.mid(3 * L));
         QVERIFY(!QFile::exists(*fx.folder.vehicleFile(Plate, kx::storage::files::NapiadatTemp)));
 
-        frmKordax fresh{fx.folder};
-        fresh.Form_Load();
-        QCOMPARE(w.ListView1->rowCount(), fresh.ListView1->rowCount());
-        for (int row = 1; row <= fresh.ListView1->rowCount(); ++row)
-            for (int col = 0; col < fresh.ListView1->columnCount(); ++col)
-                QCOMPARE(w.ListView1->text(row, col), fresh.ListView1->text(row, col));
+        LISTS_AS_A_NEW_WINDOW(w, fx.folder);
     }
 
     // The list shows one vehicle's log while Combo1 already names another (or a
